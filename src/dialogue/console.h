@@ -1,0 +1,51 @@
+#pragma once
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The console layer: the prompt writer, the free-format reader and the
+// fixed-point field writer.  Everything the program says or reads passes
+// through here; the dialogue decides only which line goes where.
+
+// Bad keyboard input (not a number, end of input) ends the run.
+struct InputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The console or the output file can no longer be written.
+struct OutputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Console {
+    std::istream& in;       // the keyboard
+    std::ostream& out;      // the screen
+    std::ostream& file;     // vantorel.out
+    long lines_read = 0;    // input lines consumed so far, for error reports
+};
+
+// A prompt: the text without a line end; the answer is typed after it.
+void prompt(Console& c, std::string_view text);
+// Whole lines to the screen, to the output file, or to both (screen first).
+void con_line(Console& c, std::string_view text);
+void file_line(Console& c, std::string_view text);
+void both_line(Console& c, std::string_view text);
+// Push what has been written to the screen and the file out of the buffers,
+// reporting a console or file that can no longer be written.
+void flush(Console& c);
+
+// Free-format reads.  Every read starts on a new input line; numbers are
+// separated by blanks, commas or line ends; a read of several numbers goes
+// on over further lines; the rest of the last line used is discarded; an
+// empty line gives nothing.  A menu choice is a whole number.
+int read_int(Console& c);
+float read_real(Console& c);
+void read_reals(Console& c, float* values, int n);
+// One whole line of text (the yes/no answer).
+std::string read_text(Console& c);
+
+// Fixed-point field: w characters, right-aligned, d decimals, 0 before the
+// point below 1, w asterisks when the value does not fit.  NaN shows as
+// "NaN", infinities as "Inf"/"-Inf" ("Infinity" where it fits).
+std::string fixed(float value, int w, int d);

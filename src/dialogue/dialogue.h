@@ -1,0 +1,13 @@
+#pragma once
+#include <iosfwd>
+
+// The whole program: opens "vantorel.out" in the current directory, runs the
+// top-level loop on the given keyboard and screen, and reports a fatal error
+// (bad input, an unwritable file) as one line on err.  Returns the exit
+// status: 0 after the user stops, 2 for bad or missing input, 3 for a file
+// or console that cannot be written.
+int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err);
+
+// Exit statuses.
+inline constexpr int EXIT_BAD_INPUT = 2;
+inline constexpr int EXIT_FILE_ERROR = 3;

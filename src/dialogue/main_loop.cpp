@@ -1,0 +1,202 @@
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "dialogue/session.h"
+#include "geometry/solvers.h"
+
+long step_count(float start, float stop, float step) {
+    float q = (stop - start) / step + 1.4f;
+    // NaN and infinities fail both comparisons and give no rows.
+    if (!(q > -2147483648.0f && q < 2147483648.0f)) return 0;
+    return static_cast<long>(q);
+}
+
+int NYES(Console& c, int& answer) {
+    std::string line = read_text(c);
+    answer = 0;
+    for (size_t i = 0; i < line.size() && i < 20; ++i) {
+        char ch = line[i];
+        if (std::strchr("yYsSdDjJ", ch) != nullptr) {
+            answer = 1;
+            break;
+        }
+        if (ch == 'n' || ch == 'N') {
+            answer = -1;
+            break;
+        }
+    }
+    return answer;
+}
+
+namespace {
+
+// A feed angle typed as degrees, or as minus the effective f/D.
+void enter_angle(DesignSet& d, float entry) {
+    d.angle_entry = entry;
+    d.TE = entry * DEG;
+    if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
+}
+
+void read_quantity(Session& s, Qty q) {
+    prompt(s.con, qty_text(q).prompt);
+    float v = read_real(s.con);
+    if (q == Qty::TE) enter_angle(s.d, v);
+    else qty_member(s.d, q) = v;
+}
+
+// One table of a case with the quantity of entry e stepped.
+struct Table {
+    const Catalogue& cat;
+    const CaseData& cd;
+    const VaryEntry& e;
+    Solver solve;
+    int pc_switch;   // 1: phase centre behind the feed aperture
+};
+
+void write_header(Session& s, const Table& t) {
+    const DesignSet& d = s.d;
+    if (d.T == -1.0f) {
+        file_line(s.con, "");
+        file_line(s.con, " Cassegrain geometry");
+    } else if (d.T == 1.0f) {
+        file_line(s.con, "");
+        file_line(s.con, " Gregorian geometry");
+    }
+    for (int k = 0; k < t.e.nfixed; ++k)
+        file_line(s.con, std::string(t.e.fixed[k].label) + fixed(qty_value(d, t.e.fixed[k].q), 9, 4));
+    if (t.e.angle_line) {
+        if (d.angle_entry > 0)
+            file_line(s.con, " Feed Half subtended angle:   " + fixed(d.angle_entry, 9, 2));
+        else if (d.angle_entry < 0)
+            file_line(s.con, " Effective f/D:               " + fixed(-d.angle_entry, 9, 4));
+    }
+    if (t.pc_switch == 1) file_line(s.con, " Phase center behind aperture " + fixed(d.LP, 9, 4));
+}
+
+void write_heading(Session& s, const Heading& h) {
+    both_line(s.con, "");
+    both_line(s.con, h.line1);
+    both_line(s.con, h.line2);
+}
+
+// Solves the design as it stands, applies the total-length rule and writes
+// the row that begins with `first`.
+void write_row(Session& s, const Table& t, float first) {
+    DesignSet& d = s.d;
+    t.solve(d);
+    total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
+    const Field* f = t.cat.fields;
+    std::string row = fixed(first, f[0].width, f[0].decimals);
+    for (int k = 0; k < t.cat.nrow; ++k)
+        row += fixed(qty_value(d, t.cd.row[k]), f[k + 1].width, f[k + 1].decimals);
+    row += fixed(d.TL, f[t.cat.nrow + 1].width, f[t.cat.nrow + 1].decimals);
+    both_line(s.con, row);
+}
+
+// A length stepped over a range.
+void length_table(Session& s, const Table& t) {
+    float r[3];
+    prompt(s.con, qty_text(t.e.q).range_prompt);
+    read_reals(s.con, r, 3);
+    long n = step_count(r[0], r[1], r[2]);
+    write_header(s, t);
+    write_heading(s, t.e.heading[0]);
+    float& varied = qty_member(s.d, t.e.q);
+    for (long i = 1; i <= n; ++i) {
+        varied = r[0] + static_cast<float>(i - 1) * r[2];
+        write_row(s, t, varied);
+    }
+}
+
+// The feed angle stepped as degrees (input type 1) or effective f/D (2).
+void angle_table(Session& s, const Table& t) {
+    prompt(s.con, " Enter input type: 1 angle, 2 Effective f/D ");
+    int type = read_int(s.con);
+    if (type == 1) prompt(s.con, " Enter half subtended angle  start,stop,step ");
+    else if (type == 2) prompt(s.con, " Enter effective f/D  start,stop,step ");
+    float r[3];
+    read_reals(s.con, r, 3);
+    long n = step_count(r[0], r[1], r[2]);
+    write_header(s, t);
+    if (type == 1 || type == 2) write_heading(s, t.e.heading[type - 1]);
+    DesignSet& d = s.d;
+    for (long i = 1; i <= n; ++i) {
+        d.angle_entry = r[0] + static_cast<float>(i - 1) * r[2];
+        d.TE = d.angle_entry * DEG;
+        if (type == 2) d.TE = 2.0f * std::atan(1.0f / (4.0f * d.angle_entry));
+        write_row(s, t, d.angle_entry);
+    }
+}
+
+// After a table: one design of the varied quantity handed to the analysis.
+void follow_up(Session& s, const Table& t) {
+    Console& c = s.con;
+    DesignSet& d = s.d;
+    prompt(c, " Feed reflection coefficient? ");
+    int answer = 0;
+    if (NYES(c, answer) != 1) return;
+    const QtyText& text = qty_text(t.e.q);
+    prompt(c, text.prompt);
+    float v = read_real(c);
+    if (t.e.q == Qty::TE) enter_angle(d, v);
+    else qty_member(d, t.e.q) = v;
+    file_line(c, std::string(text.echo_label) + fixed(v, 9, 4));
+    t.solve(d);
+    SUBRRF(c, s.drv, d.DM, d.FM, d.FS, d.A, d.TE, d.LM, d.LS, d.DS, d.DF, d.LP);
+}
+
+void vary_dialogue(Session& s, const Catalogue& cat, const CaseData& cd, int pc_switch) {
+    Solver solve = (pc_switch == 1 && cd.solver_behind != nullptr) ? cd.solver_behind : cd.solver;
+    for (;;) {
+        con_line(s.con, " Vary: 0 Stop");
+        for (int k = 0; k + 1 < cd.nentries; ++k) con_line(s.con, cd.entries[k].menu_line);
+        prompt(s.con, cd.entries[cd.nentries - 1].menu_line);
+        int choice = read_int(s.con);
+        if (choice == 0) return;
+        for (int k = 0; k < cd.nentries; ++k)
+            if (k + 1 != choice) read_quantity(s, cd.entries[k].q);
+        if (choice < 1 || choice > cd.nentries) continue;
+        Table t{cat, cd, cd.entries[choice - 1], solve, pc_switch};
+        if (t.e.q == Qty::TE) angle_table(s, t);
+        else length_table(s, t);
+        follow_up(s, t);
+    }
+}
+
+}  // namespace
+
+void main_loop(Session& s) {
+    Console& c = s.con;
+    DesignSet& d = s.d;
+    for (;;) {
+        prompt(c, " Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage ");
+        int blockage = read_int(c);
+        if (blockage == 0) return;
+        const Catalogue* cat = blockage == 1 ? &NO_CONDITION : blockage == 2 ? &MIN_BLOCKAGE : nullptr;
+        if (cat != nullptr) {
+            for (int k = 0; k < 10; ++k) con_line(c, cat->cases_table[k]);
+            prompt(c, cat->cases_table[10]);
+        }
+        int n = read_int(c);
+        prompt(c, " Enter type: -1 Cassegrain, 1 Gregorian ");
+        d.T = read_real(c);
+        if (cat == nullptr) continue;
+        int pc_switch = 0;
+        if (blockage == 1) {
+            d.DF = 0;
+            d.LP = 0;
+        } else {
+            prompt(c, " Enter feed diameter ");
+            d.DF = read_real(c);
+            d.LP = 0;
+            prompt(c, " Enter 1 to include phase center inside feed ");
+            pc_switch = read_int(c);
+            if (pc_switch == 1) {
+                prompt(c, " Enter distance into feed from aperture ");
+                d.LP = read_real(c);
+            }
+        }
+        if (n >= 1 && n <= 7) vary_dialogue(s, *cat, cat->cases[n - 1], pc_switch);
+    }
+}

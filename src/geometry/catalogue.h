@@ -1,0 +1,68 @@
+#pragma once
+#include "geometry/design.h"
+
+// The two case catalogues as data: for each design case its Vary menu, the
+// fixed-value lines, column headings and table row, and its solver.  One
+// generic vary dialogue walks these tables; correcting a case is an edit of
+// data here, not of control flow.
+
+// The quantities a catalogue refers to.  TE_DEG is TE shown in degrees.
+enum class Qty { DM, FM, LM, DS, LS, TE, A, FS, TL, DF, TE_DEG };
+
+// The texts of a given quantity, the same in every case that uses it.
+struct QtyText {
+    const char* prompt;        // single-value prompt
+    const char* range_prompt;  // null for TE (it has the input-type dialogue)
+    const char* echo_label;    // follow-up echo line in the output file
+};
+const QtyText& qty_text(Qty q);
+
+// Value of a quantity in the design set (TE_DEG converted to degrees), and
+// the member a varied or typed quantity is stored in.
+float qty_value(const DesignSet& d, Qty q);
+float& qty_member(DesignSet& d, Qty q);
+
+struct FixedLine {
+    const char* label;   // 30 characters, then the value (width 9, 4 decimals)
+    Qty q;
+};
+
+struct Heading {
+    const char* line1;
+    const char* line2;
+};
+
+// One entry of a Vary menu and the table it leads to.
+struct VaryEntry {
+    const char* menu_line;   // "       1 Main diameter"; the last one ends with a blank
+    Qty q;                   // the varied quantity
+    FixedLine fixed[4];
+    int nfixed;
+    bool angle_line;         // the feed-angle line follows the fixed values
+    Heading heading[2];      // [0] length varied or angle in degrees, [1] effective f/D
+};
+
+using Solver = void (*)(DesignSet&);
+
+struct Field {
+    int width;
+    int decimals;
+};
+
+struct CaseData {
+    VaryEntry entries[4];
+    int nentries;
+    Qty row[5];              // the values between the varied quantity and TL
+    Solver solver;           // phase centre in the feed aperture / no condition
+    Solver solver_behind;    // phase centre behind the aperture (minimum blockage)
+};
+
+struct Catalogue {
+    const char* cases_table[11];   // the last line is the " Enter case " prompt
+    Field fields[7];               // varied quantity, row values, TL
+    int nrow;                      // values between the varied quantity and TL
+    CaseData cases[7];
+};
+
+extern const Catalogue NO_CONDITION;
+extern const Catalogue MIN_BLOCKAGE;
