@@ -1,0 +1,96 @@
+#include "analysis/driver.h"
+
+#include "analysis/coupling.h"
+#include "analysis/currents.h"
+#include "analysis/geometry.h"
+
+#include <cmath>
+
+namespace {
+constexpr float PI = 3.1415927f;
+constexpr float DEG = 0.017453292f;
+constexpr float LOG10E = 0.4342945f;
+constexpr float C_LIGHT = 0.2997925f;  // metres times GHz
+constexpr float KAPPA_P = 0.182637f;   // sqrt(4 pi / eta0): on-axis field to power gain
+}  // namespace
+
+float pattern_exponent(float BW, float L)
+{
+    const float thb = BW / 2.0f * DEG;
+    const float ct = std::cos(thb);
+    const float num = std::fabs(L) / 20.0f + 2.0f * std::log10(std::cos(thb / 2.0f));
+    return 2.0f * num / ((1.0f - ct) * LOG10E);
+}
+
+float analytic_gain(float Q)
+{
+    const float den = 2.0f * Q - 2.0f + 1.0f / Q - std::exp(-2.0f * Q) / Q;
+    return 4.0f * (Q * Q) / den;
+}
+
+StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz, float BW_deg,
+                         float L_dB, PATG& patg, ScratchFile& file)
+{
+    // Wavelength and wavenumber in the user's unit and in metres.
+    const float lam_u = wavelengths ? 1.0f : C_LIGHT / (f_GHz * unit_factor);
+    const float k_u = 2.0f * PI / lam_u;
+    const float k = 2.0f * PI * f_GHz / C_LIGHT;
+    const float lam = C_LIGHT / f_GHz;
+
+    // Hyperboloid unless the eccentricity is below 1 (so FS/A = 1 or NaN is
+    // treated as a hyperboloid).
+    const float e = d.FS / d.A;
+    const int type = e < 1.0f ? ELLIPSOID : HYPERBOLOID;
+
+    const float fd_main = d.FM / d.DM;
+    const float fd_eff = 1.0f / (4.0f * std::tan(d.TE / 2.0f));
+    const float DM_m = d.DM * unit_factor;
+    const float DS_m = d.DS * unit_factor;
+    float As, Bs;
+    Vec3 O, F;
+    DURGEO(DM_m, DS_m, fd_main, fd_eff, type, As, Bs, O, F);
+
+    scratch_open(file);
+
+    const float size = DS_m / lam;  // electrical size, wavelengths
+    const bool sampled = size <= 400.0f;
+    const float spacing = size <= 100.0f ? lam / 4.0f : lam / 2.0f;
+    if (sampled)
+        SUBGEO(DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing, file);
+
+    const float b = GAUEXP(k, BW_deg, L_dB);
+    patg.bE = b;
+    patg.bH = b;
+    patg.Cn = GAUNORM(k, patg.bE, patg.bE);
+    patg.s = 0.0f;
+
+    if (sampled)
+        REFGCU(F, k, IDENTITY3, patg.Cn, patg.bE, patg.bE, patg.s, BLOCKN, 0.0f, file);
+
+    // Gain of the normalised near field on the axis at the subreflector vertex.
+    const float r = d.LS * unit_factor;
+    cfloat Eth, Eph;
+    GAUPAN(k, r, 0.0f, 0.0f, patg.bE, patg.bH, patg.Cn, patg.s, Eth, Eph);
+    const float kr = KAPPA_P * r;
+    const float g = (Eth.real() * Eth.real() + Eth.imag() * Eth.imag()) * (kr * kr);
+
+    cfloat gamma(1.0f, 0.0f);
+    if (sampled) {
+        const Vec3 zero = {0.0f, 0.0f, 0.0f};
+        gamma = POWCOG(file, k, zero, IDENTITY3, zero, F, IDENTITY3, patg);
+    }
+
+    StepResult out;
+    out.po_rl = -20.0f * std::log10(std::sqrt(gamma.real() * gamma.real() + gamma.imag() * gamma.imag()));
+
+    // Geometrical optics: flat-plate echo g lambda/(8 pi LS) corrected by the
+    // vertex curvature, in the user's unit.
+    const float B = std::sqrt(std::fabs(d.FS * d.FS - d.A * d.A));
+    const float p = B * B / d.A;  // semi-latus rectum
+    const float plate = g / (4.0f * k_u * d.LS);
+    const float curv = type == HYPERBOLOID ? p / (p + d.LS) : p / std::fabs(d.LS - p);
+    const float gamma_go = curv * plate;
+    out.go_rl = -20.0f * std::log10(gamma_go);
+    out.gain = 10.0f * std::log10(g);
+    return out;
+}

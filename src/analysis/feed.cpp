@@ -1,0 +1,153 @@
+#include "analysis/feed.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float PI = 3.1415927f;
+constexpr float LOG10E = 0.4342945f;
+constexpr float KAPPA = 0.1826374f;  // sqrt(4 pi / 376.73)
+constexpr float SQRT2 = 1.4142135f;
+
+// Linear (s = 0) or circular (s != 0) polarisation of a scalar amplitude U.
+void polarise(cfloat U, float phi, float s, cfloat& Eth, cfloat& Eph)
+{
+    const float cp = std::cos(phi);
+    const float sp = std::sin(phi);
+    if (s == 0.0f) {
+        Eth = U * cp;
+        Eph = -(U * sp);
+    } else {
+        const cfloat c(cp, s * sp);
+        Eth = U * c / SQRT2;
+        Eph = cfloat(0.0f, s) * Eth;
+    }
+}
+
+}  // namespace
+
+float GAUEXP(float k, float BW, float L)
+{
+    const float thb = (BW / 2.0f) * 0.01745329f;
+    const float ct = std::cos(thb);
+    const float num = std::fabs(L) / 20.0f + std::log10((1.0f + ct) / 2.0f);
+    const float den = k * (1.0f - ct) * LOG10E;
+    return num / den;
+}
+
+double half_space_directivity(double q)
+{
+    const double eq = std::exp(q);
+    const double q2 = q * q;
+    const double q3 = q2 * q;
+    const double a = 4.0 / q - 4.0 / q2 + 2.0 / q3;
+    const double c = 1.0 / q - 2.0 / q2 + 2.0 / q3;
+    return 8.0 * eq / (a * eq - c);
+}
+
+void GAUPAT(float k, float theta, float phi, float bE, float bH, float s, cfloat& Eth, cfloat& Eph)
+{
+    // Directivity and the two plane exponentials in double precision.
+    const double qE = 2.0 * static_cast<double>(k) * static_cast<double>(bE);
+    const double qH = 2.0 * static_cast<double>(k) * static_cast<double>(bH);
+    const double DE = half_space_directivity(qE);
+    const double DH = half_space_directivity(qH);
+    const float D = static_cast<float>(2.0 * DE * DH / (DE + DH));
+    const double ctd = std::cos(static_cast<double>(theta));
+    const double pEd = std::exp(qE * ctd / 2.0) / std::exp(qE / 2.0);
+    const double pHd = std::exp(qH * ctd / 2.0) / std::exp(qH / 2.0);
+
+    float A = 0.0f;
+    if (pEd > 0.0 && pHd > 0.0) {
+        const float pE = static_cast<float>(pEd);
+        const float pH = static_cast<float>(pHd);
+        const float ct = std::cos(theta);
+        const float cp = std::cos(phi);
+        const float sp = std::sin(phi);
+        const float mix = pE * pE * (cp * cp) + pH * pH * (sp * sp);
+        A = (1.0f + ct) / 2.0f * std::sqrt(D) * std::sqrt(mix) / KAPPA;
+    }
+    polarise(cfloat(A, 0.0f), phi, s, Eth, Eph);
+}
+
+float GAUNORM(float k, float bE, float bH)
+{
+    cfloat Eth, Eph;
+    GAUPAT(k, 0.0f, 0.0f, bE, bH, 0.0f, Eth, Eph);
+    const float E0 = std::abs(Eth);
+
+    const float bmax = bE > bH ? bE : bH;
+    const float w = std::sqrt(2.0f * bmax / k);
+    const float R = 100.0f * k * (w * w) / PI;  // = 200 bmax / pi, far beyond the Rayleigh distance
+
+    cfloat U, Uph;
+    GAUPAN(k, R, 0.0f, 0.0f, bE, bH, 1.0f, 0.0f, U, Uph);
+    return E0 / (std::abs(U) * R);
+}
+
+void GAUPAN(float k, float r, float theta, float phi, float bE, float bH, float Cn, float s, cfloat& Eth,
+            cfloat& Eph)
+{
+    const float ct = std::cos(theta);
+    const float st = std::sin(theta);
+    const float z = r * ct;
+    const float x = r * st * std::cos(phi);
+    const float y = r * st * std::sin(phi);
+
+    // E plane
+    const float w0E = std::sqrt(2.0f * bE / k);
+    const float zbE = z / bE;
+    const float wE = w0E * std::sqrt(1.0f + zbE * zbE);
+    const float bzE = bE / z;
+    const float RcE = z * (1.0f + bzE * bzE);
+    const float psiE = std::atan(z / bE);
+    // H plane
+    const float w0H = std::sqrt(2.0f * bH / k);
+    const float zbH = z / bH;
+    const float wH = w0H * std::sqrt(1.0f + zbH * zbH);
+    const float bzH = bH / z;
+    const float RcH = z * (1.0f + bzH * bzH);
+    const float psiH = std::atan(z / bH);
+
+    const float xw = x / wE;
+    const float yw = y / wH;
+    const float a = xw * xw + yw * yw;
+    const float phase = k * z + k * (x * x) / (2.0f * RcE) + k * (y * y) / (2.0f * RcH) - psiE / 2.0f - psiH / 2.0f;
+
+    const float amp = (1.0f + ct) * std::sqrt(w0E * w0H / (wE * wH)) * Cn;
+    const cfloat U = cfloat(0.0f, -1.0f) * amp * std::exp(cfloat(-a, -phase));
+    polarise(U, phi, s, Eth, Eph);
+}
+
+void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f,
+            float& phi_f, Vec3& thhat_f, Vec3& phhat_f)
+{
+    Vec3 rf;
+    MTMULT(M.data(), rhat.data(), rf.data(), 3, 3, 1);
+    Sph3 sph;
+    RETSP(rf, sph);
+    theta_f = sph[1];
+    phi_f = sph[2];
+    MTMULT(M.data(), thhat.data(), thhat_f.data(), 3, 3, 1);
+    MTMULT(M.data(), phhat.data(), phhat_f.data(), 3, 3, 1);
+}
+
+void RGAPAN(const Mat3& M, float k, float r, float theta, float phi, float Cn, float bE, float bH, float s,
+            cfloat& Eth, cfloat& Eph)
+{
+    Vec3 rhat, thhat, phhat;
+    FFDIRC(theta, phi, rhat, thhat, phhat);
+
+    float theta_f, phi_f;
+    Vec3 thhat_r, phhat_r;  // the analysis frame's theta^, phi^ seen in the feed frame
+    PATROT(M, rhat, thhat, phhat, theta_f, phi_f, thhat_r, phhat_r);
+
+    cfloat Fth, Fph;
+    GAUPAN(k, r, theta_f, phi_f, bE, bH, Cn, s, Fth, Fph);
+
+    Vec3 rf, thf, phf;  // unit vectors of the direction in the feed frame
+    FFDIRC(theta_f, phi_f, rf, thf, phf);
+
+    Eth = Fth * DOT(thf, thhat_r) + Fph * DOT(phf, thhat_r);
+    Eph = Fth * DOT(thf, phhat_r) + Fph * DOT(phf, phhat_r);
+}
