@@ -52,7 +52,7 @@ RunResult run_vantorel_with(const std::string& input, const std::string& setup, 
         cmd += "'" VANTOREL_EXE "' < input.txt > console.txt 2> errors.txt; echo $? > status.txt";
     else
         cmd += "{ '" VANTOREL_EXE "' < input.txt 2> errors.txt; echo $? > status.txt; } | " + pipe_to + " > console.txt";
-    int rc = std::system(("/bin/sh -c \"" + cmd + "\"").c_str());
+    int rc = std::system(cmd.c_str());
     (void)rc;
     r.console = read_file(r.dir + "/console.txt");
     r.errors = read_file(r.dir + "/errors.txt");
