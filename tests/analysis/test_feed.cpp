@@ -1,0 +1,200 @@
+// The Gaussian feed: beam parameter, far-field normalisation, near field and
+// rotated feeds.
+#include "analysis/driver.h"
+#include "analysis/feed.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float PI = 3.1415927f;
+constexpr float KAPPA = 0.1826374f;
+
+// Forward-half-space directivity by Simpson's rule over u = cos(theta):
+// D = 4 pi / (2 pi int_0^1 ((1 + u)/2)^2 exp(-q (1 - u)) du).
+double directivity_by_quadrature(double q, double u_min)
+{
+    const int n = 20000;
+    const double h = (1.0 - u_min) / n;
+    double sum = 0.0;
+    for (int i = 0; i <= n; ++i) {
+        const double u = u_min + i * h;
+        const double f = (1 + u) * (1 + u) / 4 * std::exp(-q * (1 - u));
+        sum += f * (i == 0 || i == n ? 1 : (i % 2 ? 4 : 2));
+    }
+    return 2.0 / (sum * h / 3.0);
+}
+
+TEST(Gauexp, LevelSignAndWavenumberScaling)
+{
+    const float k = 209.5845f;  // 10 GHz
+    const float b = GAUEXP(k, 40.0f, 10.0f);
+    EXPECT_EQ(GAUEXP(k, 40.0f, -10.0f), b);
+    // k b depends only on BW and L: doubling k halves b (exactly: the
+    // doubling is exact in binary).
+    EXPECT_EQ(GAUEXP(2.0f * k, 40.0f, 10.0f), b / 2.0f);
+    // The far field (1 + cos t)/2 exp(-k b (1 - cos t)) is 10 dB down at
+    // t = 20 degrees.  Tolerance: float b, 1e-4 dB.
+    const double t = 20.0 * 3.14159265358979 / 180.0;
+    const double level = 20.0 * std::log10((1 + std::cos(t)) / 2 * std::exp(-double(k) * b * (1 - std::cos(t))));
+    EXPECT_NEAR(level, -10.0, 1e-4);
+    // The driver's pattern exponent is 2 k b, computed independently.
+    EXPECT_NEAR(pattern_exponent(40.0f, -10.0f), 2.0f * k * b, 2e-5f * 2.0f * k * b);
+}
+
+TEST(Directivity, HalfSpaceFormula)
+{
+    // Against quadrature over the forward half-space (relative 1e-9: Simpson
+    // with 20000 intervals on a smooth integrand).
+    for (double q : {0.5, 2.0, 10.0, 60.0})
+        EXPECT_NEAR(half_space_directivity(q), directivity_by_quadrature(q, 0.0), 1e-9 * (2 * q + 2)) << q;
+    // Large q: D_q = 2q + 2 + 1/q + O(1/q^2), and the backward half-space
+    // holds almost nothing, so it matches the full-sphere gain G to one part
+    // in a million (G in single precision: a few roundings of 6e-8).
+    for (float q : {20.5f, 50.0f, 300.0f}) {
+        const double D = half_space_directivity(q);
+        EXPECT_NEAR(D, 2.0 * q + 2.0, 1.5 / q) << q;
+        EXPECT_NEAR(analytic_gain(q), D, 1e-6 * D) << q;
+    }
+}
+
+TEST(AnalyticGain, FullSphereDirectivity)
+{
+    // Full sphere: u from -1.  Float evaluation with mild cancellation in the
+    // denominator: 2e-6 relative.
+    for (float Q : {1.0f, 5.0f, 12.0f}) {
+        const double G = directivity_by_quadrature(Q, -1.0);
+        EXPECT_NEAR(analytic_gain(Q), G, 2e-6 * G) << Q;
+    }
+    // Narrower beam at the same level: larger exponent and gain.
+    EXPECT_GT(pattern_exponent(20.0f, 10.0f), pattern_exponent(40.0f, 10.0f));
+    EXPECT_EQ(pattern_exponent(30.0f, 12.0f), pattern_exponent(30.0f, -12.0f));
+}
+
+struct PatCase { float theta, phi, bE, bH, s; const char* what; };
+
+TEST(Gaupat, NormalisedFarField)
+{
+    const float k = 100.0f;
+    const float b = 0.05f;  // k b = 5: q = 10
+    const float D = static_cast<float>(half_space_directivity(10.0));
+    // Expected values from the pattern definition, in double.
+    const PatCase cases[] = {
+        {0.0f, 0.0f, b, b, 0.0f, "on axis: sqrt(D)/kappa, real"},
+        {PI / 2, 0.0f, b, b, 0.0f, "90 degrees, E plane: sqrt(D) exp(-k b)/(2 kappa)"},
+        {PI / 2, PI / 6, b, b, 0.0f, "90 degrees, phi 30: A cos phi, -A sin phi"},
+        {0.3f, 1.0f, b, b, 1.0f, "circular: E_phi = j E_theta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cfloat Eth, Eph;
+        GAUPAT(k, c.theta, c.phi, c.bE, c.bH, c.s, Eth, Eph);
+        const double A = (1 + std::cos(double(c.theta))) / 2 * std::sqrt(double(D)) *
+                         std::exp(-double(k) * b * (1 - std::cos(double(c.theta)))) / KAPPA;
+        const double tol = 2e-6 * A;  // a handful of float roundings
+        if (c.s == 0.0f) {
+            EXPECT_NEAR(Eth.real(), A * std::cos(c.phi), tol);
+            EXPECT_NEAR(Eph.real(), -A * std::sin(c.phi), tol);
+            EXPECT_EQ(Eth.imag(), 0.0f);
+            EXPECT_EQ(Eph.imag(), 0.0f);
+        } else {
+            EXPECT_NEAR(std::abs(Eth), A / std::sqrt(2.0), tol);
+            EXPECT_NEAR(std::abs(Eph - cfloat(0, 1) * Eth), 0.0, tol);
+        }
+    }
+    // On the axis |r E|^2 = eta0 D / (4 pi): unit power in the forward half-space.
+    cfloat Eth, Eph;
+    GAUPAT(k, 0.0f, 0.0f, b, b, 0.0f, Eth, Eph);
+    EXPECT_NEAR(Eth.real() * Eth.real() * 4.0 * 3.14159265358979 / 376.73, D, 2e-6 * D);
+    // Astigmatic beam on the axis: D is the harmonic mean of the two planes.
+    GAUPAT(k, 0.0f, 0.0f, b, 2.0f * b, 0.0f, Eth, Eph);
+    const double DE = half_space_directivity(10.0), DH = half_space_directivity(20.0);
+    EXPECT_NEAR(Eth.real(), std::sqrt(2 * DE * DH / (DE + DH)) / KAPPA, 2e-6 * Eth.real());
+}
+
+TEST(Gaupan, GaussianBeamNearField)
+{
+    const float k = 100.0f, b = 0.05f, Cn = 0.7f;  // k b = 5
+    cfloat Eth, Eph;
+    // On the axis |U| = 2 Cn / sqrt(1 + (z/b)^2); at z = b, sqrt(2) Cn.
+    for (float z : {b, 10.0f * b, 0.1f * b}) {
+        GAUPAN(k, z, 0.0f, 0.0f, b, b, Cn, 0.0f, Eth, Eph);
+        EXPECT_NEAR(std::abs(Eth), 2.0 * Cn / std::sqrt(1.0 + double(z / b) * (z / b)), 1e-6) << z;
+        EXPECT_EQ(Eph, cfloat(0.0f, 0.0f));
+    }
+    // At z = b: Phi = k b - 2 (pi/4)/2, and U = -j Amp exp(-j Phi), so the
+    // phase of U is -pi/2 - (k b - pi/4).  Phase to 1e-5 rad (float k b = 5).
+    GAUPAN(k, b, 0.0f, 0.0f, b, b, Cn, 0.0f, Eth, Eph);
+    const double want = -3.14159265358979 / 2 - (5.0 - 3.14159265358979 / 4);
+    EXPECT_NEAR(std::remainder(std::arg(Eth) - want, 2 * 3.14159265358979), 0.0, 1e-5);
+
+    // Off the axis at the same z, transverse offset x = w(z): the Gaussian
+    // falls to 1/e, the phase front curves by k x^2/(2 Rc), and the
+    // obliquity factor (1 + cos t) applies.
+    const double z = 2.0 * b, w0 = std::sqrt(2.0 * b / k), w = w0 * std::sqrt(1 + 4.0);
+    const double Rc = z * (1 + 0.25);
+    const double t = std::atan(w / z), r = std::hypot(w, z);
+    cfloat U0, Ux;
+    GAUPAN(k, float(z), 0.0f, 0.0f, b, b, Cn, 0.0f, U0, Eph);
+    GAUPAN(k, float(r), float(t), 0.0f, b, b, Cn, 0.0f, Ux, Eph);
+    const std::complex<double> ratio = std::complex<double>(Ux) / std::complex<double>(U0);
+    const std::complex<double> expect =
+        (1 + std::cos(t)) / 2 * std::exp(std::complex<double>(-1.0, -k * w * w / (2 * Rc)));
+    EXPECT_NEAR(std::abs(ratio - expect), 0.0, 2e-5);  // float angles and distances
+
+    // Circular polarisation on the axis at phi = 0: E_theta = U/sqrt2, E_phi = jU/sqrt2.
+    cfloat Ec, Ecp;
+    GAUPAN(k, b, 0.0f, 0.0f, b, b, Cn, 1.0f, Ec, Ecp);
+    EXPECT_NEAR(std::abs(Ec - Eth / std::sqrt(2.0f)), 0.0f, 1e-6f);
+    EXPECT_NEAR(std::abs(Ecp - cfloat(0, 1) * Eth / std::sqrt(2.0f)), 0.0f, 1e-6f);
+}
+
+TEST(Gaunorm, NearFieldCarriesTheFarFieldScale)
+{
+    // R |Cn U(R)| = sqrt(D)/kappa at R = 200 b / pi, for any k at fixed k b.
+    const float D = static_cast<float>(half_space_directivity(10.0));
+    for (float k : {20.0f, 209.5845f, 3000.0f}) {
+        const float b = 5.0f / k;
+        const float Cn = GAUNORM(k, b, b);
+        const float R = 200.0f * b / PI;
+        cfloat Eth, Eph;
+        GAUPAN(k, R, 0.0f, 0.0f, b, b, Cn, 0.0f, Eth, Eph);
+        EXPECT_NEAR(R * std::abs(Eth), std::sqrt(D) / KAPPA, 2e-6f * std::sqrt(D) / KAPPA) << k;
+    }
+}
+
+struct RotCase { float theta, phi, s; };
+
+TEST(Rgapan, RotatedFeed)
+{
+    const float k = 100.0f, b = 0.05f, Cn = 0.7f, r = 0.3f;
+    const RotCase cases[] = {{0.2f, 0.0f, 0.0f}, {0.4f, 1.1f, 0.0f}, {0.7f, -2.5f, 0.0f}, {0.4f, 1.1f, 1.0f}};
+    // Rotations about z, by columns: the image of x, then of y, then of z.
+    const Mat3 half_turn = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+    const Mat3 quarter_turn = {0, 1, 0, -1, 0, 0, 0, 0, 1};  // phi' = phi + 90 degrees
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phi);
+        cfloat Gth, Gph, Rth, Rph;
+        GAUPAN(k, r, c.theta, c.phi, b, b, Cn, c.s, Gth, Gph);
+        const float tol = 2e-6f * std::abs(Gth) + 1e-7f;  // rounding of the frame dot products
+        // Identity: the feed model's own components.
+        RGAPAN(IDENTITY3, k, r, c.theta, c.phi, Cn, b, b, c.s, Rth, Rph);
+        EXPECT_NEAR(std::abs(Rth - Gth), 0.0f, tol);
+        EXPECT_NEAR(std::abs(Rph - Gph), 0.0f, tol);
+        if (c.s == 0.0f) {
+            // Linear feed turned by 180 degrees about its axis: both components change sign.
+            RGAPAN(half_turn, k, r, c.theta, c.phi, Cn, b, b, c.s, Rth, Rph);
+            EXPECT_NEAR(std::abs(Rth + Gth), 0.0f, tol);
+            EXPECT_NEAR(std::abs(Rph + Gph), 0.0f, tol);
+        } else {
+            // Circular feed (E_theta ~ e^{j phi}) turned by 90 degrees: a factor j.
+            RGAPAN(quarter_turn, k, r, c.theta, c.phi, Cn, b, b, c.s, Rth, Rph);
+            EXPECT_NEAR(std::abs(Rth - cfloat(0, 1) * Gth), 0.0f, tol);
+            EXPECT_NEAR(std::abs(Rph - cfloat(0, 1) * Gph), 0.0f, tol);
+        }
+    }
+}
+
+}  // namespace
