@@ -51,7 +51,7 @@ void ELLNM(const Vec3& P, float As, float Bs, Vec3& n)
 void SUBGEO(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O, float s, ScratchFile& file)
 {
     PointWriter out(file);
-    const int Nr = static_cast<int>(DS / (2.0f * s) + 0.5f);
+    const int Nr = static_cast<int>(std::fmax(DS / (2.0f * s) + 0.5f, 0.0f));  // negative, -inf or NaN: no rings
     const float dr = (DS / 2.0f) / static_cast<float>(Nr);
 
     PointRecord p;  // J and M stay zero
