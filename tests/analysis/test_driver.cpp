@@ -74,6 +74,22 @@ TEST_F(DriverTest, AboveFourHundredWavelengthsOnlyGeometricalOptics)
     EXPECT_NEAR(big.go_rl - small.go_rl, 20 * std::log10(171.0f / 10.0f), 0.1f);
 }
 
+TEST_F(DriverTest, SampleSpacingQuarterUpToHundredWavelengths)
+{
+    // The first ring lies at half the ring width, which is close to the
+    // spacing: about lambda/8 up to 100 wavelengths, lambda/4 above.
+    struct Case { float size, first_ring; };
+    for (const Case c : {Case{99.9f, 0.125f}, Case{100.1f, 0.25f}}) {
+        SCOPED_TRACE(c.size);
+        const float f = 0.2997925f * c.size / cassegrain.DS;  // lengths in metres
+        step(cassegrain, f, 1.0f);
+        PointRecord p;
+        read_point(file, 2, p);
+        const float lambda = 0.2997925f / f;
+        EXPECT_NEAR(std::hypot(p.pos[0], p.pos[1]) / lambda, c.first_ring, 0.002f);  // Nr rounding: 0.1 %
+    }
+}
+
 TEST_F(DriverTest, WavelengthUnitsMatchMetresAtOneMetreWavelength)
 {
     // Lengths in wavelengths are taken as metres by PO and with a wavelength

@@ -121,14 +121,19 @@ TEST(ScratchFile, LaterRecordsOfALargerAnalysisStayUnread)
     EXPECT_EQ(gamma, gamma_alone);
 }
 
-TEST(ScratchFile, ReopeningAnOpenFileChangesNothing)
+TEST(ScratchFile, OpeningKeepsWhatIsOnDisk)
 {
     TempDir dir;
+    {
+        // A file left by an earlier run: opened in place, not emptied.
+        std::ofstream(dir.file("subrf.cur"), std::ios::binary) << std::string(3 * 76, 'x');
+    }
     ScratchFile f(dir.file("subrf.cur"));
     scratch_open(f);
     const int fd = f.fd;
-    scratch_open(f);
+    scratch_open(f);  // open again while open: same descriptor
     EXPECT_EQ(f.fd, fd);
+    EXPECT_EQ(file_bytes(f.path), std::vector<unsigned char>(3 * 76, 'x'));
 }
 
 // Runs `body` and expects a ScratchFileError whose message names the file
