@@ -127,6 +127,9 @@ void read_reals(Console& c, float* values, int n) {
 std::string read_text(Console& c) { return next_line(c, "an answer"); }
 
 std::string fixed(float value, int w, int d) {
+    // A zero has no sign: -0.0 (for example -20 log10 of exactly 1) prints
+    // as 0.00, not -0.00.
+    if (value == 0.0f) value = 0.0f;
     std::string s;
     if (std::isnan(value)) {
         s = "NaN";
