@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,14 @@ RunResult run_vantorel_with(const std::string& input, const std::string& setup, 
     r.out_file = read_file(r.dir + "/vantorel.out");
     std::string st = read_file(r.dir + "/status.txt");
     r.status = st.empty() ? -1 : std::atoi(st.c_str());
+    // The point count of the last analysis step: a little-endian int32.
+    {
+        std::ifstream scratch(r.dir + "/subrf.cur", std::ios::binary);
+        unsigned char b[4];
+        if (scratch.read(reinterpret_cast<char*>(b), 4))
+            r.scratch_points = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                                    uint32_t(b[3]) << 24);
+    }
     std::error_code ec;
     fs::permissions(r.dir, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(r.dir, ec);

@@ -10,6 +10,7 @@ struct RunResult {
     std::string out_file;  // vantorel.out ("" when absent)
     int status = -1;       // exit status
     std::string dir;       // the temporary directory (removed by the destructor of TempDir users)
+    long scratch_points = -1;  // word 1 of subrf.cur's header record (-1 when there is no such file)
 };
 
 // setup, when given, runs in the directory before the program (a shell

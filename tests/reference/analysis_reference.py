@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Independent double-precision reference of one return-loss analysis step.
+
+vantorel computes the feed reflection coefficient of a subreflector in single
+precision.  This script recomputes the same quantities from the formulas of
+the analysis, in double precision and without sharing any code with the
+program, to check the numbers recorded in tests/sessions/typical-run.out:
+
+  geometry   case 1 of the no-condition designs (given DM, LM, LS, TE)
+  DURGEO     subreflector conic and feed position in metres
+  SUBGEO     polar sampling grid: rings of width ~s, a multiple of 4 points each
+  GAUEXP     Gaussian beam parameter b from beamwidth and level
+  GAUPAT     on-axis far-field amplitude sqrt(D)/kappa (forward half-space power)
+  GAUNORM    near-field normalisation Cn so that R*|E(R)| equals the far field
+  GAUPAN     Gaussian near field (1 + cos t) w0/w Cn (-j) exp(-a - j Phi)
+  currents   J = a x h,  a = dA n,  h = 2 (E_t phi^ - E_p theta^) / eta0
+  coupling   Gamma = (j/2) sum E_f . J   (no conjugation)
+  results    PO return loss -20 log10|Gamma|, GO return loss from the printed
+             geometry in the user's unit, gain 10 log10 g of the near field
+
+Usage:
+  analysis_reference.py                 print the typical run's analysis rows
+  analysis_reference.py --check FILE    compare with the analysis rows of FILE
+                                        (a vantorel.out of the typical run);
+                                        exit status 1 when a value differs by
+                                        more than the tolerance (0.02 dB)
+
+The tolerance: the program prints two decimals of results computed in single
+precision.  Rounding of the print alone gives up to 0.005 dB; single-precision
+sums over a few dozen points and the near-field normalisation add far less
+than 0.01 dB.  0.02 dB therefore passes a correct program and fails any error
+in a formula (a wrong factor of the current, coupling or gain moves the result
+by a tenth of a dB or more).
+"""
+
+import cmath
+import math
+import sys
+
+C_LIGHT = 0.2997925      # metres times GHz
+ETA0 = 376.73            # ohms
+KAPPA = 0.1826374        # sqrt(4 pi / eta0), far-field amplitude to directivity
+KAPPA_P = 0.182637       # the same constant as the gain of the table uses it
+DEG = math.pi / 180.0
+LOG10E = math.log10(math.e)
+UNIT_FACTOR = {1: 0.0254, 2: 0.01, 3: 0.3048, 4: 1.0, 5: 1.0}
+TOLERANCE_DB = 0.02
+
+
+# ---------------------------------------------------------------- geometry
+def case1_geometry(T, DM, LM, LS, TE):
+    """No-condition case 1: given DM, LM, LS and TE, returns FM, DS, A, FS."""
+    t = math.tan(TE / 2.0)
+    s = math.sin(TE)
+    FS = LS * (T * DM - 4.0 * LM * t) / (2.0 * T * DM + 8.0 * LS * t)
+    FM = 2.0 * FS + LM
+    A = LS - FS
+    Q = DM * DM + 16.0 * FM * FM
+    DS = 4.0 * (LS - FS) / (1.0 / s + T * Q / (8.0 * FM * DM))
+    return FM, DS, A, FS
+
+
+def durgeo(DM_m, DS_m, fd_main, fd_eff, hyperboloid):
+    M = fd_eff / fd_main
+    e = (M + 1.0) / (M - 1.0)
+    if not hyperboloid:
+        e = 1.0 / e
+    thf = 2.0 * math.atan(1.0 / (4.0 * fd_eff))
+    if hyperboloid:
+        two_c = e * (e * math.cos(thf) - 1.0) * DS_m / ((e * e - 1.0) * math.sin(thf))
+    else:
+        two_c = e * (1.0 - e * math.cos(thf)) * DS_m / ((1.0 - e * e) * math.sin(thf))
+    c = two_c / 2.0
+    As = c / e
+    Bs = math.sqrt(abs(c * c - As * As))
+    FM_m = fd_main * DM_m
+    O = (0.0, 0.0, FM_m - c)
+    F = (0.0, 0.0, FM_m - 2.0 * c)
+    return As, Bs, O, F
+
+
+def subgeo(DS_m, As, Bs, hyperboloid, O, s):
+    """Yields (position, dA, normal) ring by ring, counter-clockwise."""
+    nr = int(DS_m / (2.0 * s) + 0.5)
+    if nr <= 0:
+        return
+    dr = (DS_m / 2.0) / nr
+    q = (Bs / As) ** 2
+    for i in range(1, nr + 1):
+        rho_i = (i - 1 + 0.5) * dr
+        inner, outer = rho_i - dr / 2.0, rho_i + dr / 2.0
+        area = (outer * outer - inner * inner) / 2.0
+        n = int(2.0 * math.pi * rho_i / s + 0.5)
+        nphi = 4 * (n // 4) + 4
+        dphi = 2.0 * math.pi / nphi
+        for j in range(nphi):
+            phi = j * dphi
+            x, y = rho_i * math.cos(phi), rho_i * math.sin(phi)
+            rho2 = x * x + y * y
+            if hyperboloid:
+                z = As * math.sqrt(1.0 + rho2 / (Bs * Bs))
+            else:
+                z = As * math.sqrt(1.0 - rho2 / (Bs * Bs))
+            W = math.sqrt(x * x + y * y + (q * z) ** 2)
+            if hyperboloid:
+                nv = (x / W, y / W, -q * z / W)
+            else:
+                nv = (-x / W, -y / W, -q * z / W)
+            dA = area * dphi / abs(nv[2])
+            yield (O[0] + x, O[1] + y, O[2] + z), dA, nv
+
+
+# -------------------------------------------------------------- feed model
+def gauexp(k, BW, L):
+    thb = BW / 2.0 * DEG
+    return (abs(L) / 20.0 + math.log10((1.0 + math.cos(thb)) / 2.0)) / (k * (1.0 - math.cos(thb)) * LOG10E)
+
+
+def half_space_directivity(q):
+    eq = math.exp(q)
+    return 8.0 * eq / ((4.0 / q - 4.0 / q ** 2 + 2.0 / q ** 3) * eq - (1.0 / q - 2.0 / q ** 2 + 2.0 / q ** 3))
+
+
+def gaupan(k, r, th, ph, b, Cn):
+    """Linearly polarised Gaussian near field: (E_theta, E_phi)."""
+    z = r * math.cos(th)
+    x = r * math.sin(th) * math.cos(ph)
+    y = r * math.sin(th) * math.sin(ph)
+    w0 = math.sqrt(2.0 * b / k)
+    w = w0 * math.sqrt(1.0 + (z / b) ** 2)
+    Rc = z * (1.0 + (b / z) ** 2)
+    psi = math.atan(z / b)
+    a = (x * x + y * y) / (w * w)
+    Phi = k * z + k * (x * x + y * y) / (2.0 * Rc) - psi
+    amp = (1.0 + math.cos(th)) * (w0 / w) * Cn
+    U = -1j * amp * cmath.exp(-a - 1j * Phi)
+    return U * math.cos(ph), -U * math.sin(ph)
+
+
+def gaunorm(k, b):
+    D = half_space_directivity(2.0 * k * b)
+    E0 = math.sqrt(D) / KAPPA
+    R = 100.0 * k * (2.0 * b / k) / math.pi
+    U, _ = gaupan(k, R, 0.0, 0.0, b, 1.0)
+    return E0 / (abs(U) * R)
+
+
+def spherical(d):
+    r = math.sqrt(d[0] ** 2 + d[1] ** 2 + d[2] ** 2)
+    th = math.acos(d[2] / r)
+    ph = 0.0 if th == 0.0 else math.atan2(d[1], d[0])
+    return r, th, ph
+
+
+def unit_vectors(th, ph):
+    rh = (math.sin(th) * math.cos(ph), math.sin(th) * math.sin(ph), math.cos(th))
+    thh = (math.cos(th) * math.cos(ph), math.cos(th) * math.sin(ph), -math.sin(th))
+    phh = (-math.sin(ph), math.cos(ph), 0.0)
+    return rh, thh, phh
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+# ------------------------------------------------------------ one step
+def analysis_step(DM, FM, FS, A, TE, LS, DS, unit, f, BW, L):
+    """One row: (PO return loss, GO return loss, gain, number of points)."""
+    factor = UNIT_FACTOR[unit]
+    lam_u = 1.0 if unit == 5 else C_LIGHT / (f * factor)
+    k_u = 2.0 * math.pi / lam_u
+    k = 2.0 * math.pi * f / C_LIGHT
+    lam = C_LIGHT / f
+    hyperboloid = FS / A > 1.0
+    fd_main = FM / DM
+    fd_eff = 1.0 / (4.0 * math.tan(TE / 2.0))
+    DM_m, DS_m = DM * factor, DS * factor
+    As, Bs, O, F = durgeo(DM_m, DS_m, fd_main, fd_eff, hyperboloid)
+    size = DS_m / lam
+    spacing = lam / 4.0 if size <= 100.0 else lam / 2.0
+    b = gauexp(k, BW, L)
+    Cn = gaunorm(k, b)
+
+    gamma = 1.0 + 0j
+    npoints = 0
+    if size <= 400.0:
+        S = 0j
+        for P, dA, nv in subgeo(DS_m, As, Bs, hyperboloid, O, spacing):
+            npoints += 1
+            r, th, ph = spherical((P[0] - F[0], P[1] - F[1], P[2] - F[2]))
+            _, thh, phh = unit_vectors(th, ph)
+            Et, Ep = gaupan(k, r, th, ph, b, Cn)
+            a = tuple(dA * c for c in nv)
+            h = tuple(2.0 * (Et * phh[i] - Ep * thh[i]) / ETA0 for i in range(3))
+            J = cross(a, h)
+            Ef = tuple(Et * thh[i] + Ep * phh[i] for i in range(3))
+            S += sum(Ef[i] * J[i] for i in range(3))
+        gamma = 0.5j * S
+    po = -20.0 * math.log10(abs(gamma)) if gamma != 0 else float("inf")
+
+    r = LS * factor
+    Et, _ = gaupan(k, r, 0.0, 0.0, b, Cn)
+    g = abs(Et) ** 2 * (KAPPA_P * r) ** 2
+
+    p = abs(FS * FS - A * A) / A
+    curv = p / (p + LS) if hyperboloid else p / abs(LS - p)
+    go = -20.0 * math.log10(curv * g / (4.0 * k_u * LS))
+    return po, go, 10.0 * math.log10(g), npoints
+
+
+# ------------------------------------------------------- the typical run
+# Cassegrain (T = -1), case 1, LM = 1, LS = 3, feed angle 20 degrees, main
+# diameter 10 inches; feed beamwidth 20 degrees at 10 dB; 10, 11, 12 GHz.
+def typical_run_rows():
+    T, DM, LM, LS, TE = -1.0, 10.0, 1.0, 3.0, 20.0 * DEG
+    FM, DS, A, FS = case1_geometry(T, DM, LM, LS, TE)
+    rows = []
+    for f in (10.0, 11.0, 12.0):
+        po, go, gain, n = analysis_step(DM, FM, FS, A, TE, LS, DS, 1, f, 20.0, 10.0)
+        rows.append((f, po, go, gain, n))
+    return rows
+
+
+def rows_of_file(path):
+    """The rows of the first frequency table of a vantorel.out."""
+    lines = open(path, encoding="ascii").read().split("\n")
+    start = lines.index(" Frequency  PO Rtn Ls GO Rtn Ls  Gain dB") + 2
+    rows = []
+    for line in lines[start:]:
+        fields = line.split()
+        if len(fields) != 4:
+            break
+        rows.append(tuple(float(v) for v in fields))
+    return rows
+
+
+def main(argv):
+    rows = typical_run_rows()
+    if len(argv) == 3 and argv[1] == "--check":
+        printed = rows_of_file(argv[2])
+        ok = len(printed) == len(rows)
+        if not ok:
+            print(f"expected {len(rows)} rows, found {len(printed)}")
+        for ref, got in zip(rows, printed):
+            for name, want, have in zip(("frequency", "PO", "GO", "gain"), ref[:4], got):
+                diff = abs(want - have)
+                flag = "ok" if diff <= TOLERANCE_DB else "DIFFERS"
+                if diff > TOLERANCE_DB:
+                    ok = False
+                print(f"{ref[0]:8.4f} GHz {name:9s} printed {have:9.2f} reference {want:12.6f} {flag}")
+        return 0 if ok else 1
+    print(" Frequency  PO Rtn Ls GO Rtn Ls  Gain dB   (double-precision reference, points)")
+    for f, po, go, gain, n in rows:
+        print(f"{f:10.4f}{po:10.4f}{go:10.4f}{gain:9.4f}   {n}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
