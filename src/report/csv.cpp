@@ -1,0 +1,62 @@
+#include "report/csv.h"
+
+#include <cstdio>
+
+#include "report/catalogue_match.h"
+
+namespace {
+
+std::string csv_cell(const std::string& s) {
+    if (s.find_first_of(",\"\n") == std::string::npos) return s;
+    std::string q = "\"";
+    for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+}  // namespace
+
+std::string csv_file_name(const Table& t, size_t index) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "table-%02zu-%s.csv", index + 1, t.kind == Table::Geometry ? "geometry" : "analysis");
+    return buf;
+}
+
+std::vector<std::string> column_titles(const Table& t) {
+    std::vector<std::string> titles;
+    if (t.kind == Table::Geometry) {
+        for (size_t j = 0; j < t.g.columns.size(); ++j) {
+            ColumnInfo c = column_info(t.g, j);
+            std::string title = c.name;
+            if (c.symbol != "f/D") title += " " + c.symbol;
+            if (!c.unit.empty()) title += " (" + c.unit + ")";
+            titles.push_back(title);
+        }
+    } else {
+        const char* swept[] = {"Frequency (GHz)", "Feed beamwidth (deg)", "Edge taper (dB)"};
+        titles.push_back(t.a.kind >= 1 && t.a.kind <= 3 ? swept[t.a.kind - 1] : "Swept value");
+        if (t.a.kind == 1 && t.a.wavelengths) titles[0] = "Normalized frequency (GHz)";
+        titles.insert(titles.end(), {"PO return loss (dB)", "GO return loss (dB)", "Gain (dB)"});
+    }
+    return titles;
+}
+
+std::string table_csv(const Table& t) {
+    std::string out;
+    std::vector<std::string> titles = column_titles(t);
+    for (size_t j = 0; j < titles.size(); ++j) {
+        if (j) out += ',';
+        out += csv_cell(titles[j]);
+    }
+    out += "\n";
+    const auto& rows = t.kind == Table::Geometry ? t.g.rows : t.a.rows;
+    for (const auto& row : rows) {
+        for (size_t j = 0; j < row.size(); ++j) {
+            const Cell& c = row[j];
+            bool value = c.kind == Cell::Number || c.kind == Cell::NotANumber || c.kind == Cell::Infinite;
+            if (j) out += ',';
+            if (value) out += csv_cell(c.text);
+        }
+        out += "\n";
+    }
+    return out;
+}

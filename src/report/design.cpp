@@ -1,0 +1,107 @@
+#include "report/design.h"
+
+#include <cmath>
+#include <limits>
+
+#include "report/catalogue_match.h"
+
+namespace {
+
+constexpr double NaN = Design::UNKNOWN;
+// Degrees to radians as the dialogue converts the feed angle.
+constexpr double DEG_TO_RAD = 0.017453292;
+
+double& slot(Design& d, Qty q) {
+    switch (q) {
+        case Qty::DM: return d.DM;
+        case Qty::FM: return d.FM;
+        case Qty::LM: return d.LM;
+        case Qty::DS: return d.DS;
+        case Qty::LS: return d.LS;
+        case Qty::A: return d.A;
+        case Qty::FS: return d.FS;
+        case Qty::TL: return d.TL;
+        case Qty::DF: return d.DF;
+        case Qty::TE:
+        case Qty::TE_DEG: break;
+    }
+    return d.TE;
+}
+
+double te_from_fd(double fd) { return 2 * std::atan(1 / (4 * fd)); }
+
+bool known(double v) { return std::isfinite(v); }
+
+}  // namespace
+
+Design reconstruct_design(const GeometryTable& g, const std::vector<Cell>& row) {
+    Design d;
+    d.LP = g.cat == &MIN_BLOCKAGE ? 0.0 : NaN;
+    d.DF = g.cat == &MIN_BLOCKAGE ? NaN : 0.0;
+
+    for (size_t i = 0; i < g.fixed_values.size(); ++i)
+        if (g.fixed_values[i].ok()) slot(d, fixed_quantity(g, i)) = g.fixed_values[i].value;
+    if (g.angle_value.ok()) {
+        if (g.angle == AngleLine::Degrees) d.TE = g.angle_value.value * DEG_TO_RAD;
+        if (g.angle == AngleLine::FoverD) d.TE = te_from_fd(g.angle_value.value);
+    }
+    if (g.has_phase_line && g.phase_depth.ok()) d.LP = g.phase_depth.value;
+
+    for (size_t j = 0; j < row.size() && j < g.columns.size(); ++j) {
+        if (!row[j].ok()) continue;
+        double v = row[j].value;
+        Qty q = g.columns[j];
+        if (q == Qty::TE && j == 0 && g.heading_kind == 1) d.TE = te_from_fd(v);   // stepped f/D
+        else if (q == Qty::TE || q == Qty::TE_DEG) d.TE = v * DEG_TO_RAD;
+        else slot(d, q) = v;
+    }
+
+    d.T = g.T;
+    if (d.T == 0 && known(d.A) && known(d.FS) && d.A != 0) {
+        d.T = std::fabs(d.FS / d.A) > 1 ? -1 : 1;
+        d.type_from_shape = true;
+    }
+
+    // Quantities lost to unreadable fields follow from the foci (FM = LM +
+    // 2 FS) and the vertex (LS = A + FS).
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!known(d.FM) && known(d.LM) && known(d.FS)) d.FM = d.LM + 2 * d.FS, d.derived.push_back("FM");
+        if (!known(d.LM) && known(d.FM) && known(d.FS)) d.LM = d.FM - 2 * d.FS, d.derived.push_back("LM");
+        if (!known(d.FS) && known(d.FM) && known(d.LM)) d.FS = (d.FM - d.LM) / 2, d.derived.push_back("FS");
+        if (!known(d.LS) && known(d.A) && known(d.FS)) d.LS = d.A + d.FS, d.derived.push_back("LS");
+        if (!known(d.A) && known(d.LS) && known(d.FS)) d.A = d.LS - d.FS, d.derived.push_back("A");
+    }
+    if (!known(d.TE) && known(d.DS) && known(d.LM)) {
+        double te = feed_angle_from_geometry(d);
+        if (known(te)) d.TE = te, d.derived.push_back("TE");
+    }
+    if (!known(d.TL) && known(d.FM) && known(d.A) && known(d.FS)) {
+        if (d.T == 1) d.TL = d.FM + d.A - d.FS, d.derived.push_back("TL");
+        if (d.T == -1 && known(d.DS)) d.TL = sub_surface_z(d, d.DS / 2), d.derived.push_back("TL");
+    }
+    return d;
+}
+
+double main_surface_z(const Design& d, double r) { return r * r / (4 * d.FM); }
+
+double sub_surface_z(const Design& d, double r) {
+    return d.FM - d.FS + d.A * std::sqrt(1 + r * r / (d.FS * d.FS - d.A * d.A));
+}
+
+EdgeRay edge_ray(const Design& d) {
+    double rs = d.DS / 2, rm = d.T == 1 ? -d.DM / 2 : d.DM / 2;
+    return {{d.LM, 0}, {sub_surface_z(d, rs), rs}, {main_surface_z(d, rm), rm}};
+}
+
+double feed_angle_from_geometry(const Design& d) {
+    double rs = d.DS / 2;
+    return std::atan2(rs, sub_surface_z(d, rs) - d.LM);
+}
+
+bool drawable(const Design& d) {
+    for (double v : {d.DM, d.FM, d.LM, d.DS, d.LS, d.A, d.FS})
+        if (!known(v)) return false;
+    if (d.FM == 0 || d.DM <= 0 || d.DS <= 0 || d.A == 0 || d.FS * d.FS == d.A * d.A) return false;
+    if (d.T != 1 && d.T != -1) return false;
+    return known(sub_surface_z(d, d.DS / 2));
+}
