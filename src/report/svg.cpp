@@ -58,7 +58,8 @@ std::vector<double> nice_ticks(double lo, double hi, int target) {
 
 std::string svg_chart(const std::string& title, const std::string& x_label, const std::string& y_label,
                       const std::vector<Series>& series) {
-    const double W = 370, H = 250, L = 62, R = 14, T = 30, B = 48;
+    const double W = 370, H = 250, L = 62, R = 14, B = 48;
+    const double T = series.size() > 1 ? 46 : 30;   // room for the legend above the plot
     double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
     size_t points = 0;
     for (const Series& s : series)
@@ -125,10 +126,10 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
         }
         o += "<polyline points=\"" + pts + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n" + marks + "\n";
         if (series.size() > 1) {
-            double ly = T + 6 + 15.0 * static_cast<double>(k);
-            o += "<line x1=\"" + num(W - R - 120) + "\" y1=\"" + num(ly) + "\" x2=\"" + num(W - R - 104) + "\" y2=\"" +
-                 num(ly) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"/><text x=\"" + num(W - R - 100) + "\" y=\"" +
-                 num(ly + 4) + "\" font-size=\"11\">" + xml_escape(s.name) + "</text>\n";
+            double lx = L + 130.0 * static_cast<double>(k);
+            o += "<line x1=\"" + num(lx) + "\" y1=\"33\" x2=\"" + num(lx + 16) + "\" y2=\"33\" stroke=\"" + colour +
+                 "\" stroke-width=\"2\"/><text x=\"" + num(lx + 20) + "\" y=\"37\" font-size=\"11\">" + xml_escape(s.name) +
+                 "</text>\n";
         }
     }
     o += "</svg>\n";

@@ -94,11 +94,12 @@ void check_tables(const std::string& keyboard, size_t expected_tables, const cha
     }
 }
 
-// Cassegrain and Gregorian designs for DM 10, LM 1, LS 3, TE 20 degrees.
+// Cassegrain and Gregorian designs for DM 10, LM 1, LS 3, TE 20 degrees;
+// the Gregorian feed angle is given as its effective f/D, 1/(4 tan 10 deg).
 const std::map<std::string, std::string> CASSEGRAIN = {{"DM", "10"}, {"FM", "5.0735"}, {"LM", "1"},
                                                       {"DS", "2.3173"}, {"LS", "3"}, {"TE", "20"}};
 const std::map<std::string, std::string> GREGORIAN = {{"DM", "10"}, {"FM", "3.3014"}, {"LM", "1"},
-                                                     {"DS", "1.8667"}, {"LS", "3"}, {"TE", "20"}};
+                                                     {"DS", "1.8667"}, {"LS", "3"}, {"TE", "-1.4178"}};
 
 std::vector<TableRun> no_condition_runs(int T, const std::map<std::string, std::string>& design) {
     std::vector<TableRun> runs;

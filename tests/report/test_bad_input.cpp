@@ -1,0 +1,143 @@
+// Input that is not a clean vantorel.out: the report leaves out what it
+// cannot read, names each such thing in one line on standard error and on
+// the page, and fails only when nothing at all could be read.
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+#include "report/parse.h"
+
+namespace {
+
+// The output file of the typical run: a Cassegrain table of no-condition
+// case 1 and the frequency sweep of its first design.
+const std::string TYPICAL =
+    "\n"
+    " Cassegrain geometry\n"
+    " Main vertex to feed:            1.0000\n"
+    " Feed to subreflector vertex:    3.0000\n"
+    " Feed Half subtended angle:       20.00\n"
+    "\n"
+    "   Main     Focal   Subreflector  Subrefl.  Subrefl.  Total\n"
+    " Diameter   Length    Diameter       A       Focal    Length\n"
+    "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n"
+    "  11.0000   4.9527      2.3456     1.0237    1.9763   4.2222\n"
+    "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n"
+    " Main reflector diameter:   10.0000\n"
+    " Length units: in.\n"
+    " Beamwidth:    20.000 Level dB:   10.00 Gain dB:   24.82\n"
+    "\n"
+    " Frequency  PO Rtn Ls GO Rtn Ls  Gain dB\n"
+    "\n"
+    "   10.0000     10.61     19.35    11.16\n"
+    "   11.0000      9.74     18.60    11.95\n"
+    "   12.0000      9.17     17.93    12.66\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    size_t p = text.find(from);
+    return p == std::string::npos ? text : text.replace(p, from.size(), to);
+}
+
+struct Outcome {
+    int status;
+    std::vector<std::string> errors;
+    std::string page;
+    std::string geometry_csv;
+};
+
+Outcome report_of(const std::string& content) {
+    TempDir dir;
+    write_file(dir.path / "vantorel.out", content);
+    Outcome o;
+    o.status = run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " > /dev/null 2> errors.txt");
+    o.errors = split_lines(read_file(dir.path / "errors.txt"));
+    o.page = read_file(dir.path / "vantorel-report.html");
+    o.geometry_csv = read_file(dir.path / "table-01-geometry.csv");
+    return o;
+}
+
+struct BadCase {
+    const char* name;
+    std::string content;
+    bool readable;                 // something could be read: exit 0
+    std::vector<std::string> said; // each in one stderr line and on the page
+    size_t geometry_rows;          // CSV rows of the first geometry table
+    std::string csv_row2;          // its second row, when it has one
+};
+
+}  // namespace
+
+TEST(BadInput, SkipsWhatCannotBeReadAndSaysSo) {
+    const BadCase cases[] = {
+        {"not vantorel output", "Dear user,\nthis is a letter.\n\n\x01\x02\x03 binary\n", false,
+         {"lines 1-4 are not vantorel output"}, 0, ""},
+        {"empty file", "", false, {}, 0, ""},
+        {"row cut short by the end of the file", TYPICAL.substr(0, TYPICAL.find("4.9527") + 6), true,
+         {"line 10 is cut short (18 of 60 characters)"}, 1, ""},
+        {"heading cut short", TYPICAL.substr(0, TYPICAL.find(" Diameter   Length")), false,
+         {"geometry table with only one heading line and no rows"}, 0, ""},
+        {"asterisks for a value too wide", replaced(TYPICAL, "   2.3456", "*********"), true,
+         {"row 2 (line 10): DS is *********"}, 3, ""},
+        {"NaN and infinity", replaced(replaced(TYPICAL, "     1.0237", "        NaN"), "   4.2222", "      Inf"), true,
+         {"row 2 (line 10): A is NaN (not a number), TL is Inf (infinite)"}, 3, "11.0000,4.9527,2.3456,NaN,1.9763,Inf"},
+        {"foreign lines between the tables", replaced(TYPICAL, " Main reflector diameter:   10.0000\n",
+                                                      " Main reflector diameter:   10.0000\n# edited by hand\n"),
+         true, {"line 13 is not vantorel output and was skipped"}, 3, "11.0000,4.9527,2.3456,1.0237,1.9763,4.2222"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome o = report_of(c.content);
+        EXPECT_EQ(o.status == 0, c.readable);
+        EXPECT_NE(o.page.find("<html"), std::string::npos) << "a page is written in any case";
+        for (const std::string& s : c.said) {
+            size_t lines = 0;
+            for (const std::string& e : o.errors) lines += e.find(s) != std::string::npos;
+            EXPECT_EQ(lines, 1u) << s;
+            EXPECT_NE(o.page.find(s), std::string::npos) << s;
+        }
+        auto rows = split_lines(o.geometry_csv);
+        EXPECT_EQ(rows.size(), c.geometry_rows ? c.geometry_rows + 1 : 0);
+        if (!c.csv_row2.empty() && rows.size() > 2) {
+            EXPECT_EQ(rows[2], c.csv_row2);
+        }
+    }
+}
+
+TEST(BadInput, AsterisksLeaveTheCellEmptyAndTheRestOfTheRow) {
+    Outcome o = report_of(replaced(TYPICAL, "   2.3456", "*********"));
+    auto rows = split_lines(o.geometry_csv);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2], "11.0000,4.9527,,1.0237,1.9763,4.2222");
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_NE(o.errors[0].find("DS is ********* (too wide for its field)"), std::string::npos);
+    // The analysis after the table is still read.
+    EXPECT_EQ(count_of(o.page, "<section"), 2u);
+}
+
+TEST(BadInput, MissingFileFails) {
+    TempDir dir;
+    EXPECT_NE(run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " > /dev/null 2>&1"), 0);
+    EXPECT_NE(run(quoted(VANTOREL_REPORT_EXE) + " --no-such-option > /dev/null 2>&1"), 0);
+}
+
+TEST(FieldReading, NumbersAndWhatStandsForNoNumber) {
+    struct {
+        const char* field;
+        Cell::Kind kind;
+        double value;
+    } const cases[] = {
+        {"  10.0000", Cell::Number, 10.0},   {"  -0.0450", Cell::Number, -0.045}, {"   12.939", Cell::Number, 12.939},
+        {"*********", Cell::Stars, 0},       {"      NaN", Cell::NotANumber, 0},  {" Infinity", Cell::Infinite, 1e300},
+        {"     -Inf", Cell::Infinite, -1e300}, {"   1.2.3 ", Cell::Garbled, 0},   {"  12 34  ", Cell::Garbled, 0},
+        {"         ", Cell::Missing, 0},
+    };
+    for (const auto& c : cases) {
+        Cell cell = parse_cell(c.field);
+        EXPECT_EQ(cell.kind, c.kind) << c.field;
+        if (c.kind == Cell::Number) {
+            EXPECT_DOUBLE_EQ(cell.value, c.value) << c.field;
+        }
+        if (c.kind == Cell::Infinite) {
+            EXPECT_EQ(cell.value > 0, c.value > 0) << c.field;
+        }
+    }
+}
