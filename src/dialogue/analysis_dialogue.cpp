@@ -26,6 +26,14 @@ void feed_pattern(DriverSettings& s) {
     s.G = analytic_gain(s.Q);
 }
 
+// Under a bound on the electrical size (RunLimits), whether a step at f GHz
+// may analyse a subreflector of diameter DS (user's unit).  Without a bound,
+// or for a size that is not a number, always.
+bool size_allowed(const Console& c, float DS, float unit_factor, float f) {
+    const float bound = c.limits.max_electrical_size;
+    return bound <= 0.0f || !(std::fabs(DS * unit_factor * f / 0.2997925f) > bound);
+}
+
 }  // namespace
 
 void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A, float TE, float /*LM*/, float LS,
@@ -99,7 +107,7 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
         con_line(c, "");
         con_line(c, header);
         con_line(c, "");
-        for (long i = 1; i <= s.N; ++i) {
+        for (long i = 1; i <= s.N && row_allowed(c); ++i) {
             float x = s.start + static_cast<float>(i - 1) * s.step;
             if (s.kind == 1) {
                 s.f = x;
@@ -111,6 +119,7 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
                 s.BW = 2.0f * TE / DEG_TO_RAD;
                 feed_pattern(s);
             }
+            if (!size_allowed(c, DS, unit.factor, s.f)) break;
             StepResult res = analysis_step(design, unit.factor, code == 5, s.f, s.BW, s.L, s.patg, s.file);
             std::string row = fixed(x, 10, 4) + fixed(res.po_rl, 10, 2) + fixed(res.go_rl, 10, 2) + fixed(res.gain, 9, 2);
             con_line(c, row);

@@ -33,6 +33,12 @@ void both_line(Console& c, std::string_view text) {
     file_line(c, text);
 }
 
+bool row_allowed(Console& c) {
+    if (c.limits.max_rows > 0 && c.rows_done >= c.limits.max_rows) return false;
+    ++c.rows_done;
+    return true;
+}
+
 namespace {
 
 // Reads the next input line; end of input is an error naming what was wanted.
@@ -52,6 +58,9 @@ bool is_separator(char ch) { return ch == ' ' || ch == '\t' || ch == ',' || ch =
 
 [[noreturn]] void bad_token(const Console& c, const std::string& token, const char* wanted) {
     std::string shown = token.size() > 40 ? token.substr(0, 40) + "..." : token;
+    // The report is one readable line whatever bytes were typed.
+    for (char& ch : shown)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
     throw InputError("input line " + std::to_string(c.lines_read) + ": expected " + wanted +
                      ", found \"" + shown + "\"");
 }
@@ -82,7 +91,7 @@ int parse_int(const Console& c, const std::string& token) {
     const char* s = token.c_str();
     size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
     if (s[i] == '\0') bad_token(c, token, "a whole number");
-    for (size_t k = i; s[k] != '\0'; ++k)
+    for (size_t k = i; k < token.size(); ++k)
         if (s[k] < '0' || s[k] > '9') bad_token(c, token, "a whole number");
     errno = 0;
     long long v = std::strtoll(s, nullptr, 10);
@@ -101,7 +110,7 @@ float parse_real(const Console& c, const std::string& token) {
     }
     char* end = nullptr;
     float v = std::strtof(t.c_str(), &end);
-    if (end == t.c_str() || *end != '\0') bad_token(c, token, "a number");
+    if (end == t.c_str() || end != t.c_str() + t.size()) bad_token(c, token, "a number");
     return v;
 }
 

@@ -18,12 +18,26 @@ struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Bounds on the work one run may do, for running arbitrary input in bulk
+// (the fuzz targets and the replay of their findings).  0 means unbounded;
+// the program itself always runs unbounded.
+struct RunLimits {
+    long max_rows = 0;               // table rows and sweep steps of the whole run
+    float max_electrical_size = 0;   // wavelengths across an analysed subreflector
+};
+
 struct Console {
     std::istream& in;       // the keyboard
     std::ostream& out;      // the screen
     std::ostream& file;     // vantorel.out
     long lines_read = 0;    // input lines consumed so far, for error reports
+    RunLimits limits{};
+    long rows_done = 0;     // rows counted against limits.max_rows
 };
+
+// Whether one more table row or sweep step may run under c.limits (always
+// true without a bound); counts it when it may.
+bool row_allowed(Console& c);
 
 // A prompt: the text without a line end; the answer is typed after it.
 void prompt(Console& c, std::string_view text);

@@ -7,13 +7,14 @@
 
 #include "dialogue/session.h"
 
-int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err) {
+int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits) {
     std::ofstream file("vantorel.out", std::ios::out | std::ios::trunc);
     if (!file) {
         err << "vantorel: cannot create vantorel.out: " << std::strerror(errno) << '\n';
         return EXIT_FILE_ERROR;
     }
     Console con{in, out, file};
+    con.limits = limits;
     Session s{con, {}, {}};
     int status = 0;
     try {

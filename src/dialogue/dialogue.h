@@ -1,12 +1,15 @@
 #pragma once
 #include <iosfwd>
 
+#include "dialogue/console.h"
+
 // The whole program: opens "vantorel.out" in the current directory, runs the
 // top-level loop on the given keyboard and screen, and reports a fatal error
 // (bad input, an unwritable file) as one line on err.  Returns the exit
 // status: 0 after the user stops, 2 for bad or missing input, 3 for a file
-// or console that cannot be written.
-int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err);
+// or console that cannot be written.  limits bounds the work of the run
+// (for bulk runs of arbitrary input; unbounded by default).
+int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits = {});
 
 // Exit statuses.
 inline constexpr int EXIT_BAD_INPUT = 2;

@@ -103,7 +103,7 @@ void length_table(Session& s, const Table& t) {
     write_header(s, t);
     write_heading(s, t.e.heading[0]);
     float& varied = qty_member(s.d, t.e.q);
-    for (long i = 1; i <= n; ++i) {
+    for (long i = 1; i <= n && row_allowed(s.con); ++i) {
         varied = r[0] + static_cast<float>(i - 1) * r[2];
         write_row(s, t, varied);
     }
@@ -121,7 +121,7 @@ void angle_table(Session& s, const Table& t) {
     write_header(s, t);
     if (type == 1 || type == 2) write_heading(s, t.e.heading[type - 1]);
     DesignSet& d = s.d;
-    for (long i = 1; i <= n; ++i) {
+    for (long i = 1; i <= n && row_allowed(s.con); ++i) {
         d.angle_entry = r[0] + static_cast<float>(i - 1) * r[2];
         d.TE = d.angle_entry * DEG;
         if (type == 2) d.TE = 2.0f * std::atan(1.0f / (4.0f * d.angle_entry));

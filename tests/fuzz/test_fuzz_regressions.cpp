@@ -1,0 +1,53 @@
+// Inputs the fuzzers found harmful, kept in tests/fuzz/regressions and
+// replayed through the dialogue under the fuzzers' bounds: each run must end
+// by the user's 0 or by one input-error line, never by a crash (the
+// sanitizer build reports what the plain build would not).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dialogue/dialogue.h"
+#include "fuzz_limits.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> kept_inputs() {
+    std::vector<fs::path> v;
+    for (const auto& e : fs::directory_iterator(REGRESSIONS_DIR))
+        if (e.is_regular_file() && e.path().filename().string()[0] != '.') v.push_back(e.path());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST(FuzzRegressions, EveryKeptInputEndsCleanly) {
+    char tmpl[] = "/tmp/vantorel-replay-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path old = fs::current_path();
+    fs::current_path(tmpl);
+    for (const fs::path& p : kept_inputs()) {
+        SCOPED_TRACE(p.filename().string());
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream input;
+        input << f.rdbuf();
+        std::istringstream in(input.str());
+        std::ostringstream out, err;
+        const int status = run_vantorel(in, out, err, FUZZ_LIMITS);
+        if (status == 0) {
+            EXPECT_EQ(err.str(), "");
+        } else {
+            EXPECT_EQ(status, 2) << err.str();
+            EXPECT_EQ(err.str().rfind("vantorel: input ", 0), 0u) << err.str();
+            EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 1) << err.str();
+        }
+    }
+    fs::current_path(old);
+    fs::remove_all(tmpl);
+}
+
+}  // namespace
