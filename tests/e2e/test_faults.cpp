@@ -2,6 +2,10 @@
 // standard error, a non-zero status, and vantorel.out holding every line
 // written before the fault.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
 
 #include "run_session.h"
 
@@ -44,6 +48,11 @@ TEST(Faults, BadOrMissingInputEndsTheRunAndKeepsTheFile) {
         {"a word at the Vary menu after a table", std::string(ONE_TABLE_IN) + "no\nstop\n", ONE_TABLE_OUT,
          "input line 10: expected a whole number, found \"stop\""},
         {"a menu choice too large for a whole number", "99999999999\n", "", "expected a whole number within range"},
+        // A NUL byte is not a separator: the token is not a number, and the
+        // report shows it as one readable line.
+        {"a NUL byte after a menu choice", std::string("1\0\n", 3), "", "input line 1: expected a whole number, found \"1?\""},
+        {"a NUL byte inside a range value", std::string(ONE_TABLE_IN).substr(0, 16) + std::string("10,1\0""0,1\n", 9), "",
+         "input line 8: expected a number, found \"1?0\""},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.what);
@@ -56,11 +65,100 @@ TEST(Faults, BadOrMissingInputEndsTheRunAndKeepsTheFile) {
     }
 }
 
+struct FileFault {
+    const char* what;
+    const char* setup;         // shell commands run in the directory first
+    const char* message_part;
+};
+
+// Nothing is asked before vantorel.out is open: the run ends at once.
 TEST(Faults, OutputFileThatCannotBeCreated) {
-    // A directory in the way of vantorel.out.
-    RunResult r = run_vantorel_with("0\n", "mkdir vantorel.out");
+    const FileFault faults[] = {
+        {"a directory in the way", "mkdir vantorel.out", "cannot create vantorel.out: Is a directory"},
+        // The harness's own files exist beforehand, so that only the new
+        // vantorel.out needs the directory to be writable.
+        {"a read-only directory", "touch console.txt errors.txt status.txt && chmod a-w .",
+         "cannot create vantorel.out: Permission denied"},
+    };
+    for (const FileFault& f : faults) {
+        SCOPED_TRACE(f.what);
+        if (geteuid() == 0 && std::string(f.what) == "a read-only directory") {
+            std::cout << "[  NOTE    ] running as root, for whom a read-only directory is writable: "
+                         "the case of a directory in the way stands for it\n";
+            continue;
+        }
+        RunResult r = run_vantorel_with("0\n", f.setup);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.errors, std::string("vantorel: ") + f.message_part + "\n");
+        EXPECT_EQ(r.console, "");
+    }
+}
+
+// One analysis step of the design of ONE_TABLE_IN at 10 GHz (sweep kind 3,
+// edge taper 10 to 10): the file holds the table, the echo line, the unit,
+// the frequency and the sweep header when the step opens the scratch file.
+const std::string ANALYSIS_IN = std::string(ONE_TABLE_IN) + "yes\n10\n1\n3\n10\n10,10,1\n0\n0\n0\n";
+const std::string ANALYSIS_OUT_BEFORE_STEP = std::string(ONE_TABLE_OUT) +
+                                             " Main reflector diameter:   10.0000\n"
+                                             " Length units: in.\n"
+                                             " Frequency (GHz):   10.00000\n"
+                                             "\n"
+                                             " Edge Taper PO Rtn Ls GO Rtn Ls  Gain dB\n"
+                                             "\n";
+
+TEST(Faults, ScratchFileThatCannotBeOpenedOrWritten) {
+    const FileFault faults[] = {
+        {"a directory in the way", "mkdir subrf.cur", "scratch file subrf.cur: cannot open: Is a directory"},
+        {"a device that refuses writes", "ln -s /dev/full subrf.cur",
+         "scratch file subrf.cur: write failed: No space left on device"},
+    };
+    for (const FileFault& f : faults) {
+        SCOPED_TRACE(f.what);
+        RunResult r = run_vantorel_with(ANALYSIS_IN, f.setup);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.errors, std::string("vantorel: ") + f.message_part + "\n");
+        EXPECT_EQ(r.out_file, ANALYSIS_OUT_BEFORE_STEP);
+        // The screen, too, ends with the sweep header and no row.
+        const std::string tail = " Enter edge taper dB start,stop,step \n Edge Taper PO Rtn Ls GO Rtn Ls  Gain dB\n\n";
+        ASSERT_GE(r.console.size(), tail.size());
+        EXPECT_EQ(r.console.substr(r.console.size() - tail.size()), tail);
+    }
+}
+
+TEST(Faults, ScreenClosedByTheReaderOfAPipe) {
+    // DM from 10 in steps of 0.25 to 2510: 10001 rows (about 600 kB), of
+    // which the reader of the pipe takes the first 20000 bytes and goes away.
+    const std::string input = "1\n1\n-1\n1\n1\n3\n20\n10,2510,0.25\nno\n0\n0\n";
+    RunResult r = run_vantorel_with(input, "", "head -c 20000");
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.errors.find("cannot create vantorel.out"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors, "vantorel: cannot write to standard output\n");
+    ASSERT_EQ(r.console.size(), 20000u);
+
+    // vantorel.out: the header, the headings and the first row of
+    // ONE_TABLE_OUT (DM 10), then whole rows with DM rising by 0.25 each,
+    // none missing, ending before the last row.
+    const std::vector<std::string> head = split_lines(ONE_TABLE_OUT), file = split_lines(r.out_file);
+    ASSERT_GE(file.size(), head.size());
+    for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(file[i], head[i]) << "line " << i + 1;
+    const std::vector<std::string> rows(file.begin() + static_cast<long>(head.size()) - 1, file.end());
+    EXPECT_LT(rows.size(), 10001u);
+    EXPECT_EQ(r.out_file.back(), '\n');
+    for (size_t k = 0; k < rows.size(); ++k) {
+        char dm[16];
+        std::snprintf(dm, sizeof dm, "%9.4f", 10.0 + 0.25 * static_cast<double>(k));
+        ASSERT_EQ(rows[k].size(), 60u) << "row " << k + 1;
+        ASSERT_EQ(rows[k].substr(0, 9), dm) << "row " << k + 1;
+    }
+
+    // Every whole row that reached the screen is in the file.
+    const std::string heading = " Diameter   Length    Diameter       A       Focal    Length\n";
+    const size_t at = r.console.find(heading);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<std::string> shown = split_lines(r.console.substr(at + heading.size()));
+    shown.pop_back();  // cut off by the reader
+    ASSERT_GT(shown.size(), 100u);
+    ASSERT_LE(shown.size(), rows.size());
+    for (size_t k = 0; k < shown.size(); ++k) ASSERT_EQ(shown[k], rows[k]) << "row " << k + 1;
 }
 
 TEST(Faults, NumbersInAnyFreeFormLayout) {
