@@ -46,8 +46,8 @@ std::string next_line(Console& c, const char* wanted) {
     flush(c);
     std::string line;
     if (!std::getline(c.in, line)) {
-        throw InputError("input ended after line " + std::to_string(c.lines_read) + " where " +
-                         wanted + " was expected");
+        throw InputError("input ended after line " + std::to_string(c.lines_read) + ": expected " +
+                         wanted);
     }
     ++c.lines_read;
     if (!line.empty() && line.back() == '\r') line.pop_back();

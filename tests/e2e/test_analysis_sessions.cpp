@@ -515,12 +515,12 @@ TEST(AnalysisFaults, EndOfInputInsideTheAnalysis) {
     };
     const Cut cuts[] = {
         {"at the unit prompt", 10, "", " Main reflector diameter:   10.0000",
-         "input ended after line 10 where a whole number was expected"},
+         "input ended after line 10: expected a whole number"},
         {"between beamwidth and level", 13, "20\n", " Length units: in.",
-         "input ended after line 14 where two numbers was expected"},
+         "input ended after line 14: expected two numbers"},
         {"in the middle of the frequency range", 14, "10,12\n", " Beamwidth:    20.000 Level dB:   10.00 Gain dB:   24.82",
-         "input ended after line 15 where three numbers was expected"},
-        {"at the sweep menu after the rows", 15, "", "", "input ended after line 15 where a whole number was expected"},
+         "input ended after line 15: expected three numbers"},
+        {"at the sweep menu after the rows", 15, "", "", "input ended after line 15: expected a whole number"},
     };
     for (const Cut& c : cuts) {
         SCOPED_TRACE(c.what);
