@@ -49,32 +49,9 @@ const QtyText& qty_text(Qty q) {
     return TEXTS[i <= static_cast<int>(Qty::TE) ? i : 0];
 }
 
-namespace {
-// The member that holds a quantity; TE also stands for TE in degrees.
-template <typename Design>
-auto& member_of(Design& d, Qty q) {
-    switch (q) {
-        case Qty::DM: return d.DM;
-        case Qty::FM: return d.FM;
-        case Qty::LM: return d.LM;
-        case Qty::DS: return d.DS;
-        case Qty::LS: return d.LS;
-        case Qty::A: return d.A;
-        case Qty::FS: return d.FS;
-        case Qty::TL: return d.TL;
-        case Qty::DF: return d.DF;
-        case Qty::TE:
-        case Qty::TE_DEG: break;
-    }
-    return d.TE;
-}
-}  // namespace
-
-float& qty_member(DesignSet& d, Qty q) { return member_of(d, q); }
-
 float qty_value(const DesignSet& d, Qty q) {
     if (q == Qty::TE_DEG) return d.TE / DEG;
-    return member_of(d, q);
+    return qty_slot(d, q);
 }
 
 const Catalogue NO_CONDITION = {

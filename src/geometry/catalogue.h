@@ -17,10 +17,30 @@ struct QtyText {
 };
 const QtyText& qty_text(Qty q);
 
+// The member of a design that holds a quantity (TE also for TE_DEG), for the
+// design set and for any other record with members of the same names.
+template <typename Design>
+auto& qty_slot(Design& d, Qty q) {
+    switch (q) {
+        case Qty::DM: return d.DM;
+        case Qty::FM: return d.FM;
+        case Qty::LM: return d.LM;
+        case Qty::DS: return d.DS;
+        case Qty::LS: return d.LS;
+        case Qty::A: return d.A;
+        case Qty::FS: return d.FS;
+        case Qty::TL: return d.TL;
+        case Qty::DF: return d.DF;
+        case Qty::TE:
+        case Qty::TE_DEG: break;
+    }
+    return d.TE;
+}
+
 // Value of a quantity in the design set (TE_DEG converted to degrees), and
 // the member a varied or typed quantity is stored in.
 float qty_value(const DesignSet& d, Qty q);
-float& qty_member(DesignSet& d, Qty q);
+inline float& qty_member(DesignSet& d, Qty q) { return qty_slot(d, q); }
 
 struct FixedLine {
     const char* label;   // 30 characters, then the value (width 9, 4 decimals)

@@ -11,23 +11,6 @@ constexpr double NaN = Design::UNKNOWN;
 // Degrees to radians as the dialogue converts the feed angle.
 constexpr double DEG_TO_RAD = 0.017453292;
 
-double& slot(Design& d, Qty q) {
-    switch (q) {
-        case Qty::DM: return d.DM;
-        case Qty::FM: return d.FM;
-        case Qty::LM: return d.LM;
-        case Qty::DS: return d.DS;
-        case Qty::LS: return d.LS;
-        case Qty::A: return d.A;
-        case Qty::FS: return d.FS;
-        case Qty::TL: return d.TL;
-        case Qty::DF: return d.DF;
-        case Qty::TE:
-        case Qty::TE_DEG: break;
-    }
-    return d.TE;
-}
-
 double te_from_fd(double fd) { return 2 * std::atan(1 / (4 * fd)); }
 
 bool known(double v) { return std::isfinite(v); }
@@ -40,7 +23,7 @@ Design reconstruct_design(const GeometryTable& g, const std::vector<Cell>& row) 
     d.DF = g.cat == &MIN_BLOCKAGE ? NaN : 0.0;
 
     for (size_t i = 0; i < g.fixed_values.size(); ++i)
-        if (g.fixed_values[i].ok()) slot(d, fixed_quantity(g, i)) = g.fixed_values[i].value;
+        if (g.fixed_values[i].ok()) qty_slot(d, fixed_quantity(g, i)) = g.fixed_values[i].value;
     if (g.angle_value.ok()) {
         if (g.angle == AngleLine::Degrees) d.TE = g.angle_value.value * DEG_TO_RAD;
         if (g.angle == AngleLine::FoverD) d.TE = te_from_fd(g.angle_value.value);
@@ -53,7 +36,7 @@ Design reconstruct_design(const GeometryTable& g, const std::vector<Cell>& row) 
         Qty q = g.columns[j];
         if (q == Qty::TE && j == 0 && g.heading_kind == 1) d.TE = te_from_fd(v);   // stepped f/D
         else if (q == Qty::TE || q == Qty::TE_DEG) d.TE = v * DEG_TO_RAD;
-        else slot(d, q) = v;
+        else qty_slot(d, q) = v;
     }
 
     d.T = g.T;
