@@ -1,7 +1,30 @@
 #pragma once
+#include "analysis/currents.h"
 #include "analysis/feed.h"
 #include "analysis/scratch.h"
 #include "vector/kernels.h"
+
+// Placement of the points and their currents (rotation R about the origin O,
+// then translation T) and the feed that receives them (phase centre F,
+// orientation M, wavenumber k, pattern parameters of patg).
+struct CouplingArgs {
+    float k;
+    Vec3 T;
+    Mat3 R;
+    Vec3 O;
+    Vec3 F;
+    Mat3 M;
+    PATG patg;
+};
+
+// Running reaction sum S of the coupling, single precision like the rest;
+// the terms are added in record order.
+using ReactionSum = cfloat;
+
+// Adds the reactions E_f . J' - H_f . M' (no conjugation) of `count` point
+// records to S, in record order.
+void add_reactions(const CouplingArgs& args, const PointRecord* points, int count, ReactionSum& S,
+                   FeedEvaluation how = FeedEvaluation::general);
 
 // Reflection coefficient seen at the feed: the reaction of the feed's own
 // field with the stored current elements,
@@ -9,4 +32,4 @@
 // after placing each point and its currents rigidly (rotation R about the
 // origin O, then translation T).  Reads the scratch file one block at a time.
 cfloat POWCOG(ScratchFile& file, float k, const Vec3& T, const Mat3& R, const Vec3& O, const Vec3& F,
-              const Mat3& M, const PATG& patg);
+              const Mat3& M, const PATG& patg, FeedEvaluation how = FeedEvaluation::general);

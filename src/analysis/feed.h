@@ -1,6 +1,8 @@
 #pragma once
 #include "vector/kernels.h"
 
+#include <cmath>
+
 // Gaussian-beam feed: a fundamental-mode Gaussian beam with its waist at the
 // feed phase centre, times the Huygens obliquity factor (1 + cos theta).
 // The feed frame has the beam along +z; theta from +z, phi from +x to +y.
@@ -49,3 +51,76 @@ void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phha
 // Note the order: Cn before bE and bH.
 void RGAPAN(const Mat3& M, float k, float r, float theta, float phi, float Cn, float bE, float bH, float s,
             cfloat& Eth, cfloat& Eph);
+
+// The feed as the analysis itself sets it up: orientation the identity, one
+// beam parameter b for both planes, linear polarisation (s = 0).  The field
+// equals that of RGAPAN up to rounding, evaluated straight from the offset
+// d = P - F of a point from the phase centre: with M = I the feed frame is
+// the analysis frame, so x, y, z of GAUPAN are d_x, d_y, d_z; cos theta = z/r;
+// the Gouy factor and the beam widening combine to
+// (w0/w) exp(j psi) = (1 + j u)/(1 + u^2) with u = z/b; and the polarisation
+// E = E_theta theta^ + E_phi phi^ = U (cos phi theta^ - sin phi phi^) = U e,
+// with e = (1 - x^2 q, -x y q, -x/r), q = 1/(r (r + z)) = (1 - cos theta)/rho^2,
+// needs no angle at all.
+class AxialBeam {
+public:
+    // Whether the feed of orientation M, beam parameters bE, bH and
+    // polarisation selector s is one this evaluation covers.
+    static bool covers(const Mat3& M, float bE, float bH, float s)
+    {
+        return M == IDENTITY3 && bE == bH && s == 0.0f;
+    }
+
+    AxialBeam(float k, float b, float Cn)
+        : k_(k), b2_(static_cast<double>(b) * static_cast<double>(b)), inv_b_(1.0f / b),
+          k_over_2b_(static_cast<float>(static_cast<double>(k) / (2.0 * static_cast<double>(b)))), Cn_(Cn)
+    {
+    }
+
+    // Field E = U e at the point P of a feed with its phase centre at F, and
+    // g = r^ x e, so that the wave's magnetic field is U g / eta0.
+    void field(const Vec3& P, const Vec3& F, cfloat& U, Vec3& e, Vec3& g) const
+    {
+        // The offset of two floats is exact in double.
+        const double dx = static_cast<double>(P[0]) - static_cast<double>(F[0]);
+        const double dy = static_cast<double>(P[1]) - static_cast<double>(F[1]);
+        const double dz = static_cast<double>(P[2]) - static_cast<double>(F[2]);
+        const double rho2 = dx * dx + dy * dy;
+
+        // Phase k z + k rho^2 / (2 Rc), Rc = (z^2 + b^2)/z.  It reaches
+        // thousands of radians on a large subreflector, where one rounding of
+        // a float product already costs k z 6e-8 radians; so it is formed and
+        // reduced to [-pi, pi] in double, and only the reduced angle goes to
+        // the float sine and cosine.
+        const double phase = k_ * (dz + rho2 * dz / (2.0 * (dz * dz + b2_)));
+        const double turns = std::nearbyint(phase * INV_TWO_PI);
+        const float ph = static_cast<float>(phase - turns * TWO_PI);
+        const float c = std::cos(ph);
+        const float s = std::sin(ph);
+
+        const float x = static_cast<float>(dx);
+        const float y = static_cast<float>(dy);
+        const float z = static_cast<float>(dz);
+        const float u = z * inv_b_;
+        const float D = 1.0f + u * u;                            // (w / w0)^2
+        const float a = static_cast<float>(rho2) * k_over_2b_ / D;  // rho^2 / w^2, w^2 = 2 b D / k
+        const float r = std::sqrt(static_cast<float>(rho2 + dz * dz));
+        const float inv_r = 1.0f / r;
+        const float amp = (1.0f + z * inv_r) * Cn_ * std::exp(-a) / D;
+        // U = -j amp (1 + j u) (c - j s)
+        U = cfloat(amp * (u * c - s), -(amp * (c + u * s)));
+
+        const float q = 1.0f / (r * (r + z));
+        e = {1.0f - x * x * q, -(x * y * q), -(x * inv_r)};
+        g = {-(x * y * q), 1.0f - y * y * q, -(y * inv_r)};
+    }
+
+private:
+    static constexpr double TWO_PI = 6.283185307179586;
+    static constexpr double INV_TWO_PI = 0.15915494309189535;
+    double k_;
+    double b2_;
+    float inv_b_;
+    float k_over_2b_;
+    float Cn_;
+};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,24 @@ void write_exact(ScratchFile& f, const unsigned char* src, std::size_t bytes, of
     }
 }
 
+unsigned char* block_bytes(ScratchFile& f)
+{
+    return reinterpret_cast<unsigned char*>(f.block.get());
+}
+
+// The block's records between the little-endian order of the file and the
+// host order, either way: nothing to do on a little-endian host.
+void swap_byte_order(ScratchFile& f, int count)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        unsigned char* b = block_bytes(f);
+        for (std::size_t w = 0; w < static_cast<std::size_t>(count) * RECORD_WORDS; ++w) {
+            std::swap(b[4 * w], b[4 * w + 3]);
+            std::swap(b[4 * w + 1], b[4 * w + 2]);
+        }
+    }
+}
+
 }  // namespace
 
 ScratchFile::~ScratchFile()
@@ -107,7 +126,7 @@ void scratch_open(ScratchFile& f)
         fail(f, "cannot open", errno);
     f.fd = fd;
     if (!f.block)
-        f.block = std::make_unique<unsigned char[]>(static_cast<std::size_t>(BLOCK_RECORDS) * RECORD_BYTES);
+        f.block = std::make_unique<PointRecord[]>(BLOCK_RECORDS);
 }
 
 void encode_point(const PointRecord& p, unsigned char* b)
@@ -175,14 +194,17 @@ void write_point(ScratchFile& f, std::int64_t record, const PointRecord& p)
 void read_block(ScratchFile& f, std::int64_t first_record, int count)
 {
     require_open(f);
-    read_exact(f, f.block.get(), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record),
+    read_exact(f, block_bytes(f), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record),
                first_record);
+    swap_byte_order(f, count);
 }
 
 void write_block(ScratchFile& f, std::int64_t first_record, int count)
 {
     require_open(f);
-    write_exact(f, f.block.get(), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record));
+    swap_byte_order(f, count);  // host order to the file's
+    write_exact(f, block_bytes(f), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record));
+    swap_byte_order(f, count);  // and back
 }
 
 PointWriter::PointWriter(ScratchFile& f) : file(f)
@@ -192,7 +214,7 @@ PointWriter::PointWriter(ScratchFile& f) : file(f)
 
 void PointWriter::put(const PointRecord& p)
 {
-    encode_point(p, file.block.get() + static_cast<std::size_t>(filled) * RECORD_BYTES);
+    file.block[filled] = p;
     if (++filled == BLOCK_RECORDS)
         flush();
 }

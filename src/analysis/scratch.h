@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 // The surface-current scratch file "subrf.cur": fixed records of 19 four-byte
 // little-endian words, no record markers.  Record 1 is the header (int32:
@@ -16,7 +17,9 @@
 // analysis stay on disk unread.
 //
 // Per-point passes stream through one buffer of BLOCK_RECORDS records: one
-// pread and at most one pwrite per block, never per record.
+// pread and at most one pwrite per block, never per record.  The buffer holds
+// the records as PointRecord values whose bytes are those on disk (on a
+// big-endian host every word is swapped after reading and before writing).
 
 inline constexpr int RECORD_WORDS = 19;
 inline constexpr std::size_t RECORD_BYTES = RECORD_WORDS * 4;
@@ -26,21 +29,6 @@ inline constexpr int BLOCK_RECORDS = 4096;
 class ScratchFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Path and descriptor of the scratch file, plus the block buffer.  One
-// instance lives for the whole run; opening it again while it is open does
-// nothing.  The descriptor is closed when the instance goes away.
-struct ScratchFile {
-    std::string path = "subrf.cur";
-    int fd = -1;
-    std::unique_ptr<unsigned char[]> block;  // BLOCK_RECORDS * RECORD_BYTES, allocated on open
-
-    ScratchFile() = default;
-    explicit ScratchFile(std::string p) : path(std::move(p)) {}
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    ~ScratchFile();
 };
 
 // Header record: N (number of points), 1, the bits of k, zeros.
@@ -55,6 +43,23 @@ struct PointRecord {
     Vec3 normal{};  // words 5-7, unit normal toward the feed side
     CVec3 J{};      // words 8-13, Re Jx, Im Jx, Re Jy, Im Jy, Re Jz, Im Jz
     CVec3 M{};      // words 14-19, same layout
+};
+static_assert(sizeof(PointRecord) == RECORD_BYTES && std::is_trivially_copyable_v<PointRecord>,
+              "a point record is its 19 words, nothing else");
+
+// Path and descriptor of the scratch file, plus the block buffer.  One
+// instance lives for the whole run; opening it again while it is open does
+// nothing.  The descriptor is closed when the instance goes away.
+struct ScratchFile {
+    std::string path = "subrf.cur";
+    int fd = -1;
+    std::unique_ptr<PointRecord[]> block;  // BLOCK_RECORDS records, allocated on open
+
+    ScratchFile() = default;
+    explicit ScratchFile(std::string p) : path(std::move(p)) {}
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile();
 };
 
 // Opens read-write, creating the file (0644) when absent; never truncates.
@@ -87,23 +92,17 @@ struct PointWriter {
     void flush();
 };
 
-// Visits the point records 2 .. n + 1 in order, one block at a time; when
-// write_back is set the records, as left by visit, are written back in place.
-// n <= 0 visits nothing.
-template <class Visit>
-void for_each_point(ScratchFile& f, std::int32_t n, bool write_back, Visit&& visit)
+// Visits the point records 2 .. n + 1 in order, one block at a time:
+// visit(PointRecord* records, int count) sees the records of a block;
+// when write_back is set the records, as left by visit, are written back in
+// place.  n <= 0 visits nothing.
+template <class VisitBlock>
+void for_each_block(ScratchFile& f, std::int32_t n, bool write_back, VisitBlock&& visit)
 {
-    PointRecord p;
     for (std::int64_t done = 0; done < n;) {
         const int count = static_cast<int>(std::min<std::int64_t>(BLOCK_RECORDS, n - done));
         read_block(f, done + 2, count);
-        for (int i = 0; i < count; ++i) {
-            unsigned char* bytes = f.block.get() + static_cast<std::size_t>(i) * RECORD_BYTES;
-            decode_point(bytes, p);
-            visit(p);
-            if (write_back)
-                encode_point(p, bytes);
-        }
+        visit(f.block.get(), count);
         if (write_back)
             write_block(f, done + 2, count);
         done += count;

@@ -92,35 +92,47 @@ using Refgcu = ScratchTest;
 TEST_F(Refgcu, CurrentIsTwiceNormalCrossIncidentH)
 {
     // A tilted normal off the plane of incidence, at a point off every axis,
-    // and the same point with the normal reversed.
+    // and the same point with the normal reversed; for both evaluations of
+    // the feed field, each checked against the field it evaluates.
     const float s = 1.0f / std::sqrt(3.0f);
     const Vec3 pos{0.04f, 0.03f, 0.3f}, n{-s, s, -s};
     const float dA = 2.5e-5f;
-    write_points(f, {point(pos, n, dA), point(pos, {-n[0], -n[1], -n[2]}, dA)});
-    feed.currents(f);
+    for (const FeedEvaluation how : {FeedEvaluation::general, FeedEvaluation::direct}) {
+        SCOPED_TRACE(how == FeedEvaluation::general ? "general" : "direct");
+        write_points(f, {point(pos, n, dA), point(pos, {-n[0], -n[1], -n[2]}, dA)});
+        REFGCU(feed.F, feed.k, IDENTITY3, feed.patg.Cn, feed.patg.bE, feed.patg.bH, feed.patg.s, BLOCKN, 0.0f, f,
+               how);
 
-    // J = 2 dA n x (r^ x E)/eta0 in double, from the feed field at the point.
-    const auto E = feed.field(pos);
-    Sph3 sp;
-    RETSP(pos, sp);
-    Vec3 r, t, p;
-    FFDIRC(sp[1], sp[2], r, t, p);
-    std::array<cdouble, 3> H, J;
-    for (int i = 0; i < 3; ++i)
-        H[i] = (double(r[(i + 1) % 3]) * E[(i + 2) % 3] - double(r[(i + 2) % 3]) * E[(i + 1) % 3]) / 376.73;
-    for (int i = 0; i < 3; ++i)
-        J[i] = 2.0 * dA * (double(n[(i + 1) % 3]) * H[(i + 2) % 3] - double(n[(i + 2) % 3]) * H[(i + 1) % 3]);
+        // J = 2 dA n x (r^ x E)/eta0 in double, from the feed field at the point.
+        std::array<cdouble, 3> E = feed.field(pos);
+        if (how == FeedEvaluation::direct) {
+            cfloat U;
+            Vec3 e, g;
+            AxialBeam(feed.k, feed.patg.bE, feed.patg.Cn).field(pos, feed.F, U, e, g);
+            for (int i = 0; i < 3; ++i)
+                E[i] = cdouble(U) * double(e[i]);
+        }
+        Sph3 sp;
+        RETSP(pos, sp);
+        Vec3 r, t, p;
+        FFDIRC(sp[1], sp[2], r, t, p);
+        std::array<cdouble, 3> H, J;
+        for (int i = 0; i < 3; ++i)
+            H[i] = (double(r[(i + 1) % 3]) * E[(i + 2) % 3] - double(r[(i + 2) % 3]) * E[(i + 1) % 3]) / 376.73;
+        for (int i = 0; i < 3; ++i)
+            J[i] = 2.0 * dA * (double(n[(i + 1) % 3]) * H[(i + 2) % 3] - double(n[(i + 2) % 3]) * H[(i + 1) % 3]);
 
-    const PointRecord a = read(2), b = read(3);
-    const double tol = 1e-6 * norm(J);  // a dozen float roundings
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(std::abs(cdouble(a.J[i]) - J[i]), 0.0, tol) << i;
-        EXPECT_EQ(b.J[i], -a.J[i]) << "reversed normal: exactly opposite current";
-        EXPECT_EQ(a.M[i], cfloat(0.0f, 0.0f));
+        const PointRecord a = read(2), b = read(3);
+        const double tol = 1e-6 * norm(J);  // a dozen float roundings
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(std::abs(cdouble(a.J[i]) - J[i]), 0.0, tol) << i;
+            EXPECT_EQ(b.J[i], -a.J[i]) << "reversed normal: exactly opposite current";
+            EXPECT_EQ(a.M[i], cfloat(0.0f, 0.0f));
+        }
+        EXPECT_EQ(a.pos, pos);  // everything else as read
+        EXPECT_EQ(a.normal, n);
+        EXPECT_EQ(a.dA, dA);
     }
-    EXPECT_EQ(a.pos, pos);  // everything else as read
-    EXPECT_EQ(a.normal, n);
-    EXPECT_EQ(a.dA, dA);
 }
 
 TEST_F(Refgcu, EPlaneFieldGivesCurrentAcrossNormalAndPhi)
@@ -273,6 +285,29 @@ TEST_F(Powcog, EveryBlockIsRead)
     write_points(f, std::vector<PointRecord>(5000, p));
     feed.currents(f);
     EXPECT_NEAR(std::abs(feed.coupling(f) - 5000.0f * one), 0.0f, 3e-4f * 5000.0f * std::abs(one));
+}
+
+TEST_F(Powcog, DirectEvaluationAgreesWithTheGeneralOne)
+{
+    // A subreflector of 10 wavelengths (k = 209.6, DS = 0.3 m, 1308
+    // points): currents and coupling by the analysis feed's direct field and
+    // by RGAPAN.  Both are single precision; they differ by the phase
+    // rounding of the general evaluation (k r of about 60 radians, a few
+    // 1e-6 radians per point) and by the float sums: some 1e-5 at most,
+    // while a wrong term of the field or the current is of order 1.
+    SUBGEO(0.3f, 0.05f, 0.06f, 0.0f, 0.0f, HYPERBOLOID, {0.0f, 0.0f, 0.0781f}, 0.0075f, f);
+    HeaderRecord h;
+    read_header(f, h);
+    ASSERT_EQ(h.w[0], 1308);
+    const Vec3 zero{};
+    cfloat gamma[2];
+    for (const FeedEvaluation how : {FeedEvaluation::general, FeedEvaluation::direct}) {
+        REFGCU(feed.F, feed.k, IDENTITY3, feed.patg.Cn, feed.patg.bE, feed.patg.bH, feed.patg.s, BLOCKN, 0.0f, f,
+               how);
+        gamma[how == FeedEvaluation::direct] = POWCOG(f, feed.k, zero, IDENTITY3, zero, feed.F, IDENTITY3, feed.patg, how);
+    }
+    ASSERT_GT(std::abs(gamma[0]), 1e-3f);
+    EXPECT_LT(std::abs(gamma[1] - gamma[0]), 1e-4f * std::abs(gamma[0]));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
 
 namespace {
 
@@ -163,6 +165,59 @@ TEST(Gaunorm, NearFieldCarriesTheFarFieldScale)
         GAUPAN(k, R, 0.0f, 0.0f, b, b, Cn, 0.0f, Eth, Eph);
         EXPECT_NEAR(R * std::abs(Eth), std::sqrt(D) / KAPPA, 2e-6f * std::sqrt(D) / KAPPA) << k;
     }
+}
+
+// The Gaussian beam of one beam parameter b in double precision, by its
+// plain formulas: E = E_theta theta^ + E_phi phi^ at the offset d from the
+// phase centre, linear polarisation, identity orientation.
+std::array<std::complex<double>, 3> beam_in_double(double k, double b, double Cn, const double d[3])
+{
+    const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double t = std::acos(d[2] / r), p = std::atan2(d[1], d[0]);
+    const double z = r * std::cos(t), rho = r * std::sin(t);
+    const double w0 = std::sqrt(2 * b / k), w = w0 * std::sqrt(1 + (z / b) * (z / b));
+    const double Rc = z * (1 + (b / z) * (b / z)), psi = std::atan(z / b);
+    const double Phi = k * z + k * rho * rho / (2 * Rc) - psi;
+    const std::complex<double> U =
+        std::complex<double>(0, -1) * (1 + std::cos(t)) * (w0 / w) * Cn * std::exp(std::complex<double>(-(rho * rho) / (w * w), -Phi));
+    const double ct = std::cos(t), st = std::sin(t), cp = std::cos(p), sp = std::sin(p);
+    // U (cos phi theta^ - sin phi phi^)
+    return {U * (ct * cp * cp + sp * sp), U * (ct * cp * sp - sp * cp), U * (-st * cp)};
+}
+
+TEST(AxialBeam, FieldOfTheAnalysisFeedToFloatRounding)
+{
+    // Points in front of the feed from a few to thousands of radians of
+    // phase (k r up to 3600).  The phase is reduced in double, so the error
+    // stays at a few float roundings of the amplitude, however large k r.
+    struct Case { float k; Vec3 P; };
+    const Vec3 F{0.01f, -0.02f, 0.4f};
+    const Case cases[] = {{100.0f, {0.02f, 0.01f, 0.45f}},    {209.5845f, {0.05f, -0.04f, 0.7f}},
+                          {3556.0f, {0.3f, 0.2f, 1.3f}},       {3556.0f, {-0.35f, 0.0f, 1.25f}},
+                          {3556.0f, {0.01f, -0.02f, 1.4f}},    {890.0f, {0.0f, 0.25f, 1.1f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        const float b = GAUEXP(c.k, 40.0f, 10.0f);
+        const float Cn = GAUNORM(c.k, b, b);
+        cfloat U;
+        Vec3 e, g;
+        AxialBeam(c.k, b, Cn).field(c.P, F, U, e, g);
+        const double d[3] = {double(c.P[0]) - F[0], double(c.P[1]) - F[1], double(c.P[2]) - F[2]};
+        const auto E = beam_in_double(c.k, b, Cn, d);
+        const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double scale = std::abs(U);
+        ASSERT_GT(scale, 0.0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(std::abs(std::complex<double>(U) * double(e[i]) - E[i]), 0.0, 2e-6 * scale) << i;
+            // g = r^ x e
+            const double rg = (d[(i + 1) % 3] * e[(i + 2) % 3] - d[(i + 2) % 3] * e[(i + 1) % 3]) / r;
+            EXPECT_NEAR(g[i], rg, 1e-6) << i;
+        }
+    }
+    EXPECT_TRUE(AxialBeam::covers(IDENTITY3, 0.1f, 0.1f, 0.0f));
+    EXPECT_FALSE(AxialBeam::covers(IDENTITY3, 0.1f, 0.2f, 0.0f));
+    EXPECT_FALSE(AxialBeam::covers(IDENTITY3, 0.1f, 0.1f, 1.0f));
+    EXPECT_FALSE(AxialBeam::covers({-1, 0, 0, 0, -1, 0, 0, 0, 1}, 0.1f, 0.1f, 0.0f));
 }
 
 struct RotCase { float theta, phi, s; };

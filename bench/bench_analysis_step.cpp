@@ -1,0 +1,277 @@
+// One return-loss analysis step (DURGEO, SUBGEO, GAUEXP, GAUNORM, REFGCU,
+// GAUPAN, POWCOG through the real scratch file) on a Cassegrain
+// subreflector of 10, 100 and 400 wavelengths.
+//
+// Per size:
+//   points     sample points of the step
+//   points/s   sample points per second through the whole step
+//   file/mem   time of the step over the time of the same physics with the
+//              records held in an array in memory (measured in the same
+//              iteration, so both see the same machine load)
+//   err        |Gamma - Gamma_double| / |Gamma_double|, Gamma_double being
+//              the same sample points, feed and currents evaluated in double
+//              precision by the plain formulas of the feed model
+//
+// Step/<size> is the program's own path; StepPlain/<size> evaluates the feed
+// field through RGAPAN (angles, unit vectors, frame change) at every point,
+// as a straightforward single-precision implementation does.  At the end the
+// time per point at 400 wavelengths is printed against that at 100.
+#include "analysis/coupling.h"
+#include "analysis/currents.h"
+#include "analysis/feed.h"
+#include "analysis/geometry.h"
+#include "analysis/scratch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cdouble = std::complex<double>;
+constexpr float PI = 3.1415927f;
+constexpr float C_LIGHT = 0.2997925f;  // metres times GHz
+constexpr float FEET = 0.3048f;
+
+// Cassegrain of DM = 10 ft, LM = 1 ft, LS = 3 ft, feed half angle 20
+// degrees (subreflector 2.317 ft across); feed of 40 degrees at 10 dB.
+constexpr float DM = 10.0f, FM = 5.073518f, TE = 20.0f * 0.017453292f, LS = 3.0f, DS = 2.317261f;
+constexpr float BW = 40.0f, LEVEL = 10.0f;
+
+// The frequency at which the subreflector is `size` wavelengths across, as
+// the driver computes the electrical size (never just above the size, so
+// that 100 keeps the finer spacing and 400 is still analysed).
+float frequency_for(float size)
+{
+    const float DS_m = DS * FEET;
+    float f = C_LIGHT * size / DS_m;
+    while (DS_m / (C_LIGHT / f) > size)
+        f = std::nextafter(f, 0.0f);
+    return f;
+}
+
+// The quantities of one step, computed as the driver computes them.
+struct Step {
+    float k, spacing, As, Bs, DS_m, LS_m;
+    Vec3 O, F;
+    PATG patg;
+
+    explicit Step(float size)
+    {
+        const float f = frequency_for(size);
+        k = 2.0f * PI * f / C_LIGHT;
+        const float lam = C_LIGHT / f;
+        DS_m = DS * FEET;
+        LS_m = LS * FEET;
+        const float fd_eff = 1.0f / (4.0f * std::tan(TE / 2.0f));
+        DURGEO(DM * FEET, DS_m, FM / DM, fd_eff, HYPERBOLOID, As, Bs, O, F);
+        spacing = DS_m / lam <= 100.0f ? lam / 4.0f : lam / 2.0f;
+        patg.bE = patg.bH = GAUEXP(k, BW, LEVEL);
+        patg.Cn = GAUNORM(k, patg.bE, patg.bE);
+        patg.s = 0.0f;
+    }
+
+    CouplingArgs coupling() const { return {k, {}, IDENTITY3, {}, F, IDENTITY3, patg}; }
+};
+
+// The feed's field on the axis at the subreflector vertex, as the driver
+// forms the gain; kept so that the call is not optimised away.
+float vertex_gain(const Step& s)
+{
+    cfloat Eth, Eph;
+    GAUPAN(s.k, s.LS_m, 0.0f, 0.0f, s.patg.bE, s.patg.bH, s.patg.Cn, s.patg.s, Eth, Eph);
+    return std::norm(Eth);
+}
+
+// The whole step through the scratch file, in the driver's order.
+cfloat file_step(float size, ScratchFile& file, FeedEvaluation how)
+{
+    Step s(size);
+    scratch_open(file);
+    SUBGEO(s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing, file);
+    REFGCU(s.F, s.k, IDENTITY3, s.patg.Cn, s.patg.bE, s.patg.bE, s.patg.s, BLOCKN, 0.0f, file, how);
+    benchmark::DoNotOptimize(vertex_gain(s));
+    const Vec3 zero{};
+    const cfloat gamma = POWCOG(file, s.k, zero, IDENTITY3, zero, s.F, IDENTITY3, s.patg, how);
+    return gamma;
+}
+
+// The same physics on records held in memory.
+cfloat memory_step(float size, std::vector<PointRecord>& points, FeedEvaluation how)
+{
+    Step s(size);
+    points.clear();
+    sample_subreflector(s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing,
+                        [&](const PointRecord& p) { points.push_back(p); });
+    const int n = static_cast<int>(points.size());
+    po_currents({s.F, s.k, IDENTITY3, s.patg.Cn, s.patg.bE, s.patg.bE, s.patg.s}, BLOCKN, 0.0f, points.data(), n,
+                how);
+    benchmark::DoNotOptimize(vertex_gain(s));
+    ReactionSum S(0.0f, 0.0f);
+    add_reactions(s.coupling(), points.data(), n, S, how);
+    return cfloat(-static_cast<float>(S.imag()) / 2.0f, static_cast<float>(S.real()) / 2.0f);
+}
+
+// Gamma of the sampled points in double precision: the feed field of the
+// Gaussian beam by its plain formulas (angles, unit vectors, Gouy phase by
+// arctangent), J = 2 dA n^ x (r^ x E)/eta0, Gamma = (j/2) sum E . J.  The
+// inputs are those of the single-precision step: the float sample points
+// and the float k, b and Cn.
+cfloat double_gamma(float size, const std::vector<PointRecord>& points)
+{
+    const Step s(size);
+    const double k = s.k, b = s.patg.bE, Cn = s.patg.Cn, eta0 = 376.73;
+    const double w0 = std::sqrt(2.0 * b / k);
+    cdouble S = 0.0;
+    for (const PointRecord& p : points) {
+        const double d[3] = {double(p.pos[0]) - s.F[0], double(p.pos[1]) - s.F[1], double(p.pos[2]) - s.F[2]};
+        const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double th = std::acos(d[2] / r);
+        const double ph = (d[0] == 0.0 && d[1] == 0.0) ? 0.0 : std::atan2(d[1], d[0]);
+        const double ct = std::cos(th), st = std::sin(th), cp = std::cos(ph), sp = std::sin(ph);
+        const double z = r * ct, x = r * st * cp, y = r * st * sp;
+        const double w = w0 * std::sqrt(1.0 + (z / b) * (z / b));
+        const double Rc = z * (1.0 + (b / z) * (b / z));
+        const double psi = std::atan(z / b);
+        const double a = (x * x + y * y) / (w * w);
+        const double Phi = k * z + k * (x * x + y * y) / (2.0 * Rc) - psi;
+        const cdouble U = cdouble(0.0, -1.0) * (1.0 + ct) * (w0 / w) * Cn * std::exp(cdouble(-a, -Phi));
+        const cdouble Eth = U * cp, Eph = -U * sp;
+        const double rh[3] = {st * cp, st * sp, ct}, th_[3] = {ct * cp, ct * sp, -st}, ph_[3] = {-sp, cp, 0.0};
+        cdouble E[3], H[3], J[3];
+        for (int i = 0; i < 3; ++i)
+            E[i] = Eth * th_[i] + Eph * ph_[i];
+        for (int i = 0; i < 3; ++i)
+            H[i] = (rh[(i + 1) % 3] * E[(i + 2) % 3] - rh[(i + 2) % 3] * E[(i + 1) % 3]) / eta0;
+        const double n[3] = {p.normal[0], p.normal[1], p.normal[2]};
+        for (int i = 0; i < 3; ++i)
+            J[i] = 2.0 * double(p.dA) * (n[(i + 1) % 3] * H[(i + 2) % 3] - n[(i + 2) % 3] * H[(i + 1) % 3]);
+        S += E[0] * J[0] + E[1] * J[1] + E[2] * J[2];
+    }
+    return cfloat(static_cast<float>(-S.imag() / 2.0), static_cast<float>(S.real() / 2.0));
+}
+
+// A fresh directory in the working directory for the scratch file.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir()
+    {
+        std::string tmpl = (std::filesystem::current_path() / "bench-scratch-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
+        path = tmpl;
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+};
+
+template <class F>
+double timed(F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double relative_error(cfloat g, cfloat ref)
+{
+    return std::abs(cdouble(g) - cdouble(ref)) / std::abs(cdouble(ref));
+}
+
+void run_step(benchmark::State& state, FeedEvaluation how)
+{
+    const float size = static_cast<float>(state.range(0));
+    ScratchDir dir;
+    ScratchFile file((dir.path / "subrf.cur").string());
+    std::vector<PointRecord> points;
+
+    // Accuracy, once, outside the timing.
+    const cfloat gamma = file_step(size, file, how);
+    const cfloat in_memory = memory_step(size, points, how);
+    if (in_memory != gamma)
+        state.SkipWithError("the in-memory step differs from the step through the file");
+    const cfloat reference = double_gamma(size, points);
+
+    double t_file = 0, t_mem = 0;
+    for (auto _ : state) {
+        cfloat g;
+        const double tf = timed([&] { g = file_step(size, file, how); });
+        benchmark::DoNotOptimize(g);
+        t_mem += timed([&] { g = memory_step(size, points, how); });
+        benchmark::DoNotOptimize(g);
+        t_file += tf;
+        state.SetIterationTime(tf);
+    }
+    const double n = static_cast<double>(points.size());
+    state.counters["points"] = n;
+    state.counters["points/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file/mem"] = t_file / t_mem;
+    state.counters["err"] = relative_error(gamma, reference);
+}
+
+void Step(benchmark::State& state)
+{
+    run_step(state, FeedEvaluation::direct);
+}
+
+void StepPlain(benchmark::State& state)
+{
+    run_step(state, FeedEvaluation::general);
+}
+
+BENCHMARK(Step)->Arg(10)->Arg(100)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StepPlain)->Arg(10)->Arg(100)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Console output plus, at the end, the time per point at 400 wavelengths
+// over that at 100, from the medians when there are repetitions.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const auto pts = run.counters.find("points");
+            if (pts == run.counters.end() || pts->second.value <= 0)
+                continue;
+            // A median replaces a single run of the same benchmark.
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            per_point_[name] = run.GetAdjustedRealTime() / pts->second.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char* fn : {"Step", "StepPlain"}) {
+            const auto a = per_point_.find(std::string(fn) + "/400"), b = per_point_.find(std::string(fn) + "/100");
+            if (a != per_point_.end() && b != per_point_.end())
+                std::printf("%-10s time per point, 400 over 100 wavelengths: %.3f\n", fn, a->second / b->second);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> per_point_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
