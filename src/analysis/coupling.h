@@ -24,7 +24,7 @@ using ReactionSum = cfloat;
 // Adds the reactions E_f . J' - H_f . M' (no conjugation) of `count` point
 // records to S, in record order.
 void add_reactions(const CouplingArgs& args, const PointRecord* points, int count, ReactionSum& S,
-                   FeedEvaluation how = FeedEvaluation::general);
+                   FeedEvaluation how = FeedEvaluation::direct);
 
 // Reflection coefficient seen at the feed: the reaction of the feed's own
 // field with the stored current elements,
@@ -32,4 +32,4 @@ void add_reactions(const CouplingArgs& args, const PointRecord* points, int coun
 // after placing each point and its currents rigidly (rotation R about the
 // origin O, then translation T).  Reads the scratch file one block at a time.
 cfloat POWCOG(ScratchFile& file, float k, const Vec3& T, const Mat3& R, const Vec3& O, const Vec3& F,
-              const Mat3& M, const PATG& patg, FeedEvaluation how = FeedEvaluation::general);
+              const Mat3& M, const PATG& patg, FeedEvaluation how = FeedEvaluation::direct);

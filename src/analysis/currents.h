@@ -29,10 +29,10 @@ struct FeedArgs {
 // as a wave travelling out along r^.  Hidden points get J = 0 and keep M; lit
 // points get M = 0.
 void po_currents(const FeedArgs& feed, ShadowTest shadow, float param, PointRecord* points, int count,
-                 FeedEvaluation how = FeedEvaluation::general);
+                 FeedEvaluation how = FeedEvaluation::direct);
 
 // po_currents for every point record of the scratch file.  Rewrites the
 // header (word 2 = 1, word 3 = bits of k) and every point record (J replaced,
 // M zeroed), one block at a time.
 void REFGCU(const Vec3& F, float k, const Mat3& M, float Cn, float bE, float bH, float s, ShadowTest shadow,
-            float param, ScratchFile& file, FeedEvaluation how = FeedEvaluation::general);
+            float param, ScratchFile& file, FeedEvaluation how = FeedEvaluation::direct);
