@@ -12,6 +12,9 @@
 namespace fs = std::filesystem;
 
 std::string read_file(const std::string& path) {
+    // Only plain files: a link to a device such as /dev/full would never end.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return "";
     std::ifstream f(path, std::ios::binary);
     if (!f) return "";
     std::stringstream ss;

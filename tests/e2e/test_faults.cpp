@@ -106,6 +106,14 @@ const std::string ANALYSIS_OUT_BEFORE_STEP = std::string(ONE_TABLE_OUT) +
                                              " Edge Taper PO Rtn Ls GO Rtn Ls  Gain dB\n"
                                              "\n";
 
+TEST(Faults, OutputFileThatCannotBeWritten) {
+    // vantorel.out opens but every write fails (a full disk): the first
+    // line that reaches the file ends the run with a message.
+    RunResult r = run_vantorel_with(ONE_TABLE_IN, "ln -s /dev/full vantorel.out");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.errors, "vantorel: cannot write vantorel.out\n");
+}
+
 TEST(Faults, ScratchFileThatCannotBeOpenedOrWritten) {
     const FileFault faults[] = {
         {"a directory in the way", "mkdir subrf.cur", "scratch file subrf.cur: cannot open: Is a directory"},
