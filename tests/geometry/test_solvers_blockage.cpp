@@ -8,6 +8,8 @@
 
 #include "geometry/solvers.h"
 
+#include "design_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -19,15 +21,10 @@
 
 namespace {
 
-constexpr float kDegree = 0.017453292f;
 constexpr float kDF = 3.0f;
 constexpr float kLP = 0.7f;
 
-// Tolerances, relative to the quantity compared.
-// A solver chains some 30 float roundings of at most eps/2 each, and its given
-// quantities carry the rounding of the solver that produced them: 32 eps
-// bounds the drift of a well-conditioned case.
-constexpr double kClosed = 32.0 * FLT_EPSILON;
+// Tolerances, relative to the quantity compared (kClosed: design_checks.h).
 // Case 7 is sensitive to rounding: DRGEOP7 forms FM from LS - 2 FS, about
 // -1.6 (Cassegrain) and +1.6 (Gregorian) against LS and 2 FS near 30, a
 // cancellation that magnifies the rounding of FS about 20 times; LM = FM - 2 FS
@@ -52,19 +49,9 @@ Design reference(float T, float LP) {
     return d;
 }
 
-void expect_rel(double got, double want, double rel, const char* what) {
-    EXPECT_NEAR(got, want, rel * std::fabs(want)) << what;
-}
-
 void expect_same_design(const Design& got, const Design& want, double rel) {
-    expect_rel(got.DM, want.DM, rel, "DM");
-    expect_rel(got.FM, want.FM, rel, "FM");
-    expect_rel(got.LM, want.LM, rel, "LM");
-    expect_rel(got.DS, want.DS, rel, "DS");
-    expect_rel(got.LS, want.LS, rel, "LS");
+    expect_same_lengths(got, want, rel);
     expect_rel(got.TE, want.TE, rel, "TE");
-    expect_rel(got.A, want.A, rel, "A");
-    expect_rel(got.FS, want.FS, rel, "FS");
 }
 
 // R1 to R5, evaluated in double on the float design.  Each residual is taken

@@ -7,6 +7,8 @@
 
 #include "geometry/solvers.h"
 
+#include "design_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,14 +19,9 @@
 
 namespace {
 
-constexpr float kDegree = 0.017453292f;
 const float kTE = 20.0f * kDegree;
 
-// Tolerances, relative to the quantity compared.
-// A solver chains some 30 float roundings of at most eps/2 each, and its given
-// quantities carry the rounding of the solver that produced them: 32 eps
-// bounds the drift of a well-conditioned case.
-constexpr double kClosed = 32.0 * FLT_EPSILON;
+// Tolerances, relative to the quantity compared (kClosed: design_checks.h).
 // Cases 4, 5 and 7 solve a quadratic whose solution is ill-conditioned in the
 // given lengths: for the reference geometries d ln(DM)/d ln(DS) (case 4) and
 // d ln(FM)/d ln(LS), d ln(FM)/d ln(TE) (case 7) reach 10.5 and 11.7, and
@@ -40,20 +37,6 @@ Design solve_case1(float T) {
     Design d{10.0f, 0.0f, 1.0f, 0.0f, 3.0f, 0.0f, 0.0f};
     DRGEON1(T, d.DM, d.LM, d.LS, kTE, d.FM, d.DS, d.A, d.FS);
     return d;
-}
-
-void expect_rel(double got, double want, double rel, const char* what) {
-    EXPECT_NEAR(got, want, rel * std::fabs(want)) << what;
-}
-
-void expect_same_design(const Design& got, const Design& want, double rel) {
-    expect_rel(got.DM, want.DM, rel, "DM");
-    expect_rel(got.FM, want.FM, rel, "FM");
-    expect_rel(got.LM, want.LM, rel, "LM");
-    expect_rel(got.DS, want.DS, rel, "DS");
-    expect_rel(got.LS, want.LS, rel, "LS");
-    expect_rel(got.A, want.A, rel, "A");
-    expect_rel(got.FS, want.FS, rel, "FS");
 }
 
 // R1 to R4, evaluated in double on the float design.  Each residual is taken
@@ -149,7 +132,7 @@ TEST_P(NoCondition, Case1MatchesReferenceGeometry) {
     // Double-precision values of the closed form for DM 10, LM 1, LS 3, 20 deg.
     const Design want = T < 0.0f ? Design{10.0f, 5.0735176f, 1.0f, 2.3172612f, 3.0f, 0.96324119f, 2.0367588f}
                                  : Design{10.0f, 3.3014404f, 1.0f, 1.8666795f, 3.0f, 1.8492798f, 1.1507202f};
-    expect_same_design(d, want, kClosed);
+    expect_same_lengths(d, want, kClosed);
     expect_relations(T, kTE, d, kClosed);
     // The physical picture behind the formulas: the rim, seen from the feed
     // under TE, lies on the line from the main focus to the main-reflector
@@ -197,7 +180,7 @@ TEST_P(NoCondition, EverySolverReturnsTheSameGeometry) {
         SCOPED_TRACE(c.name);
         Design out{nan, nan, nan, nan, nan, nan, nan};
         c.solve(T, ref, out);
-        expect_same_design(out, ref, c.rel);
+        expect_same_lengths(out, ref, c.rel);
         expect_relations(T, kTE, out, c.rel);
     }
 }
