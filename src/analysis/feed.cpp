@@ -85,6 +85,28 @@ float GAUNORM(float k, float bE, float bH)
     return E0 / (std::abs(U) * R);
 }
 
+namespace {
+
+// Waist radius, beam radius, phase-front radius and Gouy phase of one
+// principal plane of the beam (Rayleigh distance b) at the axial distance z.
+struct BeamPlane {
+    float w0, w, Rc, psi;
+};
+
+BeamPlane beam_plane(float k, float b, float z)
+{
+    BeamPlane p;
+    p.w0 = std::sqrt(2.0f * b / k);
+    const float zb = z / b;
+    p.w = p.w0 * std::sqrt(1.0f + zb * zb);
+    const float bz = b / z;
+    p.Rc = z * (1.0f + bz * bz);
+    p.psi = std::atan(z / b);
+    return p;
+}
+
+}  // namespace
+
 void GAUPAN(float k, float r, float theta, float phi, float bE, float bH, float Cn, float s, cfloat& Eth,
             cfloat& Eph)
 {
@@ -94,27 +116,15 @@ void GAUPAN(float k, float r, float theta, float phi, float bE, float bH, float 
     const float x = r * st * std::cos(phi);
     const float y = r * st * std::sin(phi);
 
-    // E plane
-    const float w0E = std::sqrt(2.0f * bE / k);
-    const float zbE = z / bE;
-    const float wE = w0E * std::sqrt(1.0f + zbE * zbE);
-    const float bzE = bE / z;
-    const float RcE = z * (1.0f + bzE * bzE);
-    const float psiE = std::atan(z / bE);
-    // H plane
-    const float w0H = std::sqrt(2.0f * bH / k);
-    const float zbH = z / bH;
-    const float wH = w0H * std::sqrt(1.0f + zbH * zbH);
-    const float bzH = bH / z;
-    const float RcH = z * (1.0f + bzH * bzH);
-    const float psiH = std::atan(z / bH);
+    const BeamPlane E = beam_plane(k, bE, z);
+    const BeamPlane H = beam_plane(k, bH, z);
 
-    const float xw = x / wE;
-    const float yw = y / wH;
+    const float xw = x / E.w;
+    const float yw = y / H.w;
     const float a = xw * xw + yw * yw;
-    const float phase = k * z + k * (x * x) / (2.0f * RcE) + k * (y * y) / (2.0f * RcH) - psiE / 2.0f - psiH / 2.0f;
+    const float phase = k * z + k * (x * x) / (2.0f * E.Rc) + k * (y * y) / (2.0f * H.Rc) - E.psi / 2.0f - H.psi / 2.0f;
 
-    const float amp = (1.0f + ct) * std::sqrt(w0E * w0H / (wE * wH)) * Cn;
+    const float amp = (1.0f + ct) * std::sqrt(E.w0 * H.w0 / (E.w * H.w)) * Cn;
     const cfloat U = cfloat(0.0f, -1.0f) * amp * std::exp(cfloat(-a, -phase));
     polarise(U, phi, s, Eth, Eph);
 }
