@@ -20,9 +20,15 @@
 
 #include "geometry/solvers.h"
 
+#include "geometry/roots.h"
+
 #include <cmath>
 
 namespace {
+
+using roots::larger;
+using roots::real_roots;
+using roots::sign_rule;
 
 // (R3): feed half subtended angle that puts the subreflector rim, at radius
 // DS/2, on the line from the main focus to the main-reflector rim.
@@ -36,15 +42,7 @@ float feed_to_vertex(float T, float DM, float FM, float FS, float TE) {
     return 2.0f * T * DM * FS / (T * DM - 4.0f * FM * tau);
 }
 
-float larger(float r1, float r2) { return r1 >= r2 ? r1 : r2; }
 
-// Focal-length sign rule: roots straddling zero -> the positive one; two roots
-// of one sign -> the smaller one (the larger pushes FS towards zero).
-float sign_rule(float r1, float r2) {
-    float x = r1 >= r2 ? r1 : r2;
-    if (r1 * r2 > 0.0f) x = r1 <= r2 ? r1 : r2;
-    return x;
-}
 
 } // namespace
 
@@ -93,11 +91,9 @@ void DRGEOB5(float T, float DM, float DS, float TE, float DF, float& FM, float& 
     const float c0 = -T * (DM * DM) * (DS * DS);
     const float c1 = -8.0f * DM * (DS * DS) / kappa;
     const float c2 = 16.0f * (DF * DM + T * (DS * DS));
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    FM = larger(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    FM = larger(r1, r2);
     FS = FM * DF / (2.0f * DS);
     LM = FM - 2.0f * FS;
     LS = feed_to_vertex(T, DM, FM, FS, TE);
@@ -111,11 +107,9 @@ void DRGEOB6(float T, float DM, float LM, float TE, float DF, float& FM, float& 
     const float c0 = kappa * DM * (16.0f * (LM * LM) - T * DF * DM);
     const float c1 = -8.0f * DM * (4.0f * kappa * LM + DF);
     const float c2 = 16.0f * kappa * (T * DF + DM);
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    FM = larger(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    FM = larger(r1, r2);
     FS = (FM - LM) / 2.0f;
     DS = FM * DF / (2.0f * FS);
     LS = feed_to_vertex(T, DM, FM, FS, TE);
@@ -130,13 +124,11 @@ void DRGEOB7(float T, float DM, float LS, float TE, float DF, float& FM, float& 
     const float c0 = kappa * (DM * DM) * (16.0f * (LS * LS) - T * DF * DM);
     const float c1 = -8.0f * DM * (16.0f * T * kappa * tau * (LS * LS) + DF * DM);
     const float c2 = 16.0f * kappa * (T * DF * DM + 16.0f * (tau * tau) * (LS * LS));
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
     // Cassegrain: roots of opposite sign, the positive one.  Gregorian: two
     // positive roots; the larger puts FS near zero, so the smaller is taken.
-    FM = sign_rule(r1.real(), r2.real());
+    FM = sign_rule(r1, r2);
     FS = (T * DM - 4.0f * tau * FM) * LS / (2.0f * T * DM);
     LM = FM - 2.0f * FS;
     DS = FM * DF / (2.0f * FS);
@@ -161,11 +153,9 @@ void DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& L
     const float c0 = -16.0f * kappa * (FM * FM) * DF * DM;
     const float c1 = -16.0f * kappa * LP * FM * DM;
     const float c2 = 8.0f * FM * DM - T * kappa * (16.0f * (FM * FM) - DM * DM);
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    const float x = larger(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    const float x = larger(r1, r2);
     FS = x * c2 / (32.0f * kappa * FM * DM);  // R3 solved for FS
     LS = feed_to_vertex(T, DM, FM, FS, TE);
     DS = FM * DF / (2.0f * FS - LP);
@@ -196,11 +186,9 @@ void DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& F
     const float c0 = -T * kappa * (DM * DM) * (DS * DS);
     const float c1 = 16.0f * kappa * DM * DS * LP - 8.0f * DM * (DS * DS);
     const float c2 = 16.0f * kappa * (DF * DM + T * (DS * DS));
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    FM = larger(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    FM = larger(r1, r2);
     FS = (FM * DF / DS + LP) / 2.0f;
     LM = FM - 2.0f * FS;
     LS = feed_to_vertex(T, DM, FM, FS, TE);
@@ -214,11 +202,9 @@ void DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& F
     const float c0 = T * kappa * DF * (16.0f * (LM * LM) - DM * DM) - 8.0f * DM * DF * LM;
     const float c1 = 32.0f * kappa * (2.0f * T * DF * LM - DM * LP) - 16.0f * DM * DF;
     const float c2 = 64.0f * kappa * (T * DF + DM);
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    FS = larger(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    FS = larger(r1, r2);
     FM = 2.0f * FS + LM;
     DS = FM * DF / (2.0f * FS - LP);
     LS = feed_to_vertex(T, DM, FM, FS, TE);
@@ -235,11 +221,9 @@ void DRGEOP7(float T, float LP, float DM, float LS, float TE, float DF, float& F
     const float c0 = T * DF * DM * (LS * LS) * (kappa * (1.0f - tau * tau) - 2.0f * tau);
     const float c1 = 4.0f * T * DM * DF * LS * (tau - kappa) - 32.0f * kappa * LP * (tau * tau) * (LS * LS);
     const float c2 = 4.0f * kappa * (T * DF * DM + 16.0f * (tau * tau) * (LS * LS));
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    FS = larger(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    FS = larger(r1, r2);
     FM = T * DM * (LS - 2.0f * FS) / (4.0f * tau * LS);
     LM = FM - 2.0f * FS;
     DS = FM * DF / (2.0f * FS - LP);

@@ -15,9 +15,16 @@
 
 #include "geometry/solvers.h"
 
+#include "geometry/roots.h"
+
 #include <cmath>
 
 namespace {
+
+using roots::larger;
+using roots::real_roots;
+using roots::sign_rule;
+using roots::smaller;
 
 // Complex quotient (ar + i ai)/(br + i bi) by Smith's scaling, in float.  For a
 // real divisor (bi = 0) it reduces to the plain quotients ar/br and ai/br.
@@ -32,19 +39,8 @@ std::complex<float> cdiv(float ar, float ai, float br, float bi) {
     return {(ar * r + ai) / den, (ai * r - ar) / den};
 }
 
-// Pick the larger real part, the first root on a tie.
-float larger(float r1, float r2) { return r1 >= r2 ? r1 : r2; }
 
-// Pick the smaller real part, the first root on a tie.
-float smaller(float r1, float r2) { return r1 <= r2 ? r1 : r2; }
 
-// Sign rule for a focal length met as a quadratic root: with roots of opposite
-// sign the positive (larger) one; with two roots of one sign the smaller one.
-float sign_rule(float r1, float r2) {
-    float x = larger(r1, r2);
-    if (r1 * r2 > 0.0f) x = smaller(r1, r2);
-    return x;
-}
 
 } // namespace
 
@@ -134,11 +130,9 @@ void DRGEON4(float T, float FM, float DS, float LS, float TE, float& DM, float& 
     const float c0 = 16.0f * (FM * FM) * s * (DS - 4.0f * LS * t);
     const float c1 = 8.0f * T * FM * (DS - 2.0f * LS * s);
     const float c2 = DS * s;
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    DM = larger(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    DM = larger(r1, r2);
     close_from_dm_fm_ls(T, DM, FM, LS, TE, LM, A, FS);
 }
 
@@ -151,11 +145,9 @@ void DRGEON5(float T, float LM, float DS, float LS, float TE, float& DM, float& 
     const float c0 = LS * LS * (s * t * (8.0f * LS - DS * t) - DS * (s + 2.0f * t));
     const float c1 = 4.0f * DS * LS * (s + t) - 24.0f * s * t * (LS * LS);
     const float c2 = 4.0f * s * (4.0f * LS * t - DS);
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    FS = smaller(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    FS = smaller(r1, r2);
     FM = 2.0f * FS + LM;
     A = LS - FS;
     DM = 4.0f * t * LS * (2.0f * FS + LM) / (T * (LS - 2.0f * FS));
@@ -184,10 +176,8 @@ void DRGEON7(float T, float DM, float DS, float LS, float TE, float& FM, float& 
     const float c0 = -s * (DM * DM) * DS;
     const float c1 = 8.0f * T * DM * (2.0f * LS * s - DS);
     const float c2 = 16.0f * s * (4.0f * LS * t - DS);
-    std::complex<float> r1, r2;
-    int flag = 0;
-    QUADR(c0, c1, c2, r1, r2, flag);
-    if (flag == 1) return;
-    FM = sign_rule(r1.real(), r2.real());
+    float r1, r2;
+    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    FM = sign_rule(r1, r2);
     close_from_dm_fm_ls(T, DM, FM, LS, TE, LM, A, FS);
 }
