@@ -21,7 +21,8 @@ program, to check the numbers recorded in tests/sessions/typical-run.out:
 Usage:
   analysis_reference.py                 print the typical run's analysis rows
   analysis_reference.py --check FILE    compare with the analysis rows of FILE
-                                        (a vantorel.out of the typical run);
+                                        (a vantorel.out of the typical design,
+                                        at the frequencies FILE prints);
                                         exit status 1 when a value differs by
                                         more than the tolerance (0.02 dB)
 
@@ -211,11 +212,13 @@ def analysis_step(DM, FM, FS, A, TE, LS, DS, unit, f, BW, L):
 # ------------------------------------------------------- the typical run
 # Cassegrain (T = -1), case 1, LM = 1, LS = 3, feed angle 20 degrees, main
 # diameter 10 inches; feed beamwidth 20 degrees at 10 dB; 10, 11, 12 GHz.
-def typical_run_rows():
+# Other frequencies of the same design (the 100- and 400-wavelength sessions)
+# are checked at the frequencies their file prints.
+def typical_run_rows(frequencies=(10.0, 11.0, 12.0)):
     T, DM, LM, LS, TE = -1.0, 10.0, 1.0, 3.0, 20.0 * DEG
     FM, DS, A, FS = case1_geometry(T, DM, LM, LS, TE)
     rows = []
-    for f in (10.0, 11.0, 12.0):
+    for f in frequencies:
         po, go, gain, n = analysis_step(DM, FM, FS, A, TE, LS, DS, 1, f, 20.0, 10.0)
         rows.append((f, po, go, gain, n))
     return rows
@@ -235,12 +238,12 @@ def rows_of_file(path):
 
 
 def main(argv):
-    rows = typical_run_rows()
     if len(argv) == 3 and argv[1] == "--check":
         printed = rows_of_file(argv[2])
-        ok = len(printed) == len(rows)
+        rows = typical_run_rows(tuple(row[0] for row in printed))
+        ok = len(printed) > 0
         if not ok:
-            print(f"expected {len(rows)} rows, found {len(printed)}")
+            print("no analysis rows found")
         for ref, got in zip(rows, printed):
             for name, want, have in zip(("frequency", "PO", "GO", "gain"), ref[:4], got):
                 diff = abs(want - have)
@@ -249,6 +252,7 @@ def main(argv):
                     ok = False
                 print(f"{ref[0]:8.4f} GHz {name:9s} printed {have:9.2f} reference {want:12.6f} {flag}")
         return 0 if ok else 1
+    rows = typical_run_rows()
     print(" Frequency  PO Rtn Ls GO Rtn Ls  Gain dB   (double-precision reference, points)")
     for f, po, go, gain, n in rows:
         print(f"{f:10.4f}{po:10.4f}{go:10.4f}{gain:9.4f}   {n}")
