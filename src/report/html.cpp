@@ -290,8 +290,8 @@ std::string render_page(const ReportData& r, const std::string& source) {
     std::string o = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>vantorel report \u2014 " +
                     esc(source) + "</title>\n<style>\n" + STYLE + "</style>\n</head>\n<body>\n";
     o += "<h1>Dual-reflector antenna report</h1>\n<p>Read from <code>" + esc(source) + "</code>: " +
-         count(r.tables.size(), "table", "tables") + ", " + std::to_string(ng) + " geometry and " + std::to_string(na) +
-         " return-loss analysis. Each geometry table steps one quantity and solves the others; its charts show every "
+         count(r.tables.size(), "table", "tables") + ", " + std::to_string(ng) + " geometry and " +
+         count(na, "return-loss analysis", "return-loss analyses") + ". Each geometry table steps one quantity and solves the others; its charts show every "
          "solved column against the stepped quantity, its efficiency chart the aperture efficiency of every row with "
          "the feed named beside it, and its drawings show the first, middle and last design to scale. "
          "Each analysis table shows the return loss and gain of one design over a sweep. The values of every table are "
