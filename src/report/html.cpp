@@ -317,10 +317,14 @@ std::string render_page(const ReportData& r, const std::string& source) {
     for (size_t i = 0; i < r.tables.size(); ++i)
         o += r.tables[i].kind == Table::Geometry ? geometry_section(r.tables[i], i, r.feed)
                                                  : analysis_section(r, r.tables[i], i);
-    // Optional: records the drawn size of every picture for automated checks.
-    o += "<script>(function(){var o=[];document.querySelectorAll('svg').forEach(function(s,i){var b=s.getBBox();"
-         "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));});"
-         "var p=document.createElement('pre');p.id='svg-boxes';p.hidden=true;p.textContent=o.join('\\n');"
-         "document.body.appendChild(p);})();</script>\n";
+    // Optional: records the drawn size of every picture, and in each drawing
+    // the boxes of the labels and the points of the rays, for automated checks.
+    o += "<script>(function(){var o=[],l=[];document.querySelectorAll('svg').forEach(function(s,i){var b=s.getBBox();"
+         "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));"
+         "s.querySelectorAll('text.label').forEach(function(t){var c=t.getBBox();l.push('label '+i+' '+c.x.toFixed(1)+' '+"
+         "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});"
+         "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});});"
+         "function pre(id,t){var p=document.createElement('pre');p.id=id;p.hidden=true;p.textContent=t;"
+         "document.body.appendChild(p);}pre('svg-boxes',o.join('\\n'));pre('label-boxes',l.join('\\n'));})();</script>\n";
     return o + "</body>\n</html>\n";
 }
