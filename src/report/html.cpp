@@ -186,7 +186,11 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
         o += "<p class=\"legend\">Cross-sections to scale, axis of symmetry horizontal: "
              "<span style=\"color:#1f5fa8\">main reflector</span>, <span style=\"color:#c2410c\">subreflector</span>, "
              "<span style=\"color:#15803d\">edge rays</span> from the feed phase centre (\u25cf) to the subreflector rim, "
-             "on to the main reflector rim and out of the aperture; <span style=\"color:#7e22ce\">\u00d7</span> main focus.</p>\n";
+             "on to the main reflector rim and out of the aperture; <span style=\"color:#7e22ce\">\u00d7</span> main focus" +
+             std::string(g.cat == &MIN_BLOCKAGE ? "; the feed horn, its aperture (black) of diameter DF lying LP in front "
+                                                  "of the phase centre"
+                                                : "") +
+             ".</p>\n";
         o += "<div class=\"drawings\">\n";
         for (size_t i : picks) {
             Design d = reconstruct_design(g, g.rows[i]);
@@ -323,7 +327,9 @@ std::string render_page(const ReportData& r, const std::string& source) {
          "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));"
          "s.querySelectorAll('text.label').forEach(function(t){var c=t.getBBox();l.push('label '+i+' '+c.x.toFixed(1)+' '+"
          "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});"
-         "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});});"
+         "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});"
+         "s.querySelectorAll('g.best text').forEach(function(t){var c=t.getBBox();l.push('best '+i+' '+c.x.toFixed(1)+' '+"
+         "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});});"
          "function pre(id,t){var p=document.createElement('pre');p.id=id;p.hidden=true;p.textContent=t;"
          "document.body.appendChild(p);}pre('svg-boxes',o.join('\\n'));pre('label-boxes',l.join('\\n'));})();</script>\n";
     return o + "</body>\n</html>\n";

@@ -14,10 +14,13 @@
 namespace {
 
 // The typical run, then minimum blockage case 1, Cassegrain, feed diameter
-// 3: DM 100..120 with FM 40 and LM 10.
+// 3: DM 100..120 with FM 40 and LM 10; then minimum blockage case 2,
+// Gregorian, phase centre 0.7 inside the feed: FM 38..42 with DM 100 and
+// feed angle 3.694.
 const char* SESSION =
     "1\n1\n-1\n1\n1\n3\n20\n10,12,1\nyes\n10\n1\n1\n1\n20,10\n10,12,1\n0\n0\n"
-    "2\n1\n-1\n3\n0\n1\n40\n10\n100,120,10\nno\n0\n0\n";
+    "2\n1\n-1\n3\n0\n1\n40\n10\n100,120,10\nno\n0\n"
+    "2\n2\n1\n3\n1\n0.7\n2\n100\n3.694\n38,42,2\nno\n0\n0\n";
 
 struct Box {
     double x0, y0, x1, y1;
@@ -61,7 +64,7 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     // every svg: 5 charts of the first geometry table's solved columns and
     // its efficiency chart, 3 drawings (first, middle, last row), 2 charts
     // and the drawing of the design of the analysis, then 6 + 1 charts and 3
-    // drawings of the minimum-blockage table.  All pictures are 370 wide.
+    // drawings of each minimum-blockage table.  All pictures are 370 wide.
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dom, m, std::regex("<pre id=\"svg-boxes\"[^>]*>([^<]*)</pre>"))) << dom.substr(0, 500);
     std::map<std::string, int> drawn;
@@ -77,8 +80,8 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
         EXPECT_LE(w, 370.5) << "drawn beyond its picture: " << line;
         ++drawn[kind];
     }
-    EXPECT_EQ(drawn["chart"], 15);
-    EXPECT_EQ(drawn["drawing"], 7);
+    EXPECT_EQ(drawn["chart"], 22);
+    EXPECT_EQ(drawn["drawing"], 10);
     EXPECT_EQ(drawn.size(), 2u) << boxes;
 
     // Labels as laid out by the browser ("label svg x y w h text") and the
@@ -87,12 +90,24 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     std::map<int, std::vector<std::pair<Box, std::string>>> labels;
     std::map<int, std::vector<std::vector<std::pair<double, double>>>> rays;
     std::string listed = m[1];
+    std::vector<std::string> best_marks;
     for (const std::string& line : split_lines(listed)) {
         std::istringstream s(line);
         std::string kind;
         int svg = 0;
         s >> kind >> svg;
-        if (kind == "label") {
+        if (kind == "best") {
+            // The mark of the most efficient row, inside its chart.
+            double x, y, w, h;
+            s >> x >> y >> w >> h;
+            std::string text;
+            std::getline(s, text);
+            EXPECT_GE(x, 0) << line;
+            EXPECT_LE(x + w, 370) << line;
+            EXPECT_GE(y, 40) << "below the title and the legend: " << line;
+            EXPECT_LE(y + h, 210) << "above the axis: " << line;
+            best_marks.push_back(text);
+        } else if (kind == "label") {
             double x, y, w, h;
             s >> x >> y >> w >> h;
             std::string text;
@@ -104,7 +119,12 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
             rays[svg].push_back(points);
         }
     }
-    ASSERT_EQ(labels.size(), 7u) << listed;
+    // Each geometry table's efficiency chart marks its best row: the last
+    // (the largest DM) in the first two tables.
+    ASSERT_EQ(best_marks.size(), 3u) << listed;
+    EXPECT_EQ(best_marks[0].substr(0, 13), " best: row 3,");
+    EXPECT_EQ(best_marks[1].substr(0, 13), " best: row 3,");
+    ASSERT_EQ(labels.size(), 10u) << listed;
     for (const auto& [svg, ls] : labels) {
         SCOPED_TRACE("drawing " + std::to_string(svg));
         ASSERT_EQ(ls.size(), 4u);   // focus, feed, subreflector, main reflector
