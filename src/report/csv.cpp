@@ -62,14 +62,13 @@ std::string table_csv(const Table& t) {
             if (value) out += csv_cell(c.text);
         }
         if (t.kind == Table::Geometry) {
-            const RowEfficiency* e = i < t.g.efficiency.size() && t.g.efficiency[i].ok ? &t.g.efficiency[i] : nullptr;
-            for (double v : {e ? e->e.spillover : 0, e ? e->e.taper : 0, e ? e->e.blockage : 0, e ? e->e.aperture : 0}) {
-                out += ',';
-                if (e) {
-                    char buf[32];
-                    std::snprintf(buf, sizeof buf, "%.6f", v);
-                    out += buf;
-                }
+            // The four factors, or four empty cells for a row without efficiency.
+            bool ok = i < t.g.efficiency.size() && t.g.efficiency[i].ok;
+            const Efficiency e = ok ? t.g.efficiency[i].e : Efficiency{};
+            for (double v : {e.spillover, e.taper, e.blockage, e.aperture}) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, ",%.6f", v);
+                out += ok ? buf : ",";
             }
         }
         out += "\n";

@@ -9,8 +9,10 @@
 #include <numbers>
 
 #include "analysis/feed.h"
+#include "helpers.h"
 #include "report/efficiency.h"
 #include "report/evaluate.h"
+#include "report/html.h"
 #include "report/parse.h"
 
 namespace {
@@ -188,4 +190,8 @@ TEST(RowEfficiency, TiesWithinATenThousandthMarkTheFirst) {
     EXPECT_EQ(g.best_row, 1);
     EXPECT_EQ(g.tied_rows, (std::vector<int>{1, 2}));
     EXPECT_LT(g.efficiency[0].e.aperture, g.efficiency[1].e.aperture - 1e-4);
+    std::string page = render_page(r, "vantorel.out");
+    EXPECT_NE(page.find("Most efficient design: row 2 (DM = 12.0000)"), std::string::npos);
+    EXPECT_NE(page.find("rows 2 and 3 tie within 0.0001; the first of them is marked."), std::string::npos);
+    EXPECT_EQ(count_of(page, "\u25c0 most efficient"), 1u);
 }
