@@ -10,7 +10,8 @@ program, to check the numbers recorded in tests/sessions/typical-run.out:
   DURGEO     subreflector conic and feed position in metres
   SUBGEO     polar sampling grid: rings of width ~s, a multiple of 4 points each
   GAUEXP     Gaussian beam parameter b from beamwidth and level
-  GAUPAT     on-axis far-field amplitude sqrt(D)/kappa (forward half-space power)
+  GAUPAT     on-axis far-field amplitude sqrt(D)/kappa (forward half-space power,
+             D by quadrature of its defining integral)
   GAUNORM    near-field normalisation Cn so that R*|E(R)| equals the far field
   GAUPAN     Gaussian near field (1 + cos t) w0/w Cn (-j) exp(-a - j Phi)
   currents   J = a x h,  a = dA n,  h = 2 (E_t phi^ - E_p theta^) / eta0
@@ -118,8 +119,22 @@ def gauexp(k, BW, L):
 
 
 def half_space_directivity(q):
-    eq = math.exp(q)
-    return 8.0 * eq / ((4.0 / q - 4.0 / q ** 2 + 2.0 / q ** 3) * eq - (1.0 / q - 2.0 / q ** 2 + 2.0 / q ** 3))
+    """Directivity of ((1 + cos t)/2)^2 exp(-q (1 - cos t)) over the forward
+    half-space, by quadrature of its defining integral: D = 2 / I with
+    I = int_0^1 ((1 + u)/2)^2 exp(-q (1 - u)) du.  In t = q (1 - u) the
+    integrand is (1 - t/(2q))^2 e^-t / q on [0, q]; Simpson's rule over
+    [0, min(q, 60)] (the tail is below e^-60), so no exponential of q is
+    ever formed and narrow beams (q of thousands) stay finite."""
+    n = 6000
+    top = min(q, 60.0)
+    h = top / n
+    total = 0.0
+    for i in range(n + 1):
+        t = i * h
+        w = 1.0 - t / (2.0 * q)
+        weight = 1 if i in (0, n) else (4 if i % 2 else 2)
+        total += weight * w * w * math.exp(-t)
+    return 2.0 * q / (total * h / 3.0)
 
 
 def gaupan(k, r, th, ph, b, Cn):
@@ -213,15 +228,25 @@ def analysis_step(DM, FM, FS, A, TE, LS, DS, unit, f, BW, L):
 # Cassegrain (T = -1), case 1, LM = 1, LS = 3, feed angle 20 degrees, main
 # diameter 10 inches; feed beamwidth 20 degrees at 10 dB; 10, 11, 12 GHz.
 # Other frequencies of the same design (the 100- and 400-wavelength sessions)
-# are checked at the frequencies their file prints.
-def typical_run_rows(frequencies=(10.0, 11.0, 12.0)):
+# and other feeds (the narrow-beam session, 6 degrees at 10 dB) are checked
+# at the frequencies and with the feed their file prints.
+def typical_run_rows(frequencies=(10.0, 11.0, 12.0), BW=20.0, L=10.0):
     T, DM, LM, LS, TE = -1.0, 10.0, 1.0, 3.0, 20.0 * DEG
     FM, DS, A, FS = case1_geometry(T, DM, LM, LS, TE)
     rows = []
     for f in frequencies:
-        po, go, gain, n = analysis_step(DM, FM, FS, A, TE, LS, DS, 1, f, 20.0, 10.0)
+        po, go, gain, n = analysis_step(DM, FM, FS, A, TE, LS, DS, 1, f, BW, L)
         rows.append((f, po, go, gain, n))
     return rows
+
+
+def feed_of_file(path):
+    """Beamwidth and level of the first feed echo line of a vantorel.out."""
+    for line in open(path, encoding="ascii").read().split("\n"):
+        if line.startswith(" Beamwidth:"):
+            fields = line.split()
+            return float(fields[1]), float(fields[4])
+    return 20.0, 10.0
 
 
 def rows_of_file(path):
@@ -240,7 +265,8 @@ def rows_of_file(path):
 def main(argv):
     if len(argv) == 3 and argv[1] == "--check":
         printed = rows_of_file(argv[2])
-        rows = typical_run_rows(tuple(row[0] for row in printed))
+        BW, L = feed_of_file(argv[2])
+        rows = typical_run_rows(tuple(row[0] for row in printed), BW, L)
         ok = len(printed) > 0
         if not ok:
             print("no analysis rows found")
