@@ -117,8 +117,16 @@ TEST(ValidInputGrid, EveryRowIsFiniteAndGammaAtMostOne)
         const StepResult s = analysis_step(r.d, u.factor, u.wavelengths, f, r.feed.BW, r.feed.L, patg, file);
         ASSERT_TRUE(std::isfinite(s.po_rl) && std::isfinite(s.go_rl) && std::isfinite(s.gain))
             << s.po_rl << " " << s.go_rl << " " << s.gain;
+        // |Gamma| <= 1.  Physical optics is a large-reflector approximation:
+        // a Gregorian subreflector of a few wavelengths that is nearly a
+        // sphere about a broad feed (TE 60 degrees, FS/A of 0.1 to 0.3)
+        // reflects back almost all the feed radiates, and there PO returns
+        // up to 0.55 dB more than total reflection (the feed is normalised
+        // to its forward power, 0.96 dB below its total at 120 degrees and
+        // 3 dB).  From 5 wavelengths up, and for every Cassegrain, it does
+        // not.
         if (r.size >= 5.0f || r.d.FS > r.d.A)
-            EXPECT_GE(s.po_rl, 0.0f);  // |Gamma| <= 1
+            EXPECT_GE(s.po_rl, 0.0f);
         else
             EXPECT_GE(s.po_rl, -0.6f);
         if (s.po_rl < worst[r.size >= 5.0f]) {
