@@ -58,9 +58,10 @@ double half_space_directivity(double q)
     const double q3 = q2 * q;
     const double a = 4.0 / q - 4.0 / q2 + 2.0 / q3;
     const double c = 1.0 / q - 2.0 / q2 + 2.0 / q3;
-    if (q < BROAD_BEAM_Q) {
+    if (q > 0.0 && q < BROAD_BEAM_Q) {
         // Both terms of the closed form are near 2/q^3 and cancel; the
         // series of I in q converges fast and has no cancellation here.
+        // (q <= 0 is no beam at all and keeps the closed form.)
         double term = 1.0;  // (-q)^n / n!
         double sum = 0.0;
         for (int n = 0; n < 20; ++n) {

@@ -130,9 +130,9 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
                 warned = true;
                 char loss[32];
                 std::snprintf(loss, sizeof loss, "%.2f", static_cast<double>(obliquity_loss(s.BW)));
-                warn(c, "a feed of beamwidth " + number_text(s.BW) + " degrees cannot be " +
-                            number_text(std::fabs(s.L)) + " dB down there, less than its obliquity factor's own " +
-                            loss + " dB (row " + number_text(x) + "): such rows are not finite");
+                warn(c, "no feed is " + number_text(std::fabs(s.L)) + " dB down at a beamwidth of " + number_text(s.BW) +
+                            " degrees (row " + std::to_string(i) + "), where its obliquity factor alone is " + loss +
+                            " dB down: such rows are not finite");
             }
             StepResult res = analysis_step(design, unit.factor, code == 5, s.f, s.BW, s.L, s.patg, s.file);
             std::string row = fixed(x, 10, 4) + fixed(res.po_rl, 10, 2) + fixed(res.go_rl, 10, 2) + fixed(res.gain, 9, 2);

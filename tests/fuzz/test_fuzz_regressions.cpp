@@ -1,8 +1,7 @@
 // Inputs the fuzzers found harmful, kept in tests/fuzz/regressions and
 // replayed through the dialogue under the fuzzers' bounds: each run must end
 // by the user's 0 or by one input-error line (after any warnings), never by
-// a crash (the
-// sanitizer build reports what the plain build would not).
+// a crash (the sanitizer build reports what the plain build would not).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
