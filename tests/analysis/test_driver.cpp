@@ -21,10 +21,10 @@ constexpr float FEET = 0.3048f;
 struct DriverTest : ::testing::Test {
     TempDir dir;
     ScratchFile file{dir.file("subrf.cur")};
-    PATG patg;
+    Feed feed;
     StepResult step(const AnalysisDesign& d, float f_GHz, float unit = FEET, bool wavelengths = false)
     {
-        return analysis_step(d, unit, wavelengths, f_GHz, 40.0f, 10.0f, patg, file);
+        return analysis_step(d, unit, wavelengths, f_GHz, 40.0f, 10.0f, feed, file);
     }
 };
 
@@ -51,18 +51,18 @@ TEST_F(DriverTest, GainIsTheNearFieldGainAtTheVertex)
         const StepResult r = step(cassegrain, f);
         // The feed block as the step left it.
         const float k = 2.0f * 3.1415927f * f / 0.2997925f;
-        EXPECT_EQ(patg.bE, GAUEXP(k, 40.0f, 10.0f));
-        EXPECT_EQ(patg.bH, patg.bE);
-        EXPECT_EQ(patg.Cn, GAUNORM(k, patg.bE, patg.bE));
-        EXPECT_EQ(patg.s, 0.0f);
+        EXPECT_EQ(feed.patg.bE, GAUEXP(k, 40.0f, 10.0f));
+        EXPECT_EQ(feed.patg.bH, feed.patg.bE);
+        EXPECT_EQ(feed.patg.Cn, GAUNORM(feed));
+        EXPECT_EQ(feed.patg.s, 0.0f);
         // 10 log10 (kappa' r |E_theta|)^2 on the axis at r = LS; 1e-4 dB.
         const float r_m = 3.0f * FEET;
         cfloat Eth, Eph;
-        GAUPAN(k, r_m, 0.0f, 0.0f, patg.bE, patg.bH, patg.Cn, 0.0f, Eth, Eph);
+        GAUPAN(feed, r_m, 0.0f, 0.0f, Eth, Eph);
         const double g = std::pow(0.182637 * r_m * double(std::abs(Eth)), 2);
         EXPECT_NEAR(r.gain, 10 * std::log10(g), 1e-4);
         // Below the directivity of the beam, since LS is only a few b away.
-        EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(2.0 * k * patg.bE)));
+        EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(2.0 * k * feed.patg.bE)));
     }
 }
 
@@ -149,13 +149,13 @@ TEST_F(DriverTest, NarrowBeamsAndHighTapersGiveFiniteRows)
     for (const NarrowCase& c : narrow_cases({10, 11, 12}, {10}, {12})) {
         SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.BW) + " deg, " + std::to_string(c.L) + " dB at " +
                      std::to_string(c.f) + " GHz");
-        const StepResult r = analysis_step(c.d, INCH, false, c.f, c.BW, c.L, patg, file);
+        const StepResult r = analysis_step(c.d, INCH, false, c.f, c.BW, c.L, feed, file);
         ASSERT_TRUE(std::isfinite(r.po_rl) && std::isfinite(r.go_rl) && std::isfinite(r.gain));
         EXPECT_GE(r.po_rl, 0.0f);  // |Gamma| <= 1
         // The near-field gain at the vertex stays below the directivity the
         // beam reaches in its far field.
         const float k = 2.0f * 3.1415927f * c.f / 0.2997925f;
-        const double q = 2.0 * k * double(patg.bE);
+        const double q = 2.0 * k * double(feed.patg.bE);
         EXPECT_GT(q, 200.0);
         EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(q)));
     }
@@ -174,9 +174,9 @@ TEST_F(DriverTest, NarrowBeamsPhysicalOpticsNearGeometricalOptics)
     for (const NarrowCase& c : narrow_cases({60, 200, 400}, {20, 40}, {12, 24, 48})) {
         SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.BW) + " deg, " + std::to_string(c.L) + " dB at " +
                      std::to_string(c.f) + " GHz");
-        const StepResult r = analysis_step(c.d, INCH, false, c.f, c.BW, c.L, patg, file);
+        const StepResult r = analysis_step(c.d, INCH, false, c.f, c.BW, c.L, feed, file);
         ASSERT_GE(c.d.DS * INCH * c.f / 0.2997925f, 10.0f);
-        if (c.d.LS * INCH < patg.bE / 2.0f) continue;
+        if (c.d.LS * INCH < feed.patg.bE / 2.0f) continue;
         EXPECT_NEAR(r.po_rl, r.go_rl, 4.0f);
         ++compared;
     }

@@ -28,7 +28,8 @@ struct Unit {
 };
 const Unit UNITS[5] = {{0.0254f, false}, {0.01f, false}, {0.3048f, false}, {1.0f, false}, {1.0f, true}};
 
-struct Feed {
+// A feed as the user describes it: full beamwidth (degrees) and level (dB).
+struct FeedSpec {
     float BW, L;
 };
 
@@ -49,11 +50,11 @@ struct Row {
     AnalysisDesign d;
     int unit;          // code 1 to 5
     float size;        // subreflector diameter in wavelengths
-    Feed feed;
+    FeedSpec feed;
     std::string what;
 };
 
-std::string describe(float T, float LM, float LS, float TE_deg, int unit, float size, Feed f)
+std::string describe(float T, float LM, float LS, float TE_deg, int unit, float size, FeedSpec f)
 {
     std::ostringstream s;
     s << "type " << T << " DM 10 LM " << LM << " LS " << LS << " TE " << TE_deg << " unit " << unit << " size "
@@ -64,7 +65,7 @@ std::string describe(float T, float LM, float LS, float TE_deg, int unit, float 
 std::vector<Row> grid()
 {
     const float DM = 10.0f;
-    const std::vector<Feed> feeds = {{0.5f, 3.0f},  {0.5f, 10.0f}, {0.5f, 40.0f}, {2.0f, 10.0f}, {6.0f, 10.0f},
+    const std::vector<FeedSpec> feeds = {{0.5f, 3.0f},  {0.5f, 10.0f}, {0.5f, 40.0f}, {2.0f, 10.0f}, {6.0f, 10.0f},
                                      {8.0f, 3.0f},  {8.0f, 40.0f}, {30.0f, 20.0f}, {70.0f, 12.0f},
                                      {120.0f, 3.0f}, {120.0f, 10.0f}, {120.0f, 40.0f}};
     std::vector<Row> rows;
@@ -78,14 +79,14 @@ std::vector<Row> grid()
                     // Small subreflectors for every feed, the unit code
                     // taking turns.
                     for (float size : {1.0f, 2.0f, 3.5f, 6.0f})
-                        for (const Feed& f : feeds) {
+                        for (const FeedSpec& f : feeds) {
                             const int unit = 1 + n++ % 5;
                             rows.push_back({d, unit, size, f, describe(T, LM, LS, TE, unit, size, f)});
                         }
                 }
     // A few large ones: 10, about 100 (both sample spacings) and 400
     // wavelengths, with the narrowest and the broadest feeds.
-    struct Big { float T, LM, LS, TE, size; Feed f; int unit; };
+    struct Big { float T, LM, LS, TE, size; FeedSpec f; int unit; };
     const Big big[] = {{-1.0f, 1.0f, 3.0f, 20.0f, 10.0f, {0.5f, 40.0f}, 1},
                        {1.0f, 1.0f, 3.0f, 20.0f, 10.0f, {120.0f, 3.0f}, 2},
                        {-1.0f, 1.0f, 3.0f, 5.0f, 100.0f, {2.0f, 10.0f}, 3},
@@ -103,7 +104,7 @@ TEST(ValidInputGrid, EveryRowIsFiniteAndGammaAtMostOne)
 {
     TempDir dir;
     ScratchFile file{dir.file("subrf.cur")};
-    PATG patg;
+    Feed feed;
     const std::vector<Row> rows = grid();
     // Both types, every feed angle and several geometries survive the
     // design filter; a grid of a handful would prove little.
@@ -114,7 +115,7 @@ TEST(ValidInputGrid, EveryRowIsFiniteAndGammaAtMostOne)
         SCOPED_TRACE(r.what);
         const Unit& u = UNITS[r.unit - 1];
         const float f = r.size * C_LIGHT / (r.d.DS * u.factor);
-        const StepResult s = analysis_step(r.d, u.factor, u.wavelengths, f, r.feed.BW, r.feed.L, patg, file);
+        const StepResult s = analysis_step(r.d, u.factor, u.wavelengths, f, r.feed.BW, r.feed.L, feed, file);
         ASSERT_TRUE(std::isfinite(s.po_rl) && std::isfinite(s.go_rl) && std::isfinite(s.gain))
             << s.po_rl << " " << s.go_rl << " " << s.gain;
         // |Gamma| <= 1.  Physical optics is a large-reflector approximation:
