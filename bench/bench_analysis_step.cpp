@@ -21,6 +21,7 @@
 #include "analysis/feed.h"
 #include "analysis/geometry.h"
 #include "analysis/scratch.h"
+#include "constants.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,8 +38,6 @@
 namespace {
 
 using cdouble = std::complex<double>;
-constexpr float PI = 3.1415927f;
-constexpr float C_LIGHT = 0.2997925f;  // metres times GHz
 constexpr float FEET = 0.3048f;
 
 // Cassegrain of DM = 10 ft, LM = 1 ft, LS = 3 ft, feed half angle 20

@@ -1,5 +1,6 @@
 #pragma once
 #include "analysis/scratch.h"
+#include "constants.h"
 #include "vector/kernels.h"
 
 #include <cmath>
@@ -34,7 +35,6 @@ template <class Put>
 std::int32_t sample_subreflector(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O,
                                  float s, Put&& put)
 {
-    constexpr float PI = 3.1415927f;
     const int Nr = static_cast<int>(std::fmax(DS / (2.0f * s) + 0.5f, 0.0f));  // negative, -inf or NaN: no rings
     const float dr = (DS / 2.0f) / static_cast<float>(Nr);
 

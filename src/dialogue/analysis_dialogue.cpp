@@ -3,11 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "constants.h"
 #include "dialogue/session.h"
 
 namespace {
-
-constexpr float DEG_TO_RAD = 0.017453292f;
 
 struct Unit {
     const char* name;   // echoed after " Length units:"
@@ -31,7 +30,7 @@ void feed_pattern(DriverSettings& s) {
 // or for a size that is not a number, always.
 bool size_allowed(const Console& c, float DS, float unit_factor, float f) {
     const float bound = c.limits.max_electrical_size;
-    return bound <= 0.0f || !(std::fabs(DS * unit_factor * f / 0.2997925f) > bound);
+    return bound <= 0.0f || !(std::fabs(DS * unit_factor * f / C_LIGHT) > bound);
 }
 
 }  // namespace

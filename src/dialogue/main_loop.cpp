@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "constants.h"
 #include "dialogue/session.h"
 #include "geometry/solvers.h"
 
@@ -34,7 +35,7 @@ namespace {
 // A feed angle typed as degrees, or as minus the effective f/D.
 void enter_angle(DesignSet& d, float entry) {
     d.angle_entry = entry;
-    d.TE = entry * DEG;
+    d.TE = entry * DEG_TO_RAD;
     if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
 }
 
@@ -123,7 +124,7 @@ void angle_table(Session& s, const Table& t) {
     DesignSet& d = s.d;
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
         d.angle_entry = r[0] + static_cast<float>(i - 1) * r[2];
-        d.TE = d.angle_entry * DEG;
+        d.TE = d.angle_entry * DEG_TO_RAD;
         if (type == 2) d.TE = 2.0f * std::atan(1.0f / (4.0f * d.angle_entry));
         write_row(s, t, d.angle_entry);
     }

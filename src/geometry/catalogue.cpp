@@ -1,5 +1,6 @@
 #include "geometry/catalogue.h"
 
+#include "constants.h"
 #include "geometry/solvers.h"
 
 namespace {
@@ -50,7 +51,7 @@ const QtyText& qty_text(Qty q) {
 }
 
 float qty_value(const DesignSet& d, Qty q) {
-    if (q == Qty::TE_DEG) return d.TE / DEG;
+    if (q == Qty::TE_DEG) return d.TE / DEG_TO_RAD;
     return qty_slot(d, q);
 }
 
