@@ -59,20 +59,20 @@ void write_header(Session& s, const Table& t) {
     const DesignSet& d = s.d;
     if (d.T == -1.0f) {
         file_line(s.con, "");
-        file_line(s.con, " Cassegrain geometry");
+        file_line(s.con, CASSEGRAIN_LINE);
     } else if (d.T == 1.0f) {
         file_line(s.con, "");
-        file_line(s.con, " Gregorian geometry");
+        file_line(s.con, GREGORIAN_LINE);
     }
     for (int k = 0; k < t.e.nfixed; ++k)
-        file_line(s.con, std::string(t.e.fixed[k].label) + fixed(qty_value(d, t.e.fixed[k].q), 9, 4));
+        file_line(s.con, std::string(t.e.fixed[k].label) + fixed(qty_value(d, t.e.fixed[k].q), HEADER_VALUE));
     if (t.e.angle_line) {
         if (d.angle_entry > 0)
-            file_line(s.con, " Feed Half subtended angle:   " + fixed(d.angle_entry, 9, 2));
+            file_line(s.con, labelled(ANGLE_DEGREES_LINE, d.angle_entry));
         else if (d.angle_entry < 0)
-            file_line(s.con, " Effective f/D:               " + fixed(-d.angle_entry, 9, 4));
+            file_line(s.con, labelled(EFFECTIVE_FD_LINE, -d.angle_entry));
     }
-    if (t.pc_switch == 1) file_line(s.con, " Phase center behind aperture " + fixed(d.LP, 9, 4));
+    if (t.pc_switch == 1) file_line(s.con, labelled(PHASE_CENTRE_LINE, d.LP));
 }
 
 void write_heading(Session& s, const Heading& h) {
@@ -142,7 +142,7 @@ void follow_up(Session& s, const Table& t) {
     float v = read_real(c);
     if (t.e.q == Qty::TE) enter_angle(d, v);
     else qty_member(d, t.e.q) = v;
-    file_line(c, std::string(text.echo_label) + fixed(v, 9, 4));
+    file_line(c, std::string(text.echo_label) + fixed(v, HEADER_VALUE));
     t.solve(d);
     SUBRRF(c, s.drv, d.DM, d.FM, d.FS, d.A, d.TE, d.LM, d.LS, d.DS, d.DF, d.LP);
 }

@@ -125,9 +125,13 @@ bool identify_case(GeometryTable& g, std::string_view first_row, std::vector<std
         narrow([&](const Candidate& c) { return fixed_lines_match(c.cat->cases[c.case_no - 1].entries[c.entry], g); },
                "its fixed-value lines do not match those of the case its heading names");
     }
-    bool blockage_lines = g.has_phase_line ||
-                          std::find(g.fixed_labels.begin(), g.fixed_labels.end(), " Feed diameter:               ") !=
-                              g.fixed_labels.end();
+    // The feed diameter is a fixed value only in the minimum-blockage catalogue.
+    const auto is_feed_diameter = [](const std::string& label) {
+        Qty q;
+        return fixed_label_quantity(label, q) && q == Qty::DF;
+    };
+    bool blockage_lines =
+        g.has_phase_line || std::any_of(g.fixed_labels.begin(), g.fixed_labels.end(), is_feed_diameter);
     narrow([&](const Candidate& c) { return (c.cat == &MIN_BLOCKAGE) == blockage_lines; }, nullptr);
     if (!first_row.empty())
         narrow([&](const Candidate& c) { return static_cast<int>(rtrim(first_row).size()) == row_width(*c.cat); },
