@@ -19,7 +19,7 @@
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
 #include "analysis/feed.h"
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
 #include "constants.h"
 
@@ -46,7 +46,7 @@ constexpr float DM = 10.0f, FM = 5.073518f, TE = 20.0f * 0.017453292f, LS = 3.0f
 constexpr float BW = 40.0f, LEVEL = 10.0f;
 
 // The frequency at which the subreflector is `size` wavelengths across, as
-// the driver computes the electrical size (never just above the size, so
+// the analysis step computes the electrical size (never just above the size, so
 // that 100 keeps the finer spacing and 400 is still analysed).
 float frequency_for(float size)
 {
@@ -57,7 +57,7 @@ float frequency_for(float size)
     return f;
 }
 
-// The quantities of one step, computed as the driver computes them.
+// The quantities of one step, computed as the analysis step computes them.
 struct Step {
     float k, spacing, As, Bs, DS_m, LS_m;
     Vec3 O, F;
@@ -77,7 +77,7 @@ struct Step {
     }
 };
 
-// The feed's field on the axis at the subreflector vertex, as the driver
+// The feed's field on the axis at the subreflector vertex, as the step
 // forms the gain; kept so that the call is not optimised away.
 float vertex_gain(const Step& s)
 {
@@ -86,7 +86,7 @@ float vertex_gain(const Step& s)
     return std::norm(Eth);
 }
 
-// The whole step through the scratch file, in the driver's order.
+// The whole step through the scratch file, in the analysis step's order.
 cfloat file_step(float size, ScratchFile& file, FeedEvaluation how)
 {
     Step s(size);

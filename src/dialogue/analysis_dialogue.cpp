@@ -4,7 +4,7 @@
 #include <string>
 
 #include "constants.h"
-#include "dialogue/session.h"
+#include "dialogue/range.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ bool size_allowed(const Console& c, float DS, float unit_factor, float f) {
 
 }  // namespace
 
-void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A, float TE, float /*LM*/, float LS,
-            float DS, float /*DF*/, float /*LP*/) {
+void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
     prompt(c, " Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ");
     s.unit = read_int(c);
     // A code outside the table is taken as metres.
@@ -37,7 +36,7 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
     if (code < 5) file_line(c, std::string(UNITS_LABEL) + std::string(UNIT_NAMES[code - 1]));
     else file_line(c, WAVELENGTHS_LINE);
 
-    const AnalysisDesign design{DM, FM, FS, A, TE, LS, DS};
+    const AnalysisDesign design{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
     for (;;) {
         con_line(c, " Enter 0 return");
         con_line(c, "       1 vary frequency");
@@ -66,7 +65,7 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
             } else if (s.feed == 2) {
                 prompt(c, " Enter edge taper dB ");
                 s.L = read_real(c);
-                s.BW = 2.0f * TE / DEG_TO_RAD;
+                s.BW = 2.0f * d.TE / DEG_TO_RAD;
             }
             if (s.feed == 1 || s.feed == 2) {
                 feed_pattern(s);
@@ -107,10 +106,10 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
                 feed_pattern(s);
             } else {
                 s.L = x;
-                s.BW = 2.0f * TE / DEG_TO_RAD;
+                s.BW = 2.0f * d.TE / DEG_TO_RAD;
                 feed_pattern(s);
             }
-            if (!size_allowed(c, DS, unit_factor, s.f)) break;
+            if (!size_allowed(c, d.DS, unit_factor, s.f)) break;
             StepResult res = analysis_step(design, unit_factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
             const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
                                     fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);

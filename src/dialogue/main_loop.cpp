@@ -3,15 +3,9 @@
 #include <string>
 
 #include "constants.h"
+#include "dialogue/range.h"
 #include "dialogue/session.h"
 #include "geometry/solvers.h"
-
-long step_count(float start, float stop, float step) {
-    float q = (stop - start) / step + 1.4f;
-    // NaN and infinities fail both comparisons and give no rows.
-    if (!(q > -2147483648.0f && q < 2147483648.0f)) return 0;
-    return static_cast<long>(q);
-}
 
 int NYES(Console& c, int& answer) {
     std::string line = read_text(c);
@@ -55,7 +49,7 @@ struct Table {
     int pc_switch;   // 1: phase centre behind the feed aperture
 };
 
-void write_header(Session& s, const Table& t) {
+void write_table_header(Session& s, const Table& t) {
     const DesignSet& d = s.d;
     if (d.T == -1.0f) {
         file_line(s.con, "");
@@ -101,7 +95,7 @@ void length_table(Session& s, const Table& t) {
     prompt(s.con, qty_text(t.e.q).range_prompt);
     read_reals(s.con, r, 3);
     long n = step_count(r[0], r[1], r[2]);
-    write_header(s, t);
+    write_table_header(s, t);
     write_heading(s, t.e.heading[0]);
     float& varied = qty_member(s.d, t.e.q);
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
@@ -119,7 +113,7 @@ void angle_table(Session& s, const Table& t) {
     float r[3];
     read_reals(s.con, r, 3);
     long n = step_count(r[0], r[1], r[2]);
-    write_header(s, t);
+    write_table_header(s, t);
     if (type == 1 || type == 2) write_heading(s, t.e.heading[type - 1]);
     DesignSet& d = s.d;
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
@@ -144,7 +138,7 @@ void follow_up(Session& s, const Table& t) {
     else qty_member(d, t.e.q) = v;
     file_line(c, std::string(text.echo_label) + fixed(v, HEADER_VALUE));
     t.solve(d);
-    SUBRRF(c, s.drv, d.DM, d.FM, d.FS, d.A, d.TE, d.LM, d.LS, d.DS, d.DF, d.LP);
+    SUBRRF(c, s.drv, d);
 }
 
 void vary_dialogue(Session& s, const Catalogue& cat, const CaseData& cd, int pc_switch) {

@@ -1,5 +1,5 @@
 // Rebuilding the subreflector conic and sampling it into point records.
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
 #include "test_util.h"
 

@@ -1,5 +1,5 @@
 // One analysis step end to end: physics sanity of the three printed numbers.
-#include "analysis/driver.h"
+#include "analysis/step.h"
 #include "analysis/feed.h"
 #include "test_util.h"
 
@@ -15,7 +15,7 @@ const AnalysisDesign cassegrain{10.0f, 5.073518f, 2.036759f, 0.963241f, 20.0f * 
 const AnalysisDesign gregorian{10.0f, 3.301440f, 1.150720f, 1.849280f, 20.0f * 0.017453292f, 3.0f, 1.866680f};
 constexpr float FEET = 0.3048f;
 
-struct DriverTest : ::testing::Test {
+struct AnalysisStep : ::testing::Test {
     TempDir dir;
     ScratchFile file{dir.file("subrf.cur")};
     Feed feed;
@@ -25,7 +25,7 @@ struct DriverTest : ::testing::Test {
     }
 };
 
-TEST_F(DriverTest, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge)
+TEST_F(AnalysisStep, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge)
 {
     // Subreflector 12 to 94 wavelengths across (2.3 ft at 5..40 GHz).  The
     // vertex echo dominates an electrically large subreflector, so PO and GO
@@ -42,7 +42,7 @@ TEST_F(DriverTest, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge)
     }
 }
 
-TEST_F(DriverTest, GainIsTheNearFieldGainAtTheVertex)
+TEST_F(AnalysisStep, GainIsTheNearFieldGainAtTheVertex)
 {
     for (float f : {3.0f, 12.0f}) {
         const StepResult r = step(cassegrain, f);
@@ -63,7 +63,7 @@ TEST_F(DriverTest, GainIsTheNearFieldGainAtTheVertex)
     }
 }
 
-TEST_F(DriverTest, AboveFourHundredWavelengthsOnlyGeometricalOptics)
+TEST_F(AnalysisStep, AboveFourHundredWavelengthsOnlyGeometricalOptics)
 {
     const StepResult small = step(cassegrain, 10.0f);
     const auto before = file_bytes(file.path);
@@ -74,7 +74,7 @@ TEST_F(DriverTest, AboveFourHundredWavelengthsOnlyGeometricalOptics)
     EXPECT_NEAR(big.go_rl - small.go_rl, 20 * std::log10(171.0f / 10.0f), 0.1f);
 }
 
-TEST_F(DriverTest, SampleSpacingQuarterUpToHundredWavelengths)
+TEST_F(AnalysisStep, SampleSpacingQuarterUpToHundredWavelengths)
 {
     // The first ring lies at half the ring width, which is close to the
     // spacing: about lambda/8 up to 100 wavelengths, lambda/4 above.
@@ -90,7 +90,7 @@ TEST_F(DriverTest, SampleSpacingQuarterUpToHundredWavelengths)
     }
 }
 
-TEST_F(DriverTest, WavelengthUnitsMatchMetresAtOneMetreWavelength)
+TEST_F(AnalysisStep, WavelengthUnitsMatchMetresAtOneMetreWavelength)
 {
     // Lengths in wavelengths are taken as metres by PO and with a wavelength
     // of 1 by GO: the two readings coincide at f = c' = 0.2997925 GHz.

@@ -1,4 +1,4 @@
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "analysis/driver.h"
+#include "analysis/step.h"
 
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 #include "constants.h"
 
 #include <cmath>
