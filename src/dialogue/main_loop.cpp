@@ -58,7 +58,7 @@ void write_table_header(Session& s, const Table& t) {
         file_line(s.con, "");
         file_line(s.con, GREGORIAN_LINE);
     }
-    for (int k = 0; k < t.e.nfixed; ++k)
+    for (int k = 0; k < t.e.nfixed(); ++k)
         file_line(s.con, std::string(t.e.fixed[k].label) + fixed(qty_value(d, t.e.fixed[k].q), HEADER_VALUE));
     if (t.e.angle_line) {
         if (d.angle_entry > 0)
@@ -83,9 +83,9 @@ void write_row(Session& s, const Table& t, float first) {
     total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
     const Field* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
-    for (int k = 0; k < t.cat.nrow; ++k)
+    for (int k = 0; k < t.cat.nrow(); ++k)
         row += fixed(qty_value(d, t.cd.row[k]), f[k + 1].width, f[k + 1].decimals);
-    row += fixed(d.TL, f[t.cat.nrow + 1].width, f[t.cat.nrow + 1].decimals);
+    row += fixed(d.TL, f[t.cat.nrow() + 1].width, f[t.cat.nrow() + 1].decimals);
     both_line(s.con, row);
 }
 
@@ -145,13 +145,13 @@ void vary_dialogue(Session& s, const Catalogue& cat, const CaseData& cd, int pc_
     Solver solve = (pc_switch == 1 && cd.solver_behind != nullptr) ? cd.solver_behind : cd.solver;
     for (;;) {
         con_line(s.con, " Vary: 0 Stop");
-        for (int k = 0; k + 1 < cd.nentries; ++k) con_line(s.con, cd.entries[k].menu_line);
-        prompt(s.con, cd.entries[cd.nentries - 1].menu_line);
+        for (int k = 0; k + 1 < cd.nentries(); ++k) con_line(s.con, cd.entries[k].menu_line);
+        prompt(s.con, cd.entries[cd.nentries() - 1].menu_line);
         int choice = read_int(s.con);
         if (choice == 0) return;
-        for (int k = 0; k < cd.nentries; ++k)
+        for (int k = 0; k < cd.nentries(); ++k)
             if (k + 1 != choice) read_quantity(s, cd.entries[k].q);
-        if (choice < 1 || choice > cd.nentries) continue;
+        if (choice < 1 || choice > cd.nentries()) continue;
         Table t{cat, cd, cd.entries[choice - 1], solve, pc_switch};
         if (t.e.q == Qty::TE) angle_table(s, t);
         else length_table(s, t);
