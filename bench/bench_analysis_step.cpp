@@ -22,6 +22,8 @@
 #include "analysis/subreflector.h"
 #include "analysis/scratch.h"
 #include "constants.h"
+#include "reference_design.h"
+#include "temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +31,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -40,10 +41,11 @@ namespace {
 using cdouble = std::complex<double>;
 constexpr float FEET = 0.3048f;
 
-// Cassegrain of DM = 10 ft, LM = 1 ft, LS = 3 ft, feed half angle 20
-// degrees (subreflector 2.317 ft across); feed of 40 degrees at 10 dB.
-constexpr float DM = 10.0f, FM = 5.073518f, TE = 20.0f * 0.017453292f, LS = 3.0f, DS = 2.317261f;
-constexpr float BW = 40.0f, LEVEL = 10.0f;
+// The reference Cassegrain in feet (subreflector 2.317 ft across), with its
+// feed of 40 degrees at 10 dB.
+constexpr ReferenceDesign D = CASSEGRAIN_REFERENCE;
+constexpr float DM = D.DM, FM = D.FM, TE = D.TE_deg * DEG_TO_RAD, LS = D.LS, DS = D.DS;
+constexpr float BW = REFERENCE_BEAMWIDTH_DEG, LEVEL = REFERENCE_LEVEL_DB;
 
 // The frequency at which the subreflector is `size` wavelengths across, as
 // the analysis step computes the electrical size (never just above the size, so
@@ -152,19 +154,6 @@ cfloat double_gamma(float size, const std::vector<PointRecord>& points)
     return cfloat(static_cast<float>(-S.imag() / 2.0), static_cast<float>(S.real() / 2.0));
 }
 
-// A fresh directory in the working directory for the scratch file.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir()
-    {
-        std::string tmpl = (std::filesystem::current_path() / "bench-scratch-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data()))
-            std::abort();
-        path = tmpl;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
-};
-
 template <class F>
 double timed(F&& f)
 {
@@ -181,7 +170,7 @@ double relative_error(cfloat g, cfloat ref)
 void run_step(benchmark::State& state, FeedEvaluation how)
 {
     const float size = static_cast<float>(state.range(0));
-    ScratchDir dir;
+    const TempDir dir(std::filesystem::current_path());  // on the disk the benchmark runs from
     ScratchFile file((dir.path / "subrf.cur").string());
     std::vector<PointRecord> points;
 
