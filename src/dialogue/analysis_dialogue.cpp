@@ -1,6 +1,7 @@
 #include "dialogue/analysis_dialogue.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "constants.h"
@@ -87,8 +88,12 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
         s.start = r[0];
         s.stop = r[1];
         s.step = r[2];
-        if (s.step == 0.0f) continue;
+        if (s.step == 0.0f) {
+            warn_range(c, s.start, s.stop, s.step, 0);
+            continue;
+        }
         s.N = step_count(s.start, s.stop, s.step);
+        warn_range(c, s.start, s.stop, s.step, s.N);
 
         const std::string_view header = ANALYSIS_HEADINGS[s.kind - 1];
         file_line(c, "");
@@ -97,6 +102,7 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
         con_line(c, "");
         con_line(c, header);
         con_line(c, "");
+        bool warned = false;  // about a feed that cannot exist, once a sweep
         for (long i = 1; i <= s.N && row_allowed(c); ++i) {
             float x = s.start + static_cast<float>(i - 1) * s.step;
             if (s.kind == 1) {
@@ -110,6 +116,14 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
                 feed_pattern(s);
             }
             if (!size_allowed(c, d.DS, unit_factor, s.f)) break;
+            if (!warned && !feed_exists(s.BW, s.L)) {
+                warned = true;
+                char loss[32];
+                std::snprintf(loss, sizeof loss, "%.2f", static_cast<double>(obliquity_loss(s.BW)));
+                warn(c, "no feed is " + number_text(std::fabs(s.L)) + " dB down at a beamwidth of " + number_text(s.BW) +
+                            " degrees (row " + std::to_string(i) + "), where its obliquity factor alone is " + loss +
+                            " dB down: such rows are not finite");
+            }
             StepResult res = analysis_step(design, unit_factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
             const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
                                     fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);

@@ -68,7 +68,9 @@ struct VaryEntry {
     }
 };
 
-using Solver = void (*)(DesignSet&);
+// Solves the design set in place; false when the case's quadratic had no
+// real root (the solved quantity is then 0, the others as they were).
+using Solver = bool (*)(DesignSet&);
 
 struct Field {
     int width;
