@@ -32,16 +32,26 @@ bool solve_p5(DesignSet& d) { return DRGEOP5(d.T, d.LP, d.DM, d.DS, d.TE, d.DF, 
 bool solve_p6(DesignSet& d) { return DRGEOP6(d.T, d.LP, d.DM, d.LM, d.TE, d.DF, d.FM, d.DS, d.LS, d.A, d.FS); }
 bool solve_p7(DesignSet& d) { return DRGEOP7(d.T, d.LP, d.DM, d.LS, d.TE, d.DF, d.FM, d.LM, d.DS, d.A, d.FS); }
 
+// By Qty, DM to TE.
 const QtyText TEXTS[] = {
-    {" Enter main reflector diameter ", " Enter diameter  start,stop,step ", " Main reflector diameter: "},
-    {" Enter main focal length ", " Enter main focal length  start,stop,step ", " Main focal length: "},
-    {" Enter distance from main vertex to feed ", " Enter main vertex to feed  start,stop,step ",
-     " Distance from main vertex to feed: "},
-    {" Enter subreflector diameter ", " Enter subreflector diameter  start,stop,step ", " Subreflector diameter: "},
-    {" Enter distance from feed to subreflector vertex ", " Enter feed to subreflector start,stop,step ",
-     " Distance from feed to subreflector vertex: "},
-    {" Enter feed half subtended angle or - f/D(effective) ", nullptr,
-     " Feed half subtended angle or - f/D(effective): "},
+    {.prompt = " Enter main reflector diameter ",
+     .range_prompt = " Enter diameter  start,stop,step ",
+     .echo_label = " Main reflector diameter: "},
+    {.prompt = " Enter main focal length ",
+     .range_prompt = " Enter main focal length  start,stop,step ",
+     .echo_label = " Main focal length: "},
+    {.prompt = " Enter distance from main vertex to feed ",
+     .range_prompt = " Enter main vertex to feed  start,stop,step ",
+     .echo_label = " Distance from main vertex to feed: "},
+    {.prompt = " Enter subreflector diameter ",
+     .range_prompt = " Enter subreflector diameter  start,stop,step ",
+     .echo_label = " Subreflector diameter: "},
+    {.prompt = " Enter distance from feed to subreflector vertex ",
+     .range_prompt = " Enter feed to subreflector start,stop,step ",
+     .echo_label = " Distance from feed to subreflector vertex: "},
+    {.prompt = " Enter feed half subtended angle or - f/D(effective) ",
+     .range_prompt = nullptr,
+     .echo_label = " Feed half subtended angle or - f/D(effective): "},
 };
 
 }  // namespace
