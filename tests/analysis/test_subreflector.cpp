@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
 constexpr float DEG = 0.017453292f;
 
 // The reference designs, solved by hand from DM = 10, LM = 1, LS = 3,
