@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr double DEG_TO_RAD = std::numbers::pi / 180;
+// Exact in double precision; the program's own float factor is not needed here.
+constexpr double RAD_PER_DEG = std::numbers::pi / 180;
 
 // phi_n(z) = integral from 0 to 1 of s^n exp(-z s) ds for n = 0, 1, 2.
 // Near z = 0 the upward recursion cancels, so a power series is used there.
@@ -75,7 +76,7 @@ double q_for_edge_taper(double TE, double taper_dB) {
 }
 
 double q_for_horn(double BW_deg, double level_dB) {
-    double tb = BW_deg / 2 * DEG_TO_RAD;
+    double tb = BW_deg / 2 * RAD_PER_DEG;
     double s = std::sin(tb / 2);
     double kb = (std::fabs(level_dB) / 20 + 2 * std::log10(std::cos(tb / 2))) / (2 * s * s * std::numbers::log10e);
     return 2 * kb;
@@ -139,7 +140,7 @@ bool parse_horn(const std::string& text, FeedChoice& f, std::string& why) {
     double q = q_for_horn(bw, level);
     if (!(q >= 0)) {
         // The obliquity factor (1 + cos t)/2 alone is already this far down.
-        double obliquity_dB = -40 * std::log10(std::cos(bw / 4 * DEG_TO_RAD));
+        double obliquity_dB = -40 * std::log10(std::cos(bw / 4 * RAD_PER_DEG));
         why = "--feed " + text + ": no Gaussian beam is only " + shortest(std::fabs(level)) + " dB down at " +
               shortest(bw / 2) + " degrees; the obliquity factor alone gives " + fmt(obliquity_dB, 2) + " dB there";
         return false;

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "constants.h"
 #include "geometry/solvers.h"
 #include "report/catalogue_match.h"
 #include "report/parse.h"
 
 namespace {
 
-constexpr float C_LIGHT = 0.2997925f;   // metres times GHz, as the analysis has it
-constexpr double PI = 3.14159265358979323846;
+constexpr double PI_DOUBLE = 3.14159265358979323846;
 
 // Half a unit of the last digit of the coarsest printed length of a table.
 double half_digit(const GeometryTable& g) {
@@ -37,7 +37,7 @@ bool read_echo(const std::string& echo, Qty& q, Cell& value) {
 // A feed angle typed as degrees, or as minus the effective f/D.
 void enter_angle(DesignSet& d, float entry) {
     d.angle_entry = entry;
-    d.TE = entry * DEG;
+    d.TE = entry * DEG_TO_RAD;
     if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
 }
 
@@ -61,7 +61,7 @@ RowEfficiency row_efficiency(const GeometryTable& g, const std::vector<Cell>& ro
         r.why = "its feed angle or a diameter is not known";
         return r;
     }
-    if (!drawable(d) || !(d.TE > 0 && d.TE < PI) || !(d.DS > 0)) {
+    if (!drawable(d) || !(d.TE > 0 && d.TE < PI_DOUBLE) || !(d.DS > 0)) {
         r.why = "no real solution: the values give no dual-reflector antenna";
         return r;
     }
@@ -141,15 +141,18 @@ bool unit_factor(const std::string& unit, bool wavelengths, float& metres) {
         metres = 1.0f;
         return true;
     }
-    const struct {
-        const char* name;
-        float factor;
-    } units[] = {{"in", 0.0254f}, {"cm", 0.01f}, {"ft", 0.3048f}, {"m", 1.0f}};
-    for (const auto& u : units)
-        if (unit == u.name) {
-            metres = u.factor;
+    // Metres per unit of the unit codes 1 to 4, as the analysis dialogue has
+    // them, by the names the output file gives the units.
+    const float factors[4] = {0.0254f, 0.01f, 0.3048f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        std::string_view name = UNIT_NAMES[i];
+        while (!name.empty() && (name.front() == ' ')) name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
+        if (unit == name) {
+            metres = factors[i];
             return true;
         }
+    }
     return false;
 }
 
@@ -197,8 +200,8 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
         // frequency line before the table.
         Cell fixed_f;
         for (const std::string& l : a.caption_lines)
-            if (l.compare(0, FREQUENCY_LABEL.size(), FREQUENCY_LABEL) == 0)
-                fixed_f = parse_cell(std::string_view(l).substr(FREQUENCY_LABEL.size()));
+            if (l.compare(0, FREQUENCY_LINE.label.size(), FREQUENCY_LINE.label) == 0)
+                fixed_f = parse_cell(std::string_view(l).substr(FREQUENCY_LINE.label.size()));
         for (size_t i = 0; i < a.rows.size(); ++i) {
             const Cell& f = a.kind == 1 ? a.rows[i][0] : fixed_f;
             if (!f.ok()) continue;

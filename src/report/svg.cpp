@@ -1,5 +1,7 @@
 #include "report/svg.h"
 
+#include "constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -354,7 +356,7 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
     auto v = [](double x, int dec = 4) { return std::isfinite(x) ? num(x, dec) : std::string("?"); };
     std::vector<std::string> lines = {
         "DM " + v(d.DM) + "  FM " + v(d.FM) + "  LM " + v(d.LM),
-        "DS " + v(d.DS) + "  LS " + v(d.LS) + "  TE " + v(d.TE / 0.017453292, 2) + "\u00b0",
+        "DS " + v(d.DS) + "  LS " + v(d.LS) + "  TE " + v(d.TE / double(DEG_TO_RAD), 2) + "\u00b0",
         "A " + v(d.A) + "  FS " + v(d.FS) + "  TL " + v(d.TL) + (unit.empty() ? "" : "  (" + unit + ")")};
     if (horn) lines.push_back("DF " + v(d.DF) + "  LP " + v(lp));
     for (size_t i = 0; i < lines.size(); ++i)

@@ -68,7 +68,9 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
                            "1\n1\n-1\n1\n1\n3\n20\n10,10,1\nyes\n10\n1\n1\n1\n20,10\n10,10,1\n0\n0\n0\n"),
               0)
         << read_file(dir.path / "errors.txt");
-    ASSERT_EQ(run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " > report.txt 2> report-errors.txt"), 0);
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt", .err_file = "report-errors.txt"})
+                  .status,
+              0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");
     EXPECT_EQ(read_file(dir.path / "report.txt"),
               "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html and 5 CSV files\n");
@@ -106,7 +108,7 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
 TEST(AnalysedDesign, OneTableIsOneTable) {
     TempDir dir;
     ASSERT_EQ(run_vantorel(dir.path, "1\n1\n-1\n1\n1\n3\n20\n10,10,1\nno\n0\n0\n"), 0);
-    ASSERT_EQ(run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " > report.txt"), 0);
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt"}).status, 0);
     EXPECT_EQ(read_file(dir.path / "report.txt"),
               "vantorel-report: 1 table from vantorel.out written to ./vantorel-report.html and 1 CSV file\n");
     std::string page = read_file(dir.path / "vantorel-report.html");

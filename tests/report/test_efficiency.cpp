@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double DEG_RAD = PI / 180;
+constexpr double DEG_RAD = std::numbers::pi / 180;
 
 // Composite Simpson rule with n (even) intervals.
 double simpson(const std::function<double(double)>& f, double a, double b, int n = 20000) {
@@ -45,7 +44,7 @@ TEST(GaussianPattern, ClosedFormsAgreeWithQuadrature) {
     // obliquity factor (q = 0) to a beam narrower than a degree; small q
     // and small angles are where an unguarded closed form cancels.
     const double qs[] = {-3, -0.5, 0, 1e-9, 0.3, 5, 80, 2000};
-    const double xs[] = {0.05, 0.5, 1.5, PI};
+    const double xs[] = {0.05, 0.5, 1.5, std::numbers::pi};
     for (double q : qs)
         for (double x : xs) {
             PatternIntegrals exact = quadrature([q](double t) { return gaussian_power(q, t); }, x);

@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double DEG_RAD = PI / 180;
+constexpr double DEG_RAD = std::numbers::pi / 180;
 
 double simpson(const std::function<double(double)>& f, double a, double b, int n = 4000) {
     double h = (b - a) / n, s = f(a) + f(b);
@@ -65,7 +64,7 @@ Factors expected(const Feed& f, double TE, double DS, double DM) {
     double shaded = simpson([&](double r) { return field(r) * r; }, 0, std::min(1.0, DS / DM));
     Factors x;
     x.spillover = simpson([&](double t) { return power(q, t) * std::sin(t); }, 0, TE) /
-                  simpson([&](double t) { return power(q, t) * std::sin(t); }, 0, PI);
+                  simpson([&](double t) { return power(q, t) * std::sin(t); }, 0, std::numbers::pi);
     x.taper = 2 * sum * sum / sum2;
     x.blockage = std::pow(1 - shaded / sum, 2);
     x.aperture = x.spillover * x.taper * x.blockage;
@@ -119,8 +118,11 @@ TEST(EfficiencyOfRealRun, ColumnsAgreeWithAnApertureIntegrationUnderEveryFeed) {
     for (const Feed& f : feeds) {
         SCOPED_TRACE(*f.args ? f.args : "default feed");
         std::filesystem::path out = dir.path / (std::string("report") + std::to_string(&f - feeds));
-        ASSERT_EQ(run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " " + f.args + " -o " +
-                      quoted(out) + " > /dev/null 2> report-errors.txt"),
+        ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE,
+                                         .args = std::string(f.args) + " -o " + shell_quoted(out),
+                                         .out_file = "/dev/null",
+                                         .err_file = "report-errors.txt"})
+                      .status,
                   0)
             << read_file(dir.path / "report-errors.txt");
         std::string page = read_file(out / "vantorel-report.html");
