@@ -1,5 +1,6 @@
 #pragma once
 // The physical and numerical constants of the program, each written once.
+#include <numbers>
 //
 // The single-precision values are the program's own: results are compared
 // digit for digit with earlier runs, so each keeps the decimal digits it has
@@ -46,8 +47,11 @@ inline constexpr float DEG_TO_RAD_GAUEXP = 0.01745329f;
 // sqrt 2 to 8 significant digits, for the circularly polarised feed.
 inline constexpr float SQRT2 = 1.4142135f;
 
-// 2 pi and 1 / (2 pi) to double precision, to reduce a phase of thousands of
-// radians to [-pi, pi] before a float sine and cosine.  Not the float PI
-// above: the reduction has to be exact to the last bit of the phase.
-inline constexpr double TWO_PI_DOUBLE = 6.283185307179586;
-inline constexpr double INV_TWO_PI_DOUBLE = 0.15915494309189535;
+// pi to double precision (the standard library's), for the computations in
+// double: the report's drawings and efficiencies, and the reduction of a
+// phase of thousands of radians to [-pi, pi] before a float sine and cosine
+// (2 pi and 1 / (2 pi)).  Not the float PI above, which the single-precision
+// formulas keep.
+inline constexpr double PI_DOUBLE = std::numbers::pi;
+inline constexpr double TWO_PI_DOUBLE = 2.0 * PI_DOUBLE;
+inline constexpr double INV_TWO_PI_DOUBLE = 1.0 / TWO_PI_DOUBLE;

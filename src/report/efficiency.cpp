@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
+
+#include "constants.h"
 
 namespace {
 
 // Exact in double precision; the program's own float factor is not needed here.
-constexpr double RAD_PER_DEG = std::numbers::pi / 180;
+constexpr double RAD_PER_DEG = PI_DOUBLE / 180;
 
 // phi_n(z) = integral from 0 to 1 of s^n exp(-z s) ds for n = 0, 1, 2.
 // Near z = 0 the upward recursion cancels, so a power series is used there.
@@ -100,7 +101,7 @@ Efficiency efficiency_from_integrals(double TE, PatternIntegrals at_TE, PatternI
 Efficiency gaussian_efficiency(double q, double TE, double DS, double DM) {
     double tb = blockage_angle(TE, DS, DM);
     return efficiency_from_integrals(TE, gaussian_integrals(q, TE), gaussian_integrals(q, tb),
-                                     gaussian_integrals(q, std::numbers::pi).power);
+                                     gaussian_integrals(q, PI_DOUBLE).power);
 }
 
 std::string describe_feed(const FeedChoice& f) {

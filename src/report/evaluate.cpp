@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double PI_DOUBLE = 3.14159265358979323846;
-
 // Half a unit of the last digit of the coarsest printed length of a table.
 double half_digit(const GeometryTable& g) {
     int decimals = 4;   // fixed-value lines
