@@ -4,10 +4,12 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "dialogue/session.h"
 
-int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits,
+                 LineReader terminal) {
     std::ofstream file("vantorel.out", std::ios::out | std::ios::trunc);
     if (!file) {
         err << "vantorel: cannot create vantorel.out: " << std::strerror(errno) << '\n';
@@ -15,6 +17,10 @@ int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const R
     }
     Console con{in, out, file};
     con.limits = limits;
+    if (terminal) {
+        con.terminal = std::move(terminal);
+        con.err = &err;
+    }
     Session s{con, {}, {}};
     int status = 0;
     try {

@@ -16,7 +16,8 @@ struct Session {
 // quotient that is not finite or does not fit an integer gives no rows.
 long step_count(float start, float stop, float step);
 
-// The main loop, run until the blockage answer 0.
+// The main loop, run until the blockage answer 0 or the end of the input
+// at the blockage prompt.
 void main_loop(Session& s);
 
 // Yes/no answer: 1 yes, -1 no, 0 neither; stored in answer as well.
