@@ -92,12 +92,12 @@ std::string bad_token_report(const std::string& token, const char* wanted) {
 template <typename Parse>
 bool read_tokens(Console& c, int n, Parse parse) {
     const std::string asked = std::exchange(c.asking, std::string());
-    std::string shown_prompt = asked;   // continuation lines have none
     int got = 0;
     while (got < n) {
+        // A read not yet begun shows its prompt (again after a blank line);
+        // the lines that continue it show none.
         std::string line;
-        if (!next_line(c, shown_prompt, line)) return false;
-        shown_prompt.clear();
+        if (!next_line(c, got == 0 ? asked : std::string(), line)) return false;
         size_t i = 0;
         while (got < n) {
             while (i < line.size() && is_separator(line[i])) ++i;
@@ -111,7 +111,6 @@ bool read_tokens(Console& c, int n, Parse parse) {
                     throw InputError("input line " + std::to_string(c.lines_read) + ": " + report);
                 *c.err << "vantorel: " << report << '\n' << std::flush;
                 got = 0;
-                shown_prompt = asked;
                 break;
             }
             ++got;
