@@ -72,7 +72,9 @@ TEST(Options, LeaveAnExistingOutputAndScratchFileUntouched) {
         Outcome o = run_in(dir.path, VANTOREL_EXE, c.args);
         EXPECT_EQ(o.status, c.status);
         EXPECT_EQ(o.out.rfind(c.stdout_start, 0), 0u) << o.out;
-        if (*c.stdout_start == '\0') EXPECT_EQ(o.out, "");
+        if (*c.stdout_start == '\0') {
+            EXPECT_EQ(o.out, "");
+        }
         EXPECT_EQ(o.err.rfind(c.stderr_start, 0), 0u) << o.err;
         EXPECT_EQ(read_file((dir.path / "vantorel.out").string()), "results of an earlier run\n");
         EXPECT_EQ(read_file((dir.path / "subrf.cur").string()), std::string(76, '\x01'));
