@@ -29,7 +29,7 @@ float analytic_gain(float Q)
 }
 
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz, float BW_deg,
-                         float L_dB, PATG& patg, ScratchFile& file)
+                         float L_dB, Feed& feed, ScratchFile& file)
 {
     // Wavelength and wavenumber in the user's unit and in metres.
     const float lam_u = wavelengths ? 1.0f : C_LIGHT / (f_GHz * unit_factor);
@@ -58,27 +58,21 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     if (sampled)
         SUBGEO(DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing, file);
 
-    const float b = GAUEXP(k, BW_deg, L_dB);
-    patg.bE = b;
-    patg.bH = b;
-    patg.Cn = GAUNORM(k, patg.bE, patg.bE);
-    patg.s = 0.0f;
+    feed = make_feed(k, BW_deg, L_dB, F, IDENTITY3);
 
     if (sampled)
-        REFGCU(F, k, IDENTITY3, patg.Cn, patg.bE, patg.bE, patg.s, BLOCKN, 0.0f, file);
+        REFGCU(feed, BLOCKN, 0.0f, file);
 
     // Gain of the normalised near field on the axis at the subreflector vertex.
     const float r = d.LS * unit_factor;
     cfloat Eth, Eph;
-    GAUPAN(k, r, 0.0f, 0.0f, patg.bE, patg.bH, patg.Cn, patg.s, Eth, Eph);
+    GAUPAN(feed, r, 0.0f, 0.0f, Eth, Eph);
     const float kr = KAPPA_P * r;
     const float g = (Eth.real() * Eth.real() + Eth.imag() * Eth.imag()) * (kr * kr);
 
     cfloat gamma(1.0f, 0.0f);
-    if (sampled) {
-        const Vec3 zero = {0.0f, 0.0f, 0.0f};
-        gamma = POWCOG(file, k, zero, IDENTITY3, zero, F, IDENTITY3, patg);
-    }
+    if (sampled)
+        gamma = POWCOG(file, feed);
 
     StepResult out;
     out.po_rl = -20.0f * std::log10(std::sqrt(gamma.real() * gamma.real() + gamma.imag() * gamma.imag()));
