@@ -3,7 +3,7 @@
 Run with the system python3 (Debian's python3-pexpect):
     /usr/bin/python3 tests/terminal/test_terminal.py build/vantorel
 
-The session has a typo at a single value, a word at a menu, a bad token in
+The main session has a typo at a single value, a word at a menu, a bad token in
 the second line of a range (which drops the numbers of the first line), a
 range edited with Ctrl-A, Ctrl-E and the Left arrow, a range recalled with
 Up, and Ctrl-D at the blockage prompt.  Its vantorel.out must equal that of
@@ -109,6 +109,19 @@ class TerminalSession(unittest.TestCase):
             self.assertEqual(child.exitstatus, 2)
             with open(os.path.join(directory, "vantorel.out"), encoding="utf-8") as f:
                 self.assertEqual(f.read(), "")
+
+    def test_screen_through_a_pipe_still_asks_again(self):
+        # vantorel | cat: standard input is the terminal, so a person is
+        # typing; the prompts travel through the pipe with everything else.
+        with tempfile.TemporaryDirectory() as directory:
+            env = dict(os.environ, TERM="xterm")
+            child = pexpect.spawn("/bin/bash", ["-c", "set -o pipefail; '%s' | cat" % VANTOREL], cwd=directory,
+                                  env=env, encoding="utf-8", dimensions=(24, 200), timeout=60)
+            answer(child, BLOCKAGE, "1.5")
+            answer(child, 'vantorel: expected a whole number, found "1.5"\r\n' + BLOCKAGE, "0")
+            child.expect(pexpect.EOF)
+            child.close()
+            self.assertEqual(child.exitstatus, 0)
 
 
 if __name__ == "__main__":
