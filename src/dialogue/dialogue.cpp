@@ -17,10 +17,8 @@ int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const R
     }
     Console con{in, out, file};
     con.limits = limits;
-    if (terminal) {
-        con.terminal = std::move(terminal);
-        con.err = &err;
-    }
+    con.err = &err;
+    con.terminal = std::move(terminal);
     Session s{con, {}, {}};
     int status = 0;
     try {
