@@ -48,26 +48,27 @@ bool read_line(LineEditor& ed, const std::string& prompt, std::string& line) {
     return true;
 }
 
+// The prompt goes to standard output like every other text, and the line
+// is read with the terminal's own editing (erase, Ctrl-U, Ctrl-W).
+bool read_plain_line(const std::string& prompt, std::string& line) {
+    std::cout << prompt << std::flush;
+    return static_cast<bool>(std::getline(std::cin, line));
+}
+
 }  // namespace
 
 LineReader terminal_line_reader(const char* program) {
-    if (!isatty(STDOUT_FILENO)) {
-        // The screen is a pipe (vantorel | tee log): libedit cannot draw
-        // there, so the prompt goes to the pipe like every other text and
-        // the terminal's own line editing applies (erase, Ctrl-U, Ctrl-W).
-        return [](const std::string& prompt, std::string& line) {
-            std::cout << prompt << std::flush;
-            return static_cast<bool>(std::getline(std::cin, line));
-        };
-    }
-    // Typed characters beyond ASCII are shown as they are, not as escapes.
-    std::setlocale(LC_CTYPE, "");
+    // libedit cannot draw on a screen that is a pipe (vantorel | tee log).
+    if (!isatty(STDOUT_FILENO)) return read_plain_line;
     auto ed = std::make_shared<LineEditor>();
     ed->history = history_init();
+    ed->el = el_init(program, stdin, stdout, stderr);
+    if (ed->history == nullptr || ed->el == nullptr) return read_plain_line;
+    // Typed characters beyond ASCII are shown as they are, not as escapes.
+    std::setlocale(LC_CTYPE, "");
     HistEvent ev;
     history(ed->history, &ev, H_SETSIZE, 1000);
     history(ed->history, &ev, H_SETUNIQUE, 1);
-    ed->el = el_init(program, stdin, stdout, stderr);
     el_set(ed->el, EL_CLIENTDATA, ed.get());
     el_set(ed->el, EL_PROMPT, show_prompt);
     el_set(ed->el, EL_EDITOR, "emacs");
