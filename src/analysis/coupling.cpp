@@ -1,8 +1,8 @@
 #include "analysis/coupling.h"
 
-namespace {
+#include "constants.h"
 
-constexpr float ETA0 = 376.73f;  // free-space wave impedance, ohms
+namespace {
 
 // X = (P - O) R + O + T, J' = R^T J, M' = R^T M.
 void place_point(const Placement& a, const PointRecord& p, Vec3& X, CVec3& J, CVec3& Mc)

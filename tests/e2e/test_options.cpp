@@ -2,46 +2,29 @@
 // and subrf.cur stay as they were, and none is created.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "run_session.h"
+#include "files.h"
+#include "run_program.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
 // Runs `program args` in dir with a keyboard script that, were the options
-// ignored, would run a whole table and replace vantorel.out.
-Outcome run_in(const fs::path& dir, const std::string& program, const std::string& args) {
-    {
-        std::ofstream in(dir / "keys.txt");
-        in << "1\n1\n-1\n1\n1\n3\n20\n10,12,1\nno\n0\n0\n";
-    }
-    const std::string cmd = "cd '" + dir.string() + "' && '" + program + "' " + args +
-                            " < keys.txt > stdout.txt 2> stderr.txt; echo $? > status.txt";
-    (void)std::system(cmd.c_str());
-    Outcome o{std::atoi(read_file((dir / "status.txt").string()).c_str()), read_file((dir / "stdout.txt").string()),
-              read_file((dir / "stderr.txt").string())};
-    for (const char* f : {"keys.txt", "stdout.txt", "stderr.txt", "status.txt"}) fs::remove(dir / f);
-    return o;
+// ignored, would run a whole table and replace vantorel.out.  The run's own
+// files (input, screen, errors, status) are taken away afterwards.
+ProgramResult run_in(const fs::path& dir, const std::string& program, const std::string& args) {
+    ProgramRun run;
+    run.program = program;
+    run.args = args;
+    run.input = "1\n1\n-1\n1\n1\n3\n20\n10,12,1\nno\n0\n0\n";
+    ProgramResult r = run_program(dir, run);
+    for (const char* f : {"input.txt", "console.txt", "errors.txt", "status.txt"}) fs::remove(dir / f);
+    return r;
 }
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/vantorel-options-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 const struct OptionCase {
     const char* args;
@@ -63,21 +46,19 @@ TEST(Options, LeaveAnExistingOutputAndScratchFileUntouched) {
     for (const OptionCase& c : VANTOREL_OPTIONS) {
         SCOPED_TRACE(c.args);
         TempDir dir;
-        {
-            std::ofstream(dir.path / "vantorel.out") << "results of an earlier run\n";
-            std::ofstream(dir.path / "subrf.cur", std::ios::binary) << std::string(76, '\x01');
-        }
+        write_file(dir.path / "vantorel.out", "results of an earlier run\n");
+        write_file(dir.path / "subrf.cur", std::string(76, '\x01'));
         const auto out_time = fs::last_write_time(dir.path / "vantorel.out");
         const auto cur_time = fs::last_write_time(dir.path / "subrf.cur");
-        Outcome o = run_in(dir.path, VANTOREL_EXE, c.args);
+        ProgramResult o = run_in(dir.path, VANTOREL_EXE, c.args);
         EXPECT_EQ(o.status, c.status);
         EXPECT_EQ(o.out.rfind(c.stdout_start, 0), 0u) << o.out;
         if (*c.stdout_start == '\0') {
             EXPECT_EQ(o.out, "");
         }
         EXPECT_EQ(o.err.rfind(c.stderr_start, 0), 0u) << o.err;
-        EXPECT_EQ(read_file((dir.path / "vantorel.out").string()), "results of an earlier run\n");
-        EXPECT_EQ(read_file((dir.path / "subrf.cur").string()), std::string(76, '\x01'));
+        EXPECT_EQ(read_file(dir.path / "vantorel.out"), "results of an earlier run\n");
+        EXPECT_EQ(read_file(dir.path / "subrf.cur"), std::string(76, '\x01'));
         EXPECT_EQ(fs::last_write_time(dir.path / "vantorel.out"), out_time);
         EXPECT_EQ(fs::last_write_time(dir.path / "subrf.cur"), cur_time);
     }
@@ -94,19 +75,19 @@ TEST(Options, CreateNoFile) {
 
 TEST(Options, HelpNamesTheFilesTheStatusesAndTheManual) {
     TempDir dir;
-    Outcome o = run_in(dir.path, VANTOREL_EXE, "--help");
+    ProgramResult o = run_in(dir.path, VANTOREL_EXE, "--help");
     for (const char* part : {"vantorel.out", "subrf.cur", "vantorel < answers.txt", "Exit status", "man vantorel"})
         EXPECT_NE(o.out.find(part), std::string::npos) << part;
 }
 
 TEST(Options, ReportHelpListsEveryOptionAndVersionPrintsTheVersion) {
     TempDir dir;
-    Outcome help = run_in(dir.path, VANTOREL_REPORT_EXE, "--help");
+    ProgramResult help = run_in(dir.path, VANTOREL_REPORT_EXE, "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"FILE", "-o DIR", "--edge-taper DB", "--feed BW,LEVEL", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     for (const char* args : {"--version", "-V"}) {
-        Outcome v = run_in(dir.path, VANTOREL_REPORT_EXE, args);
+        ProgramResult v = run_in(dir.path, VANTOREL_REPORT_EXE, args);
         EXPECT_EQ(v.status, 0);
         EXPECT_EQ(v.out.rfind("vantorel-report " VANTOREL_VERSION, 0), 0u) << v.out;
     }
