@@ -10,6 +10,7 @@
 #include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
@@ -19,12 +20,23 @@ namespace {
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
-         "  reads FILE (default: vantorel.out) and writes vantorel-report.html and one CSV file\n"
-         "  per table into DIR (default: the current directory)\n"
-         "  --edge-taper DB   aperture efficiency of every row with a Gaussian feed DB down at\n"
-         "                    the row's feed angle (default 10)\n"
-         "  --feed BW,LEVEL   the same with one Gaussian horn for every row: full beamwidth BW\n"
-         "                    in degrees, LEVEL dB down at half of it\n";
+         "       vantorel-report -h | --help | -V | --version\n"
+         "\n"
+         "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
+         "each design and charts of its tables, and one CSV file per table.\n"
+         "\n"
+         "  FILE             the file to read (default: vantorel.out)\n"
+         "  -o DIR           write vantorel-report.html and table-NN-*.csv into DIR\n"
+         "                   (default: the current directory; made when missing)\n"
+         "  --edge-taper DB  aperture efficiency of every row with a Gaussian feed DB down\n"
+         "                   at the row's feed angle (default 10)\n"
+         "  --feed BW,LEVEL  the same with one Gaussian horn for every row: full beamwidth\n"
+         "                   BW in degrees, LEVEL dB down at half of it\n"
+         "  -h, --help       print this text and exit\n"
+         "  -V, --version    print the version and exit\n"
+         "\n"
+         "Exit status: 0 written; 1 FILE cannot be read, holds nothing to report, or a\n"
+         "file cannot be written; 2 bad arguments.  Manual: man vantorel-report.\n";
     return status;
 }
 
@@ -66,6 +78,12 @@ int main(int argc, char** argv) {
     int feed_options = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) return usage(std::cout, 0);
+        if (!std::strcmp(argv[i], "-V") || !std::strcmp(argv[i], "--version")) {
+            std::cout << "vantorel-report " VANTOREL_VERSION;
+            if (*VANTOREL_COMMIT) std::cout << " (commit " VANTOREL_COMMIT ")";
+            std::cout << '\n';
+            return 0;
+        }
         std::string value, why;
         bool taper = option_value(argc, argv, i, "--edge-taper", value);
         if (taper || option_value(argc, argv, i, "--feed", value)) {
