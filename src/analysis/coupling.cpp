@@ -1,5 +1,10 @@
 #include "analysis/coupling.h"
 
+#include "analysis/block_kernels.h"
+#include "analysis/fused_step.h"
+
+#include <memory>
+
 namespace {
 
 constexpr float ETA0 = 376.73f;  // free-space wave impedance, ohms
@@ -55,7 +60,7 @@ void add_reactions(const CouplingArgs& a, const PointRecord* points, int count, 
                    FeedEvaluation how)
 {
     const PATG& pg = a.patg;
-    const bool direct = how == FeedEvaluation::direct && AxialBeam::covers(a.M, pg.bE, pg.bH, pg.s);
+    const bool direct = how != FeedEvaluation::general && AxialBeam::covers(a.M, pg.bE, pg.bH, pg.s);
     const bool in_place = a.R == IDENTITY3 && a.O == Vec3{} && a.T == Vec3{};  // X = P, J' = J, M' = M exactly
     const AxialBeam beam(a.k, pg.bE, pg.Cn);
     for (int n = 0; n < count; ++n) {
@@ -80,6 +85,18 @@ cfloat POWCOG(ScratchFile& file, float k, const Vec3& T, const Mat3& R, const Ve
     read_header(file, h);
     const std::int32_t N = h.w[0];
 
+    const bool in_place = R == IDENTITY3 && O == Vec3{} && T == Vec3{};
+    if (how == FeedEvaluation::direct && in_place && AxialBeam::covers(M, patg.bE, patg.bH, patg.s)) {
+        const BeamConstants beam = beam_constants(k, patg.bE, patg.Cn, F);
+        const std::unique_ptr<BlockColumns> columns(new BlockColumns);
+        cdouble S(0.0, 0.0);
+        for_each_block(file, N, false, [&](const PointRecord* points, int count) {
+            from_records(points, count, *columns);
+            beam_block(beam, *columns, count, false);
+            S += block_sum(*columns, count);
+        });
+        return reflection_from_sum(S);
+    }
     const CouplingArgs args{k, T, R, O, F, M, patg};
     ReactionSum S(0.0f, 0.0f);
     for_each_block(file, N, false, [&](const PointRecord* points, int count) { add_reactions(args, points, count, S, how); });

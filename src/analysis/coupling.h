@@ -31,5 +31,8 @@ void add_reactions(const CouplingArgs& args, const PointRecord* points, int coun
 //   Gamma = (j/2) sum_n (E_f . J'_n - H_f . M'_n),  no conjugation,
 // after placing each point and its currents rigidly (rotation R about the
 // origin O, then translation T).  Reads the scratch file one block at a time.
+// With the direct evaluation, the analysis's own feed and the points in
+// place (R the identity, O = T = 0) the blocks go through the vector block
+// kernels and the block sums are added in double precision in block order.
 cfloat POWCOG(ScratchFile& file, float k, const Vec3& T, const Mat3& R, const Vec3& O, const Vec3& F,
               const Mat3& M, const PATG& patg, FeedEvaluation how = FeedEvaluation::direct);

@@ -1,8 +1,10 @@
 #include "analysis/currents.h"
 
+#include "analysis/block_kernels.h"
 #include "analysis/feed.h"
 
 #include <bit>
+#include <memory>
 
 namespace {
 
@@ -59,7 +61,7 @@ void po_currents(const FeedArgs& fa, ShadowTest shadow, float param, PointRecord
                  FeedEvaluation how)
 {
     const bool all_lit = shadow == &BLOCKN;
-    const bool direct = how == FeedEvaluation::direct && AxialBeam::covers(fa.M, fa.bE, fa.bH, fa.s);
+    const bool direct = how != FeedEvaluation::general && AxialBeam::covers(fa.M, fa.bE, fa.bH, fa.s);
     const AxialBeam beam(fa.k, fa.bE, fa.Cn);
     for (int n = 0; n < count; ++n) {
         PointRecord& p = points[n];
@@ -85,6 +87,16 @@ void REFGCU(const Vec3& F, float k, const Mat3& M, float Cn, float bE, float bH,
     write_header(file, h);
 
     const FeedArgs fa{F, k, M, Cn, bE, bH, s};
+    if (how == FeedEvaluation::direct && shadow == &BLOCKN && AxialBeam::covers(M, bE, bH, s)) {
+        const BeamConstants beam = beam_constants(k, bE, Cn, F);
+        const std::unique_ptr<BlockColumns> columns(new BlockColumns);
+        for_each_block(file, N, true, [&](PointRecord* points, int count) {
+            from_records(points, count, *columns);
+            beam_block(beam, *columns, count, true);
+            to_records(*columns, count, points);
+        });
+        return;
+    }
     for_each_block(file, N, true,
                    [&](PointRecord* points, int count) { po_currents(fa, shadow, param, points, count, how); });
 }

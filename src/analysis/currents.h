@@ -11,7 +11,10 @@ float BLOCKN(float param, const Vec3& feed, const Vec3& point);
 
 // How the feed field is evaluated at the sample points.
 enum class FeedEvaluation {
-    direct,   // AxialBeam when it covers the feed (the analysis's own feed), general otherwise
+    direct,   // AxialBeam when it covers the feed (the analysis's own feed), general otherwise; whole
+              // blocks of lit points go through the vector block kernels
+    scalar,   // as direct, but AxialBeam one point at a time in scalar float: the formulas the
+              // vector kernels are checked against
     general,  // RGAPAN at every point: any orientation, beam parameters and polarisation
 };
 
@@ -33,6 +36,8 @@ void po_currents(const FeedArgs& feed, ShadowTest shadow, float param, PointReco
 
 // po_currents for every point record of the scratch file.  Rewrites the
 // header (word 2 = 1, word 3 = bits of k) and every point record (J replaced,
-// M zeroed), one block at a time.
+// M zeroed), one block at a time.  With the direct evaluation, the
+// analysis's own feed and no blockage (BLOCKN) the blocks go through the
+// vector block kernels.
 void REFGCU(const Vec3& F, float k, const Mat3& M, float Cn, float bE, float bH, float s, ShadowTest shadow,
             float param, ScratchFile& file, FeedEvaluation how = FeedEvaluation::direct);

@@ -2,6 +2,7 @@
 
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
+#include "analysis/fused_step.h"
 #include "analysis/geometry.h"
 
 #include <cmath>
@@ -55,8 +56,6 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     const float size = DS_m / lam;  // electrical size, wavelengths
     const bool sampled = size <= 400.0f;
     const float spacing = size <= 100.0f ? lam / 4.0f : lam / 2.0f;
-    if (sampled)
-        SUBGEO(DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing, file);
 
     const float b = GAUEXP(k, BW_deg, L_dB);
     patg.bE = b;
@@ -64,8 +63,18 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     patg.Cn = GAUNORM(k, patg.bE, patg.bE);
     patg.s = 0.0f;
 
-    if (sampled)
-        REFGCU(F, k, IDENTITY3, patg.Cn, patg.bE, patg.bE, patg.s, BLOCKN, 0.0f, file);
+    // Sampling, currents and coupling in one pass through the file: the
+    // file SUBGEO, REFGCU and POWCOG would leave, and their Gamma.
+    cfloat gamma(1.0f, 0.0f);
+    if (sampled && AxialBeam::covers(IDENTITY3, patg.bE, patg.bH, patg.s)) {
+        const SubreflectorSampling g{DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing};
+        gamma = sample_currents_coupling(g, k, patg.bE, patg.Cn, F, file, analysis_threads());
+    } else if (sampled) {  // a beam parameter that is not a number: the general passes
+        SUBGEO(DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing, file);
+        REFGCU(F, k, IDENTITY3, patg.Cn, patg.bE, patg.bH, patg.s, BLOCKN, 0.0f, file);
+        const Vec3 zero = {0.0f, 0.0f, 0.0f};
+        gamma = POWCOG(file, k, zero, IDENTITY3, zero, F, IDENTITY3, patg);
+    }
 
     // Gain of the normalised near field on the axis at the subreflector vertex.
     const float r = d.LS * unit_factor;
@@ -73,12 +82,6 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     GAUPAN(k, r, 0.0f, 0.0f, patg.bE, patg.bH, patg.Cn, patg.s, Eth, Eph);
     const float kr = KAPPA_P * r;
     const float g = (Eth.real() * Eth.real() + Eth.imag() * Eth.imag()) * (kr * kr);
-
-    cfloat gamma(1.0f, 0.0f);
-    if (sampled) {
-        const Vec3 zero = {0.0f, 0.0f, 0.0f};
-        gamma = POWCOG(file, k, zero, IDENTITY3, zero, F, IDENTITY3, patg);
-    }
 
     StepResult out;
     out.po_rl = -20.0f * std::log10(std::sqrt(gamma.real() * gamma.real() + gamma.imag() * gamma.imag()));

@@ -66,6 +66,9 @@ struct ScratchFile {
 // Does nothing when already open.  Throws ScratchFileError.
 void scratch_open(ScratchFile& f);
 
+// Throws ScratchFileError unless f is open.
+void require_open(const ScratchFile& f);
+
 // Whole-record access by record number (1 = header).  A record past the end
 // of the file is a short read and throws ScratchFileError.
 void read_header(ScratchFile& f, HeaderRecord& h);
@@ -80,6 +83,11 @@ void decode_point(const unsigned char* bytes, PointRecord& p);
 // Block I/O on f.block: `count` consecutive records starting at `first_record`.
 void read_block(ScratchFile& f, std::int64_t first_record, int count);
 void write_block(ScratchFile& f, std::int64_t first_record, int count);
+
+// Writes `count` records held by the caller (host order; on a big-endian
+// host they are swapped for the write and back) at `first_record`.  Safe
+// to call from several threads at once for records that do not overlap.
+void write_records(ScratchFile& f, std::int64_t first_record, PointRecord* records, int count);
 
 // Writes point records 2, 3, ... in order through the block buffer.
 struct PointWriter {

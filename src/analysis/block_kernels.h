@@ -1,0 +1,71 @@
+#pragma once
+#include "analysis/geometry.h"
+#include "analysis/scratch.h"
+#include "vector/kernels.h"
+
+#include <complex>
+#include <cstdint>
+
+// Per-block kernels of the analysis step.  A block of up to BLOCK_RECORDS
+// sample points is held as one array per record word (BlockColumns); the
+// kernels run over those arrays with the widest vector instructions the
+// processor offers, chosen once at run time.  Every arithmetic step is a
+// single IEEE operation (no fused multiply-add), so the kernels differ
+// between instruction sets only through the sine, cosine and exponential,
+// which are evaluated by vector polynomials instead of the C library.
+//
+// The arrays are padded to whole vectors: lanes past `count` are computed
+// on whatever they hold and never copied out.
+
+using cdouble = std::complex<double>;
+
+// The records of one block, a column per word, plus the kernels' working
+// columns.  Large (about 0.5 MB): allocate it, never on the stack.
+struct BlockColumns {
+    static constexpr int N = BLOCK_RECORDS;
+    alignas(64) float pos[3][N];
+    alignas(64) float dA[N];
+    alignas(64) float normal[3][N];
+    alignas(64) float J[6][N];  // Re Jx, Im Jx, Re Jy, Im Jy, Re Jz, Im Jz
+    alignas(64) float M[6][N];
+    // sampling: ring radius, cos and sin of the azimuth, area element (annulus area / 2 pi) times the azimuth step
+    alignas(64) float rho[N], cphi[N], sphi[N], ring_area[N];
+    // field: phase reduced to [-pi, pi], rho^2 and r^2 of the offset from the phase centre
+    alignas(64) float phase[N], rho2[N], r2[N];
+    // reaction term of each point, E_f . J' - H_f . M'
+    alignas(64) float term[2][N];
+};
+static_assert(BLOCK_RECORDS % 16 == 0, "the columns are padded to whole vectors of up to 16 floats");
+
+// Sample points first .. first + count - 1 (0-based, in ring order, count
+// at most BLOCK_RECORDS) into the position, area and normal columns, bit
+// for bit the values of sample_subreflector: the azimuth's sine and cosine
+// come from the C library, the rest are single IEEE operations.
+void sample_block(const SubreflectorSampling& g, std::int64_t first, int count, BlockColumns& b);
+
+// The axial Gaussian beam of the analysis's own feed (orientation the
+// identity, one beam parameter b, linear polarisation), its phase centre at F.
+struct BeamConstants {
+    double k, b2;
+    float inv_b, k_over_2b, Cn;
+    Vec3 F;
+};
+BeamConstants beam_constants(float k, float b, float Cn, const Vec3& F);
+
+// The field of the beam at the block's points and the reaction term of each.
+// With `currents` the physical-optics currents are formed first (every point
+// lit: J = (2 U dA / eta0) n^ x g, M = 0) into the J and M columns;
+// without, the J and M columns are the currents read from the file.
+void beam_block(const BeamConstants& beam, BlockColumns& b, int count, bool currents);
+
+// Sum of the block's reaction terms in double precision, in a fixed order
+// that does not depend on the instruction set.
+cdouble block_sum(const BlockColumns& b, int count);
+
+// Records <-> columns.  to_records writes every word; from_records reads
+// the position, area, normal and both currents.
+void to_records(const BlockColumns& b, int count, PointRecord* records);
+void from_records(const PointRecord* records, int count, BlockColumns& b);
+
+// Name of the instruction set the kernels run on.
+const char* kernel_target();

@@ -1,0 +1,40 @@
+#pragma once
+#include "analysis/block_kernels.h"
+#include "analysis/geometry.h"
+#include "analysis/scratch.h"
+
+#include <cstdint>
+#include <functional>
+
+// The sampling, the currents and the coupling of one analysis step in a
+// single pass: each block of sample points is sampled, given its currents,
+// added to the reaction sum and written once.  The file ends up with the
+// same records as SUBGEO, REFGCU and POWCOG leave (they run the same block
+// kernels), the header written last.
+//
+// The blocks are split into as many contiguous runs as there are workers
+// (std::jthread); each worker writes its records at their own offsets.
+// The reaction sum of each block is kept and the block sums are added in
+// block order, so the result does not depend on the number of workers.
+
+// Number of workers: VANTOREL_THREADS when it is a whole number from 1 to
+// 64, otherwise the processor count (at least 1).
+int analysis_threads();
+
+// Receives the finished records of a block: record number of the first,
+// the records (which it may modify), their count.  Called from several
+// workers at once, for different records.
+using BlockSink = std::function<void(std::int64_t first_record, PointRecord* records, int count)>;
+
+// Samples g, forms the currents and the reactions with the beam, hands
+// every block to `sink`, and returns the reaction sum S (double).
+cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink);
+
+// The whole step through the scratch file: the point records 2 .. N + 1,
+// then the header (N, 1, bits of k, zeros).  Returns the reflection
+// coefficient Gamma = (j/2) S.  Throws ScratchFileError.
+cfloat sample_currents_coupling(const SubreflectorSampling& g, float k, float b, float Cn, const Vec3& F,
+                                ScratchFile& file, int threads);
+
+// Gamma = (j/2) S, rounded to float.
+cfloat reflection_from_sum(const cdouble& S);
