@@ -62,7 +62,7 @@ float frequency_for(float size)
 struct Step {
     float k, spacing, As, Bs, DS_m, LS_m;
     Vec3 O, F;
-    PATG patg;
+    Feed feed;
 
     explicit Step(float size)
     {
@@ -74,12 +74,8 @@ struct Step {
         const float fd_eff = 1.0f / (4.0f * std::tan(TE / 2.0f));
         DURGEO(DM * FEET, DS_m, FM / DM, fd_eff, HYPERBOLOID, As, Bs, O, F);
         spacing = DS_m / lam <= 100.0f ? lam / 4.0f : lam / 2.0f;
-        patg.bE = patg.bH = GAUEXP(k, BW, LEVEL);
-        patg.Cn = GAUNORM(k, patg.bE, patg.bE);
-        patg.s = 0.0f;
+        feed = make_feed(k, BW, LEVEL, F, IDENTITY3);
     }
-
-    CouplingArgs coupling() const { return {k, {}, IDENTITY3, {}, F, IDENTITY3, patg}; }
 };
 
 // The feed's field on the axis at the subreflector vertex, as the driver
@@ -87,7 +83,7 @@ struct Step {
 float vertex_gain(const Step& s)
 {
     cfloat Eth, Eph;
-    GAUPAN(s.k, s.LS_m, 0.0f, 0.0f, s.patg.bE, s.patg.bH, s.patg.Cn, s.patg.s, Eth, Eph);
+    GAUPAN(s.feed, s.LS_m, 0.0f, 0.0f, Eth, Eph);
     return std::norm(Eth);
 }
 
@@ -97,10 +93,9 @@ cfloat file_step(float size, ScratchFile& file, FeedEvaluation how)
     Step s(size);
     scratch_open(file);
     SUBGEO(s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing, file);
-    REFGCU(s.F, s.k, IDENTITY3, s.patg.Cn, s.patg.bE, s.patg.bE, s.patg.s, BLOCKN, 0.0f, file, how);
+    REFGCU(s.feed, BLOCKN, 0.0f, file, how);
     benchmark::DoNotOptimize(vertex_gain(s));
-    const Vec3 zero{};
-    const cfloat gamma = POWCOG(file, s.k, zero, IDENTITY3, zero, s.F, IDENTITY3, s.patg, how);
+    const cfloat gamma = POWCOG(file, s.feed, {}, how);
     return gamma;
 }
 
@@ -112,11 +107,10 @@ cfloat memory_step(float size, std::vector<PointRecord>& points, FeedEvaluation 
     sample_subreflector(s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing,
                         [&](const PointRecord& p) { points.push_back(p); });
     const int n = static_cast<int>(points.size());
-    po_currents({s.F, s.k, IDENTITY3, s.patg.Cn, s.patg.bE, s.patg.bE, s.patg.s}, BLOCKN, 0.0f, points.data(), n,
-                how);
+    po_currents(s.feed, BLOCKN, 0.0f, points.data(), n, how);
     benchmark::DoNotOptimize(vertex_gain(s));
     ReactionSum S(0.0f, 0.0f);
-    add_reactions(s.coupling(), points.data(), n, S, how);
+    add_reactions(s.feed, {}, points.data(), n, S, how);
     return cfloat(-static_cast<float>(S.imag()) / 2.0f, static_cast<float>(S.real()) / 2.0f);
 }
 
@@ -128,7 +122,7 @@ cfloat memory_step(float size, std::vector<PointRecord>& points, FeedEvaluation 
 cfloat double_gamma(float size, const std::vector<PointRecord>& points)
 {
     const Step s(size);
-    const double k = s.k, b = s.patg.bE, Cn = s.patg.Cn, eta0 = 376.73;
+    const double k = s.k, b = s.feed.patg.bE, Cn = s.feed.patg.Cn, eta0 = 376.73;
     const double w0 = std::sqrt(2.0 * b / k);
     cdouble S = 0.0;
     for (const PointRecord& p : points) {

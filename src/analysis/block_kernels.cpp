@@ -228,15 +228,16 @@ void sample_block(const SubreflectorSampling& g, std::int64_t first, int count, 
     HWY_DYNAMIC_DISPATCH(vantorel_kernels::SampleColumns)(g.As, g.Bs, g.x0, g.y0, g.type, g.O, count, b);
 }
 
-BeamConstants beam_constants(float k, float b, float Cn, const Vec3& F)
+BeamConstants beam_constants(const Feed& feed)
 {
+    const float k = feed.k, b = feed.patg.bE;
     BeamConstants c;
     c.k = k;
     c.b2 = static_cast<double>(b) * static_cast<double>(b);
     c.inv_b = 1.0f / b;
     c.k_over_2b = static_cast<float>(static_cast<double>(k) / (2.0 * static_cast<double>(b)));
-    c.Cn = Cn;
-    c.F = F;
+    c.Cn = feed.patg.Cn;
+    c.F = feed.F;
     return c;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/feed.h"
 #include "analysis/geometry.h"
 #include "analysis/scratch.h"
 #include "vector/kernels.h"
@@ -50,7 +51,7 @@ struct BeamConstants {
     float inv_b, k_over_2b, Cn;
     Vec3 F;
 };
-BeamConstants beam_constants(float k, float b, float Cn, const Vec3& F);
+BeamConstants beam_constants(const Feed& feed);  // a feed AxialBeam covers
 
 // The field of the beam at the block's points and the reaction term of each.
 // With `currents` the physical-optics currents are formed first (every point

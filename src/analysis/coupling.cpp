@@ -10,7 +10,7 @@ namespace {
 constexpr float ETA0 = 376.73f;  // free-space wave impedance, ohms
 
 // X = (P - O) R + O + T, J' = R^T J, M' = R^T M.
-void place(const CouplingArgs& a, const PointRecord& p, Vec3& X, CVec3& J, CVec3& Mc)
+void place_point(const Placement& a, const PointRecord& p, Vec3& X, CVec3& J, CVec3& Mc)
 {
     Vec3 rel, rot;
     VLINC(1.0f, p.pos, -1.0f, a.O, rel);
@@ -22,17 +22,17 @@ void place(const CouplingArgs& a, const PointRecord& p, Vec3& X, CVec3& J, CVec3
 }
 
 // The field through RGAPAN at X; H_f = E_f x (-r^/eta0) = r^ x E_f / eta0.
-cfloat general_reaction(const CouplingArgs& a, const Vec3& X, const CVec3& J, const CVec3& Mc)
+cfloat general_reaction(const Feed& feed, const Vec3& X, const CVec3& J, const CVec3& Mc)
 {
     Vec3 d;
-    VLINC(1.0f, X, -1.0f, a.F, d);
+    VLINC(1.0f, X, -1.0f, feed.F, d);
     Sph3 sph;
     RETSP(d, sph);
     Vec3 rhat, thhat, phhat;
     FFDIRC(sph[1], sph[2], rhat, thhat, phhat);
 
     cfloat Eth, Eph;
-    RGAPAN(a.M, a.k, sph[0], sph[1], sph[2], a.patg.Cn, a.patg.bE, a.patg.bH, a.patg.s, Eth, Eph);
+    RGAPAN(feed, sph[0], sph[1], sph[2], Eth, Eph);
 
     CVec3 Ef, back, Hf;
     for (int i = 0; i < 3; ++i) {
@@ -44,11 +44,11 @@ cfloat general_reaction(const CouplingArgs& a, const Vec3& X, const CVec3& J, co
 }
 
 // With E_f = U e and H_f = U g / eta0: U (e . J' - g . M' / eta0).
-cfloat direct_reaction(const AxialBeam& beam, const Vec3& F, const Vec3& X, const CVec3& J, const CVec3& Mc)
+cfloat direct_reaction(const AxialBeam& beam, const Vec3& X, const CVec3& J, const CVec3& Mc)
 {
     cfloat U;
     Vec3 e, g;
-    beam.field(X, F, U, e, g);
+    beam.field(X, U, e, g);
     const cfloat eJ = e[0] * J[0] + e[1] * J[1] + e[2] * J[2];
     const cfloat gM = g[0] * Mc[0] + g[1] * Mc[1] + g[2] * Mc[2];
     return U * (eJ - gM / ETA0);
@@ -56,38 +56,37 @@ cfloat direct_reaction(const AxialBeam& beam, const Vec3& F, const Vec3& X, cons
 
 }  // namespace
 
-void add_reactions(const CouplingArgs& a, const PointRecord* points, int count, ReactionSum& S,
+void add_reactions(const Feed& feed, const Placement& place, const PointRecord* points, int count, ReactionSum& S,
                    FeedEvaluation how)
 {
-    const PATG& pg = a.patg;
-    const bool direct = how != FeedEvaluation::general && AxialBeam::covers(a.M, pg.bE, pg.bH, pg.s);
-    const bool in_place = a.R == IDENTITY3 && a.O == Vec3{} && a.T == Vec3{};  // X = P, J' = J, M' = M exactly
-    const AxialBeam beam(a.k, pg.bE, pg.Cn);
+    const bool direct = how != FeedEvaluation::general && AxialBeam::covers(feed);
+    // X = P, J' = J, M' = M exactly
+    const bool in_place = place.R == IDENTITY3 && place.O == Vec3{} && place.T == Vec3{};
+    const AxialBeam beam(feed);
     for (int n = 0; n < count; ++n) {
         const PointRecord& p = points[n];
         cfloat term;
         if (direct && in_place) {
-            term = direct_reaction(beam, a.F, p.pos, p.J, p.M);
+            term = direct_reaction(beam, p.pos, p.J, p.M);
         } else {
             Vec3 X;
             CVec3 J, Mc;
-            place(a, p, X, J, Mc);
-            term = direct ? direct_reaction(beam, a.F, X, J, Mc) : general_reaction(a, X, J, Mc);
+            place_point(place, p, X, J, Mc);
+            term = direct ? direct_reaction(beam, X, J, Mc) : general_reaction(feed, X, J, Mc);
         }
         S = S + term;
     }
 }
 
-cfloat POWCOG(ScratchFile& file, float k, const Vec3& T, const Mat3& R, const Vec3& O, const Vec3& F,
-              const Mat3& M, const PATG& patg, FeedEvaluation how)
+cfloat POWCOG(ScratchFile& file, const Feed& feed, const Placement& place, FeedEvaluation how)
 {
     HeaderRecord h;
     read_header(file, h);
     const std::int32_t N = h.w[0];
 
-    const bool in_place = R == IDENTITY3 && O == Vec3{} && T == Vec3{};
-    if (how == FeedEvaluation::direct && in_place && AxialBeam::covers(M, patg.bE, patg.bH, patg.s)) {
-        const BeamConstants beam = beam_constants(k, patg.bE, patg.Cn, F);
+    const bool in_place = place.R == IDENTITY3 && place.O == Vec3{} && place.T == Vec3{};
+    if (how == FeedEvaluation::direct && in_place && AxialBeam::covers(feed)) {
+        const BeamConstants beam = beam_constants(feed);
         const std::unique_ptr<BlockColumns> columns(new BlockColumns);
         cdouble S(0.0, 0.0);
         for_each_block(file, N, false, [&](const PointRecord* points, int count) {
@@ -97,8 +96,8 @@ cfloat POWCOG(ScratchFile& file, float k, const Vec3& T, const Mat3& R, const Ve
         });
         return reflection_from_sum(S);
     }
-    const CouplingArgs args{k, T, R, O, F, M, patg};
     ReactionSum S(0.0f, 0.0f);
-    for_each_block(file, N, false, [&](const PointRecord* points, int count) { add_reactions(args, points, count, S, how); });
+    for_each_block(file, N, false,
+                   [&](const PointRecord* points, int count) { add_reactions(feed, place, points, count, S, how); });
     return cfloat(-S.imag() / 2.0f, S.real() / 2.0f);  // (j/2) S
 }

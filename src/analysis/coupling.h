@@ -4,35 +4,31 @@
 #include "analysis/scratch.h"
 #include "vector/kernels.h"
 
-// Placement of the points and their currents (rotation R about the origin O,
-// then translation T) and the feed that receives them (phase centre F,
-// orientation M, wavenumber k, pattern parameters of patg).
-struct CouplingArgs {
-    float k;
-    Vec3 T;
-    Mat3 R;
-    Vec3 O;
-    Vec3 F;
-    Mat3 M;
-    PATG patg;
+// Rigid placement of the stored points and their currents before they meet
+// the feed: rotation R about the origin O, then translation T.  A point P
+// goes to X = R^T (P - O) + O + T (the row vector P - O times R) and its
+// currents to R^T J and R^T M.  The default leaves everything in place.
+struct Placement {
+    Vec3 T{};
+    Mat3 R = IDENTITY3;  // stored by columns
+    Vec3 O{};
 };
 
 // Running reaction sum S of the coupling, single precision like the rest;
 // the terms are added in record order.
 using ReactionSum = cfloat;
 
-// Adds the reactions E_f . J' - H_f . M' (no conjugation) of `count` point
-// records to S, in record order.
-void add_reactions(const CouplingArgs& args, const PointRecord* points, int count, ReactionSum& S,
+// Adds the reactions E_f . J' - H_f . M' (no conjugation) of `count` placed
+// point records to S, in record order.
+void add_reactions(const Feed& feed, const Placement& place, const PointRecord* points, int count, ReactionSum& S,
                    FeedEvaluation how = FeedEvaluation::direct);
 
-// Reflection coefficient seen at the feed: the reaction of the feed's own
-// field with the stored current elements,
-//   Gamma = (j/2) sum_n (E_f . J'_n - H_f . M'_n),  no conjugation,
-// after placing each point and its currents rigidly (rotation R about the
-// origin O, then translation T).  Reads the scratch file one block at a time.
-// With the direct evaluation, the analysis's own feed and the points in
-// place (R the identity, O = T = 0) the blocks go through the vector block
-// kernels and the block sums are added in double precision in block order.
-cfloat POWCOG(ScratchFile& file, float k, const Vec3& T, const Mat3& R, const Vec3& O, const Vec3& F,
-              const Mat3& M, const PATG& patg, FeedEvaluation how = FeedEvaluation::direct);
+// POWCOG: reflection coefficient seen at the feed, the reaction of the
+// feed's own field with the stored current elements after their placement,
+//   Gamma = (j/2) sum_n (E_f . J'_n - H_f . M'_n),  no conjugation.
+// Reads the scratch file one block at a time.  With the direct evaluation,
+// a feed AxialBeam covers and the points in place (the default placement)
+// the blocks go through the vector block kernels and their sums are added
+// in double precision in block order.
+cfloat POWCOG(ScratchFile& file, const Feed& feed, const Placement& place = {},
+              FeedEvaluation how = FeedEvaluation::direct);

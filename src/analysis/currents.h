@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/feed.h"
 #include "analysis/scratch.h"
 #include "vector/kernels.h"
 
@@ -6,7 +7,7 @@
 // the sample point is hidden from the feed.
 using ShadowTest = float (*)(float param, const Vec3& feed, const Vec3& point);
 
-// No blockage: every sample point is lit.
+// BLOCKN: the shadow test of no blockage, every sample point lit.
 float BLOCKN(float param, const Vec3& feed, const Vec3& point);
 
 // How the feed field is evaluated at the sample points.
@@ -18,26 +19,17 @@ enum class FeedEvaluation {
     general,  // RGAPAN at every point: any orientation, beam parameters and polarisation
 };
 
-// The feed as REFGCU receives it: phase centre F, wavenumber k, orientation
-// M, pattern normalisation Cn, beam parameters bE, bH, polarisation selector s.
-struct FeedArgs {
-    Vec3 F;
-    float k;
-    Mat3 M;
-    float Cn, bE, bH, s;
-};
-
 // Physical-optics current elements J dA = 2 n^ x H_inc dA of `count` point
 // records in place, the incident field being the feed field treated locally
 // as a wave travelling out along r^.  Hidden points get J = 0 and keep M; lit
 // points get M = 0.
-void po_currents(const FeedArgs& feed, ShadowTest shadow, float param, PointRecord* points, int count,
+void po_currents(const Feed& feed, ShadowTest shadow, float param, PointRecord* points, int count,
                  FeedEvaluation how = FeedEvaluation::direct);
 
-// po_currents for every point record of the scratch file.  Rewrites the
-// header (word 2 = 1, word 3 = bits of k) and every point record (J replaced,
-// M zeroed), one block at a time.  With the direct evaluation, the
-// analysis's own feed and no blockage (BLOCKN) the blocks go through the
-// vector block kernels.
-void REFGCU(const Vec3& F, float k, const Mat3& M, float Cn, float bE, float bH, float s, ShadowTest shadow,
-            float param, ScratchFile& file, FeedEvaluation how = FeedEvaluation::direct);
+// REFGCU: the physical-optics currents of every point record of the scratch
+// file, po_currents one block at a time.  Rewrites the header (word 2 = 1,
+// word 3 = bits of k) and every point record (J replaced, M zeroed).  With
+// the direct evaluation, a feed AxialBeam covers and no blockage (BLOCKN)
+// the blocks go through the vector block kernels.
+void REFGCU(const Feed& feed, ShadowTest shadow, float param, ScratchFile& file,
+            FeedEvaluation how = FeedEvaluation::direct);

@@ -30,7 +30,7 @@ float analytic_gain(float Q)
 }
 
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz, float BW_deg,
-                         float L_dB, PATG& patg, ScratchFile& file)
+                         float L_dB, Feed& feed, ScratchFile& file)
 {
     // Wavelength and wavenumber in the user's unit and in metres.
     const float lam_u = wavelengths ? 1.0f : C_LIGHT / (f_GHz * unit_factor);
@@ -57,29 +57,24 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     const bool sampled = size <= 400.0f;
     const float spacing = size <= 100.0f ? lam / 4.0f : lam / 2.0f;
 
-    const float b = GAUEXP(k, BW_deg, L_dB);
-    patg.bE = b;
-    patg.bH = b;
-    patg.Cn = GAUNORM(k, patg.bE, patg.bE);
-    patg.s = 0.0f;
+    feed = make_feed(k, BW_deg, L_dB, F, IDENTITY3);
 
     // Sampling, currents and coupling in one pass through the file: the
     // file SUBGEO, REFGCU and POWCOG would leave, and their Gamma.
     cfloat gamma(1.0f, 0.0f);
-    if (sampled && AxialBeam::covers(IDENTITY3, patg.bE, patg.bH, patg.s)) {
+    if (sampled && AxialBeam::covers(feed)) {
         const SubreflectorSampling g{DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing};
-        gamma = sample_currents_coupling(g, k, patg.bE, patg.Cn, F, file, analysis_threads());
-    } else if (sampled) {  // a beam parameter that is not a number: the general passes
+        gamma = sample_currents_coupling(g, feed, file, analysis_threads());
+    } else if (sampled) {  // a beam parameter that is not a number: the passes one by one
         SUBGEO(DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing, file);
-        REFGCU(F, k, IDENTITY3, patg.Cn, patg.bE, patg.bH, patg.s, BLOCKN, 0.0f, file);
-        const Vec3 zero = {0.0f, 0.0f, 0.0f};
-        gamma = POWCOG(file, k, zero, IDENTITY3, zero, F, IDENTITY3, patg);
+        REFGCU(feed, BLOCKN, 0.0f, file);
+        gamma = POWCOG(file, feed);
     }
 
     // Gain of the normalised near field on the axis at the subreflector vertex.
     const float r = d.LS * unit_factor;
     cfloat Eth, Eph;
-    GAUPAN(k, r, 0.0f, 0.0f, patg.bE, patg.bH, patg.Cn, patg.s, Eth, Eph);
+    GAUPAN(feed, r, 0.0f, 0.0f, Eth, Eph);
     const float kr = KAPPA_P * r;
     const float g = (Eth.real() * Eth.real() + Eth.imag() * Eth.imag()) * (kr * kr);
 

@@ -30,6 +30,7 @@ struct StepResult {
 // Opens the scratch file if it is not open yet; when the subreflector is at
 // most 400 wavelengths across it samples it, computes the currents and the
 // coupling, otherwise the PO return loss is that of |Gamma| = 1 (0 dB).
-// Writes the feed block patg.  Throws ScratchFileError on file failures.
+// Leaves the step's feed in `feed`.  Throws ScratchFileError on file
+// failures.
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz, float BW_deg,
-                         float L_dB, PATG& patg, ScratchFile& file);
+                         float L_dB, Feed& feed, ScratchFile& file);

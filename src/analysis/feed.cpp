@@ -26,6 +26,20 @@ void polarise(cfloat U, float phi, float s, cfloat& Eth, cfloat& Eph)
 
 }  // namespace
 
+Feed make_feed(float k, float BW, float L, const Vec3& F, const Mat3& M)
+{
+    Feed feed;
+    feed.k = k;
+    feed.F = F;
+    feed.M = M;
+    const float b = GAUEXP(k, BW, L);
+    feed.patg.bE = b;
+    feed.patg.bH = b;
+    feed.patg.Cn = GAUNORM(feed);
+    feed.patg.s = 0.0f;
+    return feed;
+}
+
 float GAUEXP(float k, float BW, float L)
 {
     const float thb = (BW / 2.0f) * 0.01745329f;
@@ -45,8 +59,11 @@ double half_space_directivity(double q)
     return 8.0 * eq / (a * eq - c);
 }
 
-void GAUPAT(float k, float theta, float phi, float bE, float bH, float s, cfloat& Eth, cfloat& Eph)
+void GAUPAT(const Feed& feed, float theta, float phi, cfloat& Eth, cfloat& Eph)
 {
+    const float k = feed.k;
+    const float bE = feed.patg.bE;
+    const float bH = feed.patg.bH;
     // Directivity and the two plane exponentials in double precision.
     const double qE = 2.0 * static_cast<double>(k) * static_cast<double>(bE);
     const double qH = 2.0 * static_cast<double>(k) * static_cast<double>(bH);
@@ -67,21 +84,30 @@ void GAUPAT(float k, float theta, float phi, float bE, float bH, float s, cfloat
         const float mix = pE * pE * (cp * cp) + pH * pH * (sp * sp);
         A = (1.0f + ct) / 2.0f * std::sqrt(D) * std::sqrt(mix) / KAPPA;
     }
-    polarise(cfloat(A, 0.0f), phi, s, Eth, Eph);
+    polarise(cfloat(A, 0.0f), phi, feed.patg.s, Eth, Eph);
 }
 
-float GAUNORM(float k, float bE, float bH)
+float GAUNORM(const Feed& feed)
 {
+    // The on-axis fields of the linearly polarised beam with Cn = 1.
+    Feed unit = feed;
+    unit.patg.Cn = 1.0f;
+    unit.patg.s = 0.0f;
+
     cfloat Eth, Eph;
-    GAUPAT(k, 0.0f, 0.0f, bE, bH, 0.0f, Eth, Eph);
+    GAUPAT(unit, 0.0f, 0.0f, Eth, Eph);
     const float E0 = std::abs(Eth);
+
+    const float k = feed.k;
+    const float bE = feed.patg.bE;
+    const float bH = feed.patg.bH;
 
     const float bmax = bE > bH ? bE : bH;
     const float w = std::sqrt(2.0f * bmax / k);
     const float R = 100.0f * k * (w * w) / PI;  // = 200 bmax / pi, far beyond the Rayleigh distance
 
     cfloat U, Uph;
-    GAUPAN(k, R, 0.0f, 0.0f, bE, bH, 1.0f, 0.0f, U, Uph);
+    GAUPAN(unit, R, 0.0f, 0.0f, U, Uph);
     return E0 / (std::abs(U) * R);
 }
 
@@ -107,26 +133,26 @@ BeamPlane beam_plane(float k, float b, float z)
 
 }  // namespace
 
-void GAUPAN(float k, float r, float theta, float phi, float bE, float bH, float Cn, float s, cfloat& Eth,
-            cfloat& Eph)
+void GAUPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph)
 {
+    const float k = feed.k;
     const float ct = std::cos(theta);
     const float st = std::sin(theta);
     const float z = r * ct;
     const float x = r * st * std::cos(phi);
     const float y = r * st * std::sin(phi);
 
-    const BeamPlane E = beam_plane(k, bE, z);
-    const BeamPlane H = beam_plane(k, bH, z);
+    const BeamPlane E = beam_plane(k, feed.patg.bE, z);
+    const BeamPlane H = beam_plane(k, feed.patg.bH, z);
 
     const float xw = x / E.w;
     const float yw = y / H.w;
     const float a = xw * xw + yw * yw;
     const float phase = k * z + k * (x * x) / (2.0f * E.Rc) + k * (y * y) / (2.0f * H.Rc) - E.psi / 2.0f - H.psi / 2.0f;
 
-    const float amp = (1.0f + ct) * std::sqrt(E.w0 * H.w0 / (E.w * H.w)) * Cn;
+    const float amp = (1.0f + ct) * std::sqrt(E.w0 * H.w0 / (E.w * H.w)) * feed.patg.Cn;
     const cfloat U = cfloat(0.0f, -1.0f) * amp * std::exp(cfloat(-a, -phase));
-    polarise(U, phi, s, Eth, Eph);
+    polarise(U, phi, feed.patg.s, Eth, Eph);
 }
 
 void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f,
@@ -142,18 +168,17 @@ void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phha
     MTMULT(M.data(), phhat.data(), phhat_f.data(), 3, 3, 1);
 }
 
-void RGAPAN(const Mat3& M, float k, float r, float theta, float phi, float Cn, float bE, float bH, float s,
-            cfloat& Eth, cfloat& Eph)
+void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph)
 {
     Vec3 rhat, thhat, phhat;
     FFDIRC(theta, phi, rhat, thhat, phhat);
 
     float theta_f, phi_f;
     Vec3 thhat_r, phhat_r;  // the analysis frame's theta^, phi^ seen in the feed frame
-    PATROT(M, rhat, thhat, phhat, theta_f, phi_f, thhat_r, phhat_r);
+    PATROT(feed.M, rhat, thhat, phhat, theta_f, phi_f, thhat_r, phhat_r);
 
     cfloat Fth, Fph;
-    GAUPAN(k, r, theta_f, phi_f, bE, bH, Cn, s, Fth, Fph);
+    GAUPAN(feed, r, theta_f, phi_f, Fth, Fph);
 
     Vec3 rf, thf, phf;  // unit vectors of the direction in the feed frame
     FFDIRC(theta_f, phi_f, rf, thf, phf);

@@ -8,7 +8,7 @@
 // The feed frame has the beam along +z; theta from +z, phi from +x to +y.
 
 // Beam parameters, pattern normalisation and polarisation selector of the
-// feed, shared by the driver (writes), the currents and the coupling (read).
+// feed, the four words of the feed block in this order.
 struct PATG {
     float bE = 0;  // E-plane beam parameter (Rayleigh distance), metres
     float bH = 0;  // H-plane beam parameter, metres
@@ -16,8 +16,23 @@ struct PATG {
     float s = 0;   // 0: linear along the feed x axis; non-zero: circular, sign = hand
 };
 
-// Beam parameter b (metres) from the full beamwidth BW (degrees) and the
-// level L (dB, sign ignored) at that beamwidth: the far field
+// The feed of one analysis step: everything that evaluates its field takes
+// this one value.
+struct Feed {
+    float k = 0;         // wavenumber, 1/metre
+    Vec3 F{};            // phase centre in the analysis frame, metres
+    Mat3 M = IDENTITY3;  // orientation: M v gives the feed-frame components of an analysis-frame v
+    PATG patg;           // beam, normalisation, polarisation
+};
+
+// The feed of beamwidth BW (degrees, full width) at the level L (dB, sign
+// ignored) at wavenumber k, phase centre F and orientation M: one beam
+// parameter GAUEXP for both planes, normalisation GAUNORM, linear
+// polarisation.
+Feed make_feed(float k, float BW, float L, const Vec3& F, const Mat3& M = IDENTITY3);
+
+// GAUEXP: beam parameter b (metres) from the full beamwidth BW (degrees) and
+// the level L (dB, sign ignored) at that beamwidth: the far field
 // (1 + cos t)/2 exp(-k b (1 - cos t)) is |L| dB down at t = BW/2.
 float GAUEXP(float k, float BW, float L);
 
@@ -26,31 +41,32 @@ float GAUEXP(float k, float BW, float L);
 // precision.
 double half_space_directivity(double q);
 
-// Far field r E of the feed, normalised to unit power into the forward
-// half-space: on the axis |Etheta| = sqrt(D)/kappa.
-void GAUPAT(float k, float theta, float phi, float bE, float bH, float s, cfloat& Eth, cfloat& Eph);
+// GAUPAT: far field r E of the feed at (theta, phi) of the feed frame,
+// normalised to unit power into the forward half-space: on the axis
+// |Etheta| = sqrt(D)/kappa.  Reads k, bE, bH and s; not Cn.
+void GAUPAT(const Feed& feed, float theta, float phi, cfloat& Eth, cfloat& Eph);
 
-// Normalisation Cn that gives the near field of GAUPAN the far field's
-// unit-power scale.
-float GAUNORM(float k, float bE, float bH);
+// GAUNORM: the normalisation Cn that gives the near field of GAUPAN the far
+// field's unit-power scale.  Reads k, bE and bH; not Cn.
+float GAUNORM(const Feed& feed);
 
-// Near field of the astigmatic Gaussian beam at (r, theta, phi) of the feed
-// frame; components along the feed frame's theta^ and phi^, phase
-// exp(-j k z) for outgoing waves.
-void GAUPAN(float k, float r, float theta, float phi, float bE, float bH, float Cn, float s, cfloat& Eth,
-            cfloat& Eph);
+// GAUPAN: near field of the astigmatic Gaussian beam at (r, theta, phi) of
+// the feed frame (r from the phase centre); components along the feed
+// frame's theta^ and phi^, phase exp(-j k z) for outgoing waves.  Reads k
+// and the feed block; not F or M.
+void GAUPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph);
 
-// Direction (r^, theta^, phi^ of the analysis frame) seen in the feed frame of
-// orientation M: angles theta', phi' of M r^, and theta^' = M theta^,
-// phi^' = M phi^.
+// PATROT: a direction (r^, theta^, phi^ of the analysis frame) seen in the
+// feed frame of orientation M: angles theta', phi' of M r^, and
+// theta^' = M theta^, phi^' = M phi^.
 void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f,
             float& phi_f, Vec3& thhat_f, Vec3& phhat_f);
 
-// Near field of a feed of orientation M at (r, theta, phi) of the analysis
-// frame, as components along the analysis frame's theta^ and phi^.
-// Note the order: Cn before bE and bH.
-void RGAPAN(const Mat3& M, float k, float r, float theta, float phi, float Cn, float bE, float bH, float s,
-            cfloat& Eth, cfloat& Eph);
+// RGAPAN: near field of the feed, turned by its orientation M, at
+// (r, theta, phi) of the analysis frame (r from the phase centre), as
+// components along the analysis frame's theta^ and phi^.  Reads k, M and the
+// feed block; not F.
+void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph);
 
 // The feed as the analysis itself sets it up: orientation the identity, one
 // beam parameter b for both planes, linear polarisation (s = 0).  The field
@@ -64,23 +80,27 @@ void RGAPAN(const Mat3& M, float k, float r, float theta, float phi, float Cn, f
 // needs no angle at all.
 class AxialBeam {
 public:
-    // Whether the feed of orientation M, beam parameters bE, bH and
-    // polarisation selector s is one this evaluation covers.
-    static bool covers(const Mat3& M, float bE, float bH, float s)
+    // Whether this evaluation covers the feed.
+    static bool covers(const Feed& feed)
     {
-        return M == IDENTITY3 && bE == bH && s == 0.0f;
+        return feed.M == IDENTITY3 && feed.patg.bE == feed.patg.bH && feed.patg.s == 0.0f;
     }
 
-    AxialBeam(float k, float b, float Cn)
-        : k_(k), b2_(static_cast<double>(b) * static_cast<double>(b)), inv_b_(1.0f / b),
-          k_over_2b_(static_cast<float>(static_cast<double>(k) / (2.0 * static_cast<double>(b)))), Cn_(Cn)
+    // The beam of the feed's k, bE and Cn; bH, s and M are taken to be those
+    // that `covers` accepts.
+    explicit AxialBeam(const Feed& feed)
+        : k_(feed.k), b2_(static_cast<double>(feed.patg.bE) * static_cast<double>(feed.patg.bE)),
+          inv_b_(1.0f / feed.patg.bE),
+          k_over_2b_(static_cast<float>(static_cast<double>(feed.k) / (2.0 * static_cast<double>(feed.patg.bE)))),
+          Cn_(feed.patg.Cn), F_(feed.F)
     {
     }
 
-    // Field E = U e at the point P of a feed with its phase centre at F, and
-    // g = r^ x e, so that the wave's magnetic field is U g / eta0.
-    void field(const Vec3& P, const Vec3& F, cfloat& U, Vec3& e, Vec3& g) const
+    // Field E = U e at the point P, and g = r^ x e, so that the wave's
+    // magnetic field is U g / eta0.
+    void field(const Vec3& P, cfloat& U, Vec3& e, Vec3& g) const
     {
+        const Vec3& F = F_;
         // The offset of two floats is exact in double.
         const double dx = static_cast<double>(P[0]) - static_cast<double>(F[0]);
         const double dy = static_cast<double>(P[1]) - static_cast<double>(F[1]);
@@ -123,4 +143,5 @@ private:
     float inv_b_;
     float k_over_2b_;
     float Cn_;
+    Vec3 F_;
 };

@@ -79,18 +79,17 @@ cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int
     return S;
 }
 
-cfloat sample_currents_coupling(const SubreflectorSampling& g, float k, float b, float Cn, const Vec3& F,
-                                ScratchFile& file, int threads)
+cfloat sample_currents_coupling(const SubreflectorSampling& g, const Feed& feed, ScratchFile& file, int threads)
 {
     scratch_open(file);
-    const cdouble S = fused_pass(g, beam_constants(k, b, Cn, F), threads,
+    const cdouble S = fused_pass(g, beam_constants(feed), threads,
                                  [&](std::int64_t first_record, PointRecord* records, int count) {
                                      write_records(file, first_record, records, count);
                                  });
     HeaderRecord h;
     h.w[0] = static_cast<std::int32_t>(sample_count(g));
     h.w[1] = 1;
-    h.w[2] = std::bit_cast<std::int32_t>(k);
+    h.w[2] = std::bit_cast<std::int32_t>(feed.k);
     write_header(file, h);
     return reflection_from_sum(S);
 }

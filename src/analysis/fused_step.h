@@ -26,15 +26,15 @@ int analysis_threads();
 // workers at once, for different records.
 using BlockSink = std::function<void(std::int64_t first_record, PointRecord* records, int count)>;
 
-// Samples g, forms the currents and the reactions with the beam, hands
+// Samples g, forms the currents and the reactions with the beam (a feed
+// AxialBeam covers), hands
 // every block to `sink`, and returns the reaction sum S (double).
 cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink);
 
 // The whole step through the scratch file: the point records 2 .. N + 1,
 // then the header (N, 1, bits of k, zeros).  Returns the reflection
 // coefficient Gamma = (j/2) S.  Throws ScratchFileError.
-cfloat sample_currents_coupling(const SubreflectorSampling& g, float k, float b, float Cn, const Vec3& F,
-                                ScratchFile& file, int threads);
+cfloat sample_currents_coupling(const SubreflectorSampling& g, const Feed& feed, ScratchFile& file, int threads);
 
 // Gamma = (j/2) S, rounded to float.
 cfloat reflection_from_sum(const cdouble& S);

@@ -120,7 +120,7 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
                 feed_pattern(s);
             }
             if (!size_allowed(c, DS, unit.factor, s.f)) break;
-            StepResult res = analysis_step(design, unit.factor, code == 5, s.f, s.BW, s.L, s.patg, s.file);
+            StepResult res = analysis_step(design, unit.factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
             std::string row = fixed(x, 10, 4) + fixed(res.po_rl, 10, 2) + fixed(res.go_rl, 10, 2) + fixed(res.gain, 9, 2);
             con_line(c, row);
             file_line(c, row);

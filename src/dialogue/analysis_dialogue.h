@@ -15,7 +15,7 @@ struct DriverSettings {
     float G = 0;         // analytic feed gain (linear)
     float start = 0, stop = 0, step = 0;
     long N = 0;
-    PATG patg{};
+    Feed feed_model{};  // the Gaussian feed of the latest step
     ScratchFile file{};
 };
 

@@ -18,10 +18,10 @@ constexpr float FEET = 0.3048f;
 struct DriverTest : ::testing::Test {
     TempDir dir;
     ScratchFile file{dir.file("subrf.cur")};
-    PATG patg;
+    Feed feed;
     StepResult step(const AnalysisDesign& d, float f_GHz, float unit = FEET, bool wavelengths = false)
     {
-        return analysis_step(d, unit, wavelengths, f_GHz, 40.0f, 10.0f, patg, file);
+        return analysis_step(d, unit, wavelengths, f_GHz, 40.0f, 10.0f, feed, file);
     }
 };
 
@@ -48,18 +48,18 @@ TEST_F(DriverTest, GainIsTheNearFieldGainAtTheVertex)
         const StepResult r = step(cassegrain, f);
         // The feed block as the step left it.
         const float k = 2.0f * 3.1415927f * f / 0.2997925f;
-        EXPECT_EQ(patg.bE, GAUEXP(k, 40.0f, 10.0f));
-        EXPECT_EQ(patg.bH, patg.bE);
-        EXPECT_EQ(patg.Cn, GAUNORM(k, patg.bE, patg.bE));
-        EXPECT_EQ(patg.s, 0.0f);
+        EXPECT_EQ(feed.patg.bE, GAUEXP(k, 40.0f, 10.0f));
+        EXPECT_EQ(feed.patg.bH, feed.patg.bE);
+        EXPECT_EQ(feed.patg.Cn, GAUNORM(feed));
+        EXPECT_EQ(feed.patg.s, 0.0f);
         // 10 log10 (kappa' r |E_theta|)^2 on the axis at r = LS; 1e-4 dB.
         const float r_m = 3.0f * FEET;
         cfloat Eth, Eph;
-        GAUPAN(k, r_m, 0.0f, 0.0f, patg.bE, patg.bH, patg.Cn, 0.0f, Eth, Eph);
+        GAUPAN(feed, r_m, 0.0f, 0.0f, Eth, Eph);
         const double g = std::pow(0.182637 * r_m * double(std::abs(Eth)), 2);
         EXPECT_NEAR(r.gain, 10 * std::log10(g), 1e-4);
         // Below the directivity of the beam, since LS is only a few b away.
-        EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(2.0 * k * patg.bE)));
+        EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(2.0 * k * feed.patg.bE)));
     }
 }
 

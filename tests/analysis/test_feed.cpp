@@ -14,6 +14,20 @@ namespace {
 constexpr float PI = 3.1415927f;
 constexpr float KAPPA = 0.1826374f;
 
+// A feed of wavenumber k with the given feed-block words, its phase centre
+// at the origin of an unturned frame.
+Feed beam(float k, float bE, float bH, float Cn = 0.0f, float s = 0.0f)
+{
+    return Feed{.k = k, .patg = {.bE = bE, .bH = bH, .Cn = Cn, .s = s}};
+}
+
+// The same feed turned by the orientation M.
+Feed turned(const Mat3& M, Feed feed)
+{
+    feed.M = M;
+    return feed;
+}
+
 // Forward-half-space directivity by Simpson's rule over u = cos(theta):
 // D = 4 pi / (2 pi int_0^1 ((1 + u)/2)^2 exp(-q (1 - u)) du).
 double directivity_by_quadrature(double q, double u_min)
@@ -92,7 +106,7 @@ TEST(Gaupat, NormalisedFarField)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         cfloat Eth, Eph;
-        GAUPAT(k, c.theta, c.phi, c.bE, c.bH, c.s, Eth, Eph);
+        GAUPAT(beam(k, c.bE, c.bH, 0.0f, c.s), c.theta, c.phi, Eth, Eph);
         const double A = (1 + std::cos(double(c.theta))) / 2 * std::sqrt(double(D)) *
                          std::exp(-double(k) * b * (1 - std::cos(double(c.theta)))) / KAPPA;
         const double tol = 2e-6 * A;  // a handful of float roundings
@@ -108,10 +122,10 @@ TEST(Gaupat, NormalisedFarField)
     }
     // On the axis |r E|^2 = eta0 D / (4 pi): unit power in the forward half-space.
     cfloat Eth, Eph;
-    GAUPAT(k, 0.0f, 0.0f, b, b, 0.0f, Eth, Eph);
+    GAUPAT(beam(k, b, b), 0.0f, 0.0f, Eth, Eph);
     EXPECT_NEAR(Eth.real() * Eth.real() * 4.0 * 3.14159265358979 / 376.73, D, 2e-6 * D);
     // Astigmatic beam on the axis: D is the harmonic mean of the two planes.
-    GAUPAT(k, 0.0f, 0.0f, b, 2.0f * b, 0.0f, Eth, Eph);
+    GAUPAT(beam(k, b, 2.0f * b), 0.0f, 0.0f, Eth, Eph);
     const double DE = half_space_directivity(10.0), DH = half_space_directivity(20.0);
     EXPECT_NEAR(Eth.real(), std::sqrt(2 * DE * DH / (DE + DH)) / KAPPA, 2e-6 * Eth.real());
 }
@@ -122,13 +136,13 @@ TEST(Gaupan, GaussianBeamNearField)
     cfloat Eth, Eph;
     // On the axis |U| = 2 Cn / sqrt(1 + (z/b)^2); at z = b, sqrt(2) Cn.
     for (float z : {b, 10.0f * b, 0.1f * b}) {
-        GAUPAN(k, z, 0.0f, 0.0f, b, b, Cn, 0.0f, Eth, Eph);
+        GAUPAN(beam(k, b, b, Cn), z, 0.0f, 0.0f, Eth, Eph);
         EXPECT_NEAR(std::abs(Eth), 2.0 * Cn / std::sqrt(1.0 + double(z / b) * (z / b)), 1e-6) << z;
         EXPECT_EQ(Eph, cfloat(0.0f, 0.0f));
     }
     // At z = b: Phi = k b - 2 (pi/4)/2, and U = -j Amp exp(-j Phi), so the
     // phase of U is -pi/2 - (k b - pi/4).  Phase to 1e-5 rad (float k b = 5).
-    GAUPAN(k, b, 0.0f, 0.0f, b, b, Cn, 0.0f, Eth, Eph);
+    GAUPAN(beam(k, b, b, Cn), b, 0.0f, 0.0f, Eth, Eph);
     const double want = -3.14159265358979 / 2 - (5.0 - 3.14159265358979 / 4);
     EXPECT_NEAR(std::remainder(std::arg(Eth) - want, 2 * 3.14159265358979), 0.0, 1e-5);
 
@@ -139,8 +153,8 @@ TEST(Gaupan, GaussianBeamNearField)
     const double Rc = z * (1 + 0.25);
     const double t = std::atan(w / z), r = std::hypot(w, z);
     cfloat U0, Ux;
-    GAUPAN(k, float(z), 0.0f, 0.0f, b, b, Cn, 0.0f, U0, Eph);
-    GAUPAN(k, float(r), float(t), 0.0f, b, b, Cn, 0.0f, Ux, Eph);
+    GAUPAN(beam(k, b, b, Cn), float(z), 0.0f, 0.0f, U0, Eph);
+    GAUPAN(beam(k, b, b, Cn), float(r), float(t), 0.0f, Ux, Eph);
     const std::complex<double> ratio = std::complex<double>(Ux) / std::complex<double>(U0);
     const std::complex<double> expect =
         (1 + std::cos(t)) / 2 * std::exp(std::complex<double>(-1.0, -k * w * w / (2 * Rc)));
@@ -148,7 +162,7 @@ TEST(Gaupan, GaussianBeamNearField)
 
     // Circular polarisation on the axis at phi = 0: E_theta = U/sqrt2, E_phi = jU/sqrt2.
     cfloat Ec, Ecp;
-    GAUPAN(k, b, 0.0f, 0.0f, b, b, Cn, 1.0f, Ec, Ecp);
+    GAUPAN(beam(k, b, b, Cn, 1.0f), b, 0.0f, 0.0f, Ec, Ecp);
     EXPECT_NEAR(std::abs(Ec - Eth / std::sqrt(2.0f)), 0.0f, 1e-6f);
     EXPECT_NEAR(std::abs(Ecp - cfloat(0, 1) * Eth / std::sqrt(2.0f)), 0.0f, 1e-6f);
 }
@@ -159,12 +173,41 @@ TEST(Gaunorm, NearFieldCarriesTheFarFieldScale)
     const float D = static_cast<float>(half_space_directivity(10.0));
     for (float k : {20.0f, 209.5845f, 3000.0f}) {
         const float b = 5.0f / k;
-        const float Cn = GAUNORM(k, b, b);
+        const float Cn = GAUNORM(beam(k, b, b));
         const float R = 200.0f * b / PI;
         cfloat Eth, Eph;
-        GAUPAN(k, R, 0.0f, 0.0f, b, b, Cn, 0.0f, Eth, Eph);
+        GAUPAN(beam(k, b, b, Cn), R, 0.0f, 0.0f, Eth, Eph);
         EXPECT_NEAR(R * std::abs(Eth), std::sqrt(D) / KAPPA, 2e-6f * std::sqrt(D) / KAPPA) << k;
     }
+}
+
+TEST(MakeFeed, OneBeamOfTheGivenWidthAtTheGivenPlace)
+{
+    // 40 degrees at 10 dB at 10 GHz, moved and turned.  The far field is
+    // 10 dB below the axis at 20 degrees in both principal planes (1e-4 dB:
+    // float b); far out on the axis, at R = 200 b / pi, the near field
+    // carries the unit-power scale R |E| = sqrt(D)/kappa, D the half-space
+    // directivity of q = 2 k b (2e-6: float roundings); linear polarisation;
+    // wavenumber, phase centre and orientation as given.
+    const float k = 209.5845f;
+    const Vec3 F{0.1f, -0.2f, 0.3f};
+    const Mat3 M = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    const Feed feed = make_feed(k, 40.0f, 10.0f, F, M);
+    EXPECT_EQ(feed.k, k);
+    EXPECT_EQ(feed.F, F);
+    EXPECT_EQ(feed.M, M);
+    EXPECT_EQ(feed.patg.s, 0.0f);
+    cfloat Eth, Eph;
+    GAUPAT(feed, 0.0f, 0.0f, Eth, Eph);
+    const double axis = std::abs(Eth);
+    for (float phi : {0.0f, PI / 2}) {
+        GAUPAT(feed, 20.0f * PI / 180.0f, phi, Eth, Eph);
+        EXPECT_NEAR(20.0 * std::log10(std::hypot(std::abs(Eth), std::abs(Eph)) / axis), -10.0, 1e-4) << phi;
+    }
+    const double D = half_space_directivity(2.0 * double(k) * feed.patg.bE);
+    const float R = 200.0f * feed.patg.bE / PI;
+    GAUPAN(feed, R, 0.0f, 0.0f, Eth, Eph);
+    EXPECT_NEAR(R * std::abs(Eth), std::sqrt(D) / KAPPA, 2e-6 * std::sqrt(D) / KAPPA);
 }
 
 // The Gaussian beam of one beam parameter b in double precision, by its
@@ -198,10 +241,12 @@ TEST(AxialBeam, FieldOfTheAnalysisFeedToFloatRounding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         const float b = GAUEXP(c.k, 40.0f, 10.0f);
-        const float Cn = GAUNORM(c.k, b, b);
+        const float Cn = GAUNORM(beam(c.k, b, b));
         cfloat U;
         Vec3 e, g;
-        AxialBeam(c.k, b, Cn).field(c.P, F, U, e, g);
+        Feed feed = beam(c.k, b, b, Cn);
+        feed.F = F;
+        AxialBeam(feed).field(c.P, U, e, g);
         const double d[3] = {double(c.P[0]) - F[0], double(c.P[1]) - F[1], double(c.P[2]) - F[2]};
         const auto E = beam_in_double(c.k, b, Cn, d);
         const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -214,10 +259,10 @@ TEST(AxialBeam, FieldOfTheAnalysisFeedToFloatRounding)
             EXPECT_NEAR(g[i], rg, 1e-6) << i;
         }
     }
-    EXPECT_TRUE(AxialBeam::covers(IDENTITY3, 0.1f, 0.1f, 0.0f));
-    EXPECT_FALSE(AxialBeam::covers(IDENTITY3, 0.1f, 0.2f, 0.0f));
-    EXPECT_FALSE(AxialBeam::covers(IDENTITY3, 0.1f, 0.1f, 1.0f));
-    EXPECT_FALSE(AxialBeam::covers({-1, 0, 0, 0, -1, 0, 0, 0, 1}, 0.1f, 0.1f, 0.0f));
+    EXPECT_TRUE(AxialBeam::covers(beam(100.0f, 0.1f, 0.1f)));
+    EXPECT_FALSE(AxialBeam::covers(beam(100.0f, 0.1f, 0.2f)));
+    EXPECT_FALSE(AxialBeam::covers(beam(100.0f, 0.1f, 0.1f, 0.0f, 1.0f)));
+    EXPECT_FALSE(AxialBeam::covers(turned({-1, 0, 0, 0, -1, 0, 0, 0, 1}, beam(100.0f, 0.1f, 0.1f))));
 }
 
 struct RotCase { float theta, phi, s; };
@@ -232,20 +277,20 @@ TEST(Rgapan, RotatedFeed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phi);
         cfloat Gth, Gph, Rth, Rph;
-        GAUPAN(k, r, c.theta, c.phi, b, b, Cn, c.s, Gth, Gph);
+        GAUPAN(beam(k, b, b, Cn, c.s), r, c.theta, c.phi, Gth, Gph);
         const float tol = 2e-6f * std::abs(Gth) + 1e-7f;  // rounding of the frame dot products
         // Identity: the feed model's own components.
-        RGAPAN(IDENTITY3, k, r, c.theta, c.phi, Cn, b, b, c.s, Rth, Rph);
+        RGAPAN(turned(IDENTITY3, beam(k, b, b, Cn, c.s)), r, c.theta, c.phi, Rth, Rph);
         EXPECT_NEAR(std::abs(Rth - Gth), 0.0f, tol);
         EXPECT_NEAR(std::abs(Rph - Gph), 0.0f, tol);
         if (c.s == 0.0f) {
             // Linear feed turned by 180 degrees about its axis: both components change sign.
-            RGAPAN(half_turn, k, r, c.theta, c.phi, Cn, b, b, c.s, Rth, Rph);
+            RGAPAN(turned(half_turn, beam(k, b, b, Cn, c.s)), r, c.theta, c.phi, Rth, Rph);
             EXPECT_NEAR(std::abs(Rth + Gth), 0.0f, tol);
             EXPECT_NEAR(std::abs(Rph + Gph), 0.0f, tol);
         } else {
             // Circular feed (E_theta ~ e^{j phi}) turned by 90 degrees: a factor j.
-            RGAPAN(quarter_turn, k, r, c.theta, c.phi, Cn, b, b, c.s, Rth, Rph);
+            RGAPAN(turned(quarter_turn, beam(k, b, b, Cn, c.s)), r, c.theta, c.phi, Rth, Rph);
             EXPECT_NEAR(std::abs(Rth - cfloat(0, 1) * Gth), 0.0f, tol);
             EXPECT_NEAR(std::abs(Rph - cfloat(0, 1) * Gph), 0.0f, tol);
         }

@@ -22,25 +22,18 @@ struct SmallSetup {
     float k = 2.0f * 3.1415927f * 10.0f / 0.2997925f;
     float As = 0.05f, Bs = 0.06f;
     Vec3 O{0.0f, 0.0f, 0.5f};
-    Vec3 F{0.0f, 0.0f, 0.5f - std::sqrt(0.05f * 0.05f + 0.06f * 0.06f)};
-    PATG patg;
-    SmallSetup()
-    {
-        patg.bE = patg.bH = GAUEXP(k, 40.0f, 10.0f);
-        patg.Cn = GAUNORM(k, patg.bE, patg.bH);
-    }
+    Feed feed = make_feed(k, 40.0f, 10.0f, {0.0f, 0.0f, 0.5f - std::sqrt(0.05f * 0.05f + 0.06f * 0.06f)});
     void sample(ScratchFile& f, float DS, float spacing) const
     {
         SUBGEO(DS, As, Bs, 0.0f, 0.0f, HYPERBOLOID, O, spacing, f);
     }
     void currents(ScratchFile& f) const
     {
-        REFGCU(F, k, IDENTITY3, patg.Cn, patg.bE, patg.bH, patg.s, BLOCKN, 0.0f, f);
+        REFGCU(feed, BLOCKN, 0.0f, f);
     }
     cfloat coupling(ScratchFile& f) const
     {
-        const Vec3 zero{};
-        return POWCOG(f, k, zero, IDENTITY3, zero, F, IDENTITY3, patg);
+        return POWCOG(f, feed);
     }
 };
 
