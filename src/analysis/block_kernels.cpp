@@ -154,6 +154,44 @@ void BeamColumns(const BeamConstants& c, BlockColumns& b, int count, bool curren
     }
 }
 
+// The block's columns into records: four records at a time, each group
+// of four words transposed from four columns with 128-bit vectors and
+// stored whole.  The last group (words 16-18) is stored with a fourth lane
+// that lands on the next record's first word, which is written after it;
+// the block's last record therefore goes one word at a time.
+void RecordsFromColumns(const float* const* c, int count, float* out)
+{
+    int n = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::FixedTag<float, 4> d;
+    for (; n + 4 < count; n += 4) {
+        hn::Vec<decltype(d)> rec[4][5];
+        for (int g = 0; g < 5; ++g) {
+            const auto v0 = hn::LoadU(d, c[4 * g] + n);
+            const auto v1 = hn::LoadU(d, c[4 * g + 1] + n);
+            const auto v2 = hn::LoadU(d, c[4 * g + 2] + n);
+            const auto v3 = g < 4 ? hn::LoadU(d, c[4 * g + 3] + n) : v2;
+            const auto t0 = hn::InterleaveLower(d, v0, v1);
+            const auto t1 = hn::InterleaveLower(d, v2, v3);
+            const auto t2 = hn::InterleaveUpper(d, v0, v1);
+            const auto t3 = hn::InterleaveUpper(d, v2, v3);
+            rec[0][g] = hn::ConcatLowerLower(d, t1, t0);
+            rec[1][g] = hn::ConcatUpperUpper(d, t1, t0);
+            rec[2][g] = hn::ConcatLowerLower(d, t3, t2);
+            rec[3][g] = hn::ConcatUpperUpper(d, t3, t2);
+        }
+        for (int l = 0; l < 4; ++l) {
+            float* r = out + static_cast<std::ptrdiff_t>(n + l) * RECORD_WORDS;
+            for (int g = 0; g < 5; ++g)
+                hn::StoreU(rec[l][g], d, r + 4 * g);
+        }
+    }
+#endif
+    for (; n < count; ++n)
+        for (int w = 0; w < RECORD_WORDS; ++w)
+            out[static_cast<std::ptrdiff_t>(n) * RECORD_WORDS + w] = c[w][n];
+}
+
 const char* TargetName()
 {
     return hwy::TargetName(HWY_TARGET);
@@ -173,6 +211,7 @@ namespace vantorel_kernels {
 HWY_EXPORT(SampleColumns);
 HWY_EXPORT(BeamColumns);
 HWY_EXPORT(TargetName);
+HWY_EXPORT(RecordsFromColumns);
 }  // namespace vantorel_kernels
 
 namespace {
@@ -264,18 +303,26 @@ cdouble block_sum(const BlockColumns& b, int count)
     return {(re[0] + re[1]) + (re[2] + re[3]), (im[0] + im[1]) + (im[2] + im[3])};
 }
 
+namespace {
+
+// The column of each record word, in record order.
+template <class Columns, class Float>
+void word_columns(Columns& b, Float* (&c)[RECORD_WORDS])
+{
+    Float* const all[RECORD_WORDS] = {b.pos[0],    b.pos[1],    b.pos[2],    b.dA,     b.normal[0], b.normal[1], b.normal[2],
+                                      b.J[0],      b.J[1],      b.J[2],      b.J[3],   b.J[4],      b.J[5],      b.M[0],
+                                      b.M[1],      b.M[2],      b.M[3],      b.M[4],   b.M[5]};
+    std::copy(all, all + RECORD_WORDS, c);
+}
+
+}  // namespace
+
 void to_records(const BlockColumns& b, int count, PointRecord* records)
 {
-    for (int n = 0; n < count; ++n) {
-        PointRecord& p = records[n];
-        for (int w = 0; w < 3; ++w) {
-            p.pos[w] = b.pos[w][n];
-            p.normal[w] = b.normal[w][n];
-            p.J[w] = cfloat(b.J[2 * w][n], b.J[2 * w + 1][n]);
-            p.M[w] = cfloat(b.M[2 * w][n], b.M[2 * w + 1][n]);
-        }
-        p.dA = b.dA[n];
-    }
+    const float* c[RECORD_WORDS];
+    word_columns(b, c);
+    // A record is its 19 floats (pos, dA, normal, then J and M as float pairs).
+    HWY_DYNAMIC_DISPATCH(vantorel_kernels::RecordsFromColumns)(c, count, reinterpret_cast<float*>(records));
 }
 
 void from_records(const PointRecord* records, int count, BlockColumns& b)

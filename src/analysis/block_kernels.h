@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <memory>
 
 // Per-block kernels of the analysis step.  A block of up to BLOCK_RECORDS
 // sample points is held as one array per record word (BlockColumns); the
@@ -24,17 +25,21 @@ using cdouble = std::complex<double>;
 // columns.  Large (about 0.5 MB): allocate it, never on the stack.
 struct BlockColumns {
     static constexpr int N = BLOCK_RECORDS;
-    alignas(64) float pos[3][N];
-    alignas(64) float dA[N];
-    alignas(64) float normal[3][N];
-    alignas(64) float J[6][N];  // Re Jx, Im Jx, Re Jy, Im Jy, Re Jz, Im Jz
-    alignas(64) float M[6][N];
+    // Each column is 64 bytes longer than the block, so that the columns do
+    // not all start at the same offset of a 4 kB page (which would make the
+    // reads of a record's 19 words compete for the same cache sets).
+    static constexpr int STRIDE = N + 16;
+    alignas(64) float pos[3][STRIDE];
+    alignas(64) float dA[STRIDE];
+    alignas(64) float normal[3][STRIDE];
+    alignas(64) float J[6][STRIDE];  // Re Jx, Im Jx, Re Jy, Im Jy, Re Jz, Im Jz
+    alignas(64) float M[6][STRIDE];
     // sampling: ring radius, cos and sin of the azimuth, area element (annulus area / 2 pi) times the azimuth step
-    alignas(64) float rho[N], cphi[N], sphi[N], ring_area[N];
+    alignas(64) float rho[STRIDE], cphi[STRIDE], sphi[STRIDE], ring_area[STRIDE];
     // field: phase reduced to [-pi, pi], rho^2 and r^2 of the offset from the phase centre
-    alignas(64) float phase[N], rho2[N], r2[N];
+    alignas(64) float phase[STRIDE], rho2[STRIDE], r2[STRIDE];
     // reaction term of each point, E_f . J' - H_f . M'
-    alignas(64) float term[2][N];
+    alignas(64) float term[2][STRIDE];
 };
 static_assert(BLOCK_RECORDS % 16 == 0, "the columns are padded to whole vectors of up to 16 floats");
 
@@ -62,6 +67,13 @@ void beam_block(const BeamConstants& beam, BlockColumns& b, int count, bool curr
 // Sum of the block's reaction terms in double precision, in a fixed order
 // that does not depend on the instruction set.
 cdouble block_sum(const BlockColumns& b, int count);
+
+// BLOCK_RECORDS records of a worker, not initialised (the records are
+// plain words, each written before it is read).
+struct BlockRecords {
+    std::unique_ptr<unsigned char[]> bytes{new unsigned char[sizeof(PointRecord) * BLOCK_RECORDS]};
+    PointRecord* get() { return reinterpret_cast<PointRecord*>(bytes.get()); }
+};
 
 // Records <-> columns.  to_records writes every word; from_records reads
 // the position, area, normal and both currents.

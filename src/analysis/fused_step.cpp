@@ -32,7 +32,7 @@ void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::i
                 std::int64_t end_block, cdouble* sums, const BlockSink& sink, const std::atomic<bool>& stop)
 {
     const std::unique_ptr<BlockColumns> columns(new BlockColumns);  // not cleared: every lane read is written first
-    const std::unique_ptr<PointRecord[]> records(new PointRecord[BLOCK_RECORDS]);
+    BlockRecords records;
     for (std::int64_t blk = first_block; blk < end_block && !stop.load(std::memory_order_relaxed); ++blk) {
         const std::int64_t first = blk * BLOCK_RECORDS;
         const int count = static_cast<int>(std::min<std::int64_t>(BLOCK_RECORDS, N - first));
