@@ -29,6 +29,19 @@ float analytic_gain(float Q)
     return 4.0f * (Q * Q) / den;
 }
 
+bool feed_exists(float BW, float L)
+{
+    // b = GAUEXP(k, BW, L) scales as 1/k: its sign does not depend on k.
+    const float b = GAUEXP(1.0f, BW, L);
+    return b > 0.0f && std::isfinite(b);
+}
+
+float obliquity_loss(float BW)
+{
+    const float ct = std::cos(BW / 2.0f * DEG);
+    return -20.0f * std::log10((1.0f + ct) / 2.0f);
+}
+
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz, float BW_deg,
                          float L_dB, Feed& feed, ScratchFile& file)
 {

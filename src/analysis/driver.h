@@ -12,6 +12,15 @@ float pattern_exponent(float BW, float L);
 // Full-sphere directivity of that pattern: G = 4Q^2/(2Q - 2 + 1/Q - e^(-2Q)/Q).
 float analytic_gain(float Q);
 
+// Whether a feed of full beamwidth BW (degrees) can be L dB (sign ignored)
+// down at that beamwidth: the level must exceed the loss of the obliquity
+// factor (1 + cos t)/2 there, or the beam parameter b is not positive (and
+// the rows of such a feed are not finite).
+bool feed_exists(float BW, float L);
+
+// Loss of the obliquity factor at half the beamwidth BW, in dB (positive).
+float obliquity_loss(float BW);
+
 // The single design handed to the analysis, lengths in the user's unit,
 // TE in radians.
 struct AnalysisDesign {

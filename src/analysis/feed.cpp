@@ -9,6 +9,21 @@ constexpr float LOG10E = 0.4342945f;
 constexpr float KAPPA = 0.1826374f;  // sqrt(4 pi / 376.73)
 constexpr float SQRT2 = 1.4142135f;
 
+// Beam exponents q = 2 k b outside which the plainly written directivity and
+// pattern factors lose digits (a very broad beam) or would overflow e^q
+// (a narrow one, past q = 709): other forms of the same quantities apply
+// there.  Between the two the written forms are kept as they are.
+constexpr double BROAD_BEAM_Q = 0.1;
+constexpr double NARROW_BEAM_Q = 700.0;
+
+// Pattern factor exp(q (cos t - 1)/2) of one principal plane.
+double plane_factor(double q, double cos_theta)
+{
+    if (q > NARROW_BEAM_Q)
+        return std::exp(q * (cos_theta - 1.0) / 2.0);
+    return std::exp(q * cos_theta / 2.0) / std::exp(q / 2.0);
+}
+
 // Linear (s = 0) or circular (s != 0) polarisation of a scalar amplitude U.
 void polarise(cfloat U, float phi, float s, cfloat& Eth, cfloat& Eph)
 {
@@ -51,11 +66,28 @@ float GAUEXP(float k, float BW, float L)
 
 double half_space_directivity(double q)
 {
-    const double eq = std::exp(q);
+    // D = 2 / I with I = int_0^1 (1 - v/2)^2 exp(-q v) dv (v = 1 - cos t),
+    // which the closed form below gives as (a - c e^-q)/4.
     const double q2 = q * q;
     const double q3 = q2 * q;
     const double a = 4.0 / q - 4.0 / q2 + 2.0 / q3;
     const double c = 1.0 / q - 2.0 / q2 + 2.0 / q3;
+    if (q > 0.0 && q < BROAD_BEAM_Q) {
+        // Both terms of the closed form are near 2/q^3 and cancel; the
+        // series of I in q converges fast and has no cancellation here.
+        // (q <= 0 is no beam at all and keeps the closed form.)
+        double term = 1.0;  // (-q)^n / n!
+        double sum = 0.0;
+        for (int n = 0; n < 20; ++n) {
+            const double m = n;
+            sum += term * (1.0 / (m + 1.0) - 1.0 / (m + 2.0) + 0.25 / (m + 3.0));
+            term *= -q / (m + 1.0);
+        }
+        return 2.0 / sum;
+    }
+    if (q > NARROW_BEAM_Q)
+        return 8.0 / (a - c * std::exp(-q));  // numerator and denominator over e^q
+    const double eq = std::exp(q);
     return 8.0 * eq / (a * eq - c);
 }
 
@@ -71,8 +103,8 @@ void GAUPAT(const Feed& feed, float theta, float phi, cfloat& Eth, cfloat& Eph)
     const double DH = half_space_directivity(qH);
     const float D = static_cast<float>(2.0 * DE * DH / (DE + DH));
     const double ctd = std::cos(static_cast<double>(theta));
-    const double pEd = std::exp(qE * ctd / 2.0) / std::exp(qE / 2.0);
-    const double pHd = std::exp(qH * ctd / 2.0) / std::exp(qH / 2.0);
+    const double pEd = plane_factor(qE, ctd);
+    const double pHd = plane_factor(qH, ctd);
 
     float A = 0.0f;
     if (pEd > 0.0 && pHd > 0.0) {

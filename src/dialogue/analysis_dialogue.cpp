@@ -1,6 +1,7 @@
 #include "dialogue/analysis_dialogue.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "dialogue/session.h"
@@ -97,8 +98,12 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
         s.start = r[0];
         s.stop = r[1];
         s.step = r[2];
-        if (s.step == 0.0f) continue;
+        if (s.step == 0.0f) {
+            warn_range(c, s.start, s.stop, s.step, 0);
+            continue;
+        }
         s.N = step_count(s.start, s.stop, s.step);
+        warn_range(c, s.start, s.stop, s.step, s.N);
 
         const char* header = SWEEP_HEADERS[s.kind - 1];
         file_line(c, "");
@@ -107,6 +112,7 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
         con_line(c, "");
         con_line(c, header);
         con_line(c, "");
+        bool warned = false;  // about a feed that cannot exist, once a sweep
         for (long i = 1; i <= s.N && row_allowed(c); ++i) {
             float x = s.start + static_cast<float>(i - 1) * s.step;
             if (s.kind == 1) {
@@ -120,6 +126,14 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
                 feed_pattern(s);
             }
             if (!size_allowed(c, DS, unit.factor, s.f)) break;
+            if (!warned && !feed_exists(s.BW, s.L)) {
+                warned = true;
+                char loss[32];
+                std::snprintf(loss, sizeof loss, "%.2f", static_cast<double>(obliquity_loss(s.BW)));
+                warn(c, "no feed is " + number_text(std::fabs(s.L)) + " dB down at a beamwidth of " + number_text(s.BW) +
+                            " degrees (row " + std::to_string(i) + "), where its obliquity factor alone is " + loss +
+                            " dB down: such rows are not finite");
+            }
             StepResult res = analysis_step(design, unit.factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
             std::string row = fixed(x, 10, 4) + fixed(res.po_rl, 10, 2) + fixed(res.go_rl, 10, 2) + fixed(res.gain, 9, 2);
             con_line(c, row);

@@ -33,6 +33,19 @@ void both_line(Console& c, std::string_view text) {
     file_line(c, text);
 }
 
+void warn(Console& c, std::string_view text) {
+    if (c.err == nullptr) return;
+    c.out.flush();  // after what the screen shows so far
+    *c.err << "vantorel: warning: " << text << '\n';
+    c.err->flush();
+}
+
+std::string number_text(float value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return buf;
+}
+
 bool row_allowed(Console& c) {
     if (c.limits.max_rows > 0 && c.rows_done >= c.limits.max_rows) return false;
     ++c.rows_done;

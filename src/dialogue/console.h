@@ -33,6 +33,7 @@ struct Console {
     long lines_read = 0;    // input lines consumed so far, for error reports
     RunLimits limits{};
     long rows_done = 0;     // rows counted against limits.max_rows
+    std::ostream* err = nullptr;  // standard error, for warnings (none when null)
 };
 
 // Whether one more table row or sweep step may run under c.limits (always
@@ -48,6 +49,14 @@ void both_line(Console& c, std::string_view text);
 // Push what has been written to the screen and the file out of the buffers,
 // reporting a console or file that can no longer be written.
 void flush(Console& c);
+
+// A warning about input that is accepted but means nothing physical: one
+// line "vantorel: warning: TEXT" on standard error; the run goes on and the
+// screen and the output file are not touched.
+void warn(Console& c, std::string_view text);
+// A number as a warning names it: up to 7 significant digits, no padding
+// ("200", "-0.5", "1e+06").
+std::string number_text(float value);
 
 // Free-format reads.  Every read starts on a new input line; numbers are
 // separated by blanks, commas or line ends; a read of several numbers goes

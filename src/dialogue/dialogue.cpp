@@ -15,6 +15,7 @@ int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const R
     }
     Console con{in, out, file};
     con.limits = limits;
+    con.err = &err;
     Session s{con, {}, {}};
     int status = 0;
     try {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,14 @@ long step_count(float start, float stop, float step) {
     // NaN and infinities fail both comparisons and give no rows.
     if (!(q > -2147483648.0f && q < 2147483648.0f)) return 0;
     return static_cast<long>(q);
+}
+
+void warn_range(Console& c, float start, float stop, float step, long n) {
+    if (n > 0 && n <= 100000) return;
+    const std::string range = "range from " + number_text(start) + " to " + number_text(stop) + " in steps of " +
+                              number_text(step);
+    if (n <= 0) warn(c, range + " gives no rows");
+    else warn(c, range + " gives " + std::to_string(n) + " rows");
 }
 
 int NYES(Console& c, int& answer) {
@@ -31,6 +40,46 @@ int NYES(Console& c, int& answer) {
 
 namespace {
 
+// What a warning calls a quantity.
+const char* qty_name(Qty q) {
+    switch (q) {
+        case Qty::DM: return "main reflector diameter";
+        case Qty::FM: return "main focal length";
+        case Qty::LM: return "distance from main vertex to feed";
+        case Qty::DS: return "subreflector diameter";
+        case Qty::LS: return "distance from feed to subreflector vertex";
+        case Qty::DF: return "feed diameter";
+        default: return "feed half subtended angle";
+    }
+}
+
+// A length that only a positive value makes physical (LM and LP may be 0
+// or negative).  where: "" for a typed value, " (row N)" in a table.
+// Returns whether it warned.
+bool check_length(Console& c, Qty q, float v, const std::string& where) {
+    const bool positive_only = q == Qty::DM || q == Qty::FM || q == Qty::DS || q == Qty::LS || q == Qty::DF;
+    if (!positive_only || v > 0.0f) return false;
+    warn(c, std::string(qty_name(q)) + " " + number_text(v) + where + " is not positive");
+    return true;
+}
+
+// A feed half subtended angle TE outside 0 to 90 degrees, from an entry in
+// degrees or (as_fd) an effective f/D.  Returns whether it warned.
+bool check_angle(Console& c, bool as_fd, float entry, float TE, const std::string& where) {
+    const float deg = as_fd ? TE / DEG : entry;
+    if (deg > 0.0f && deg < 90.0f) return false;
+    if (as_fd) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(deg));
+        warn(c, "effective f/D " + number_text(entry) + where + " gives a feed half subtended angle of " + buf +
+                    " degrees, outside 0 to 90 degrees");
+    } else {
+        warn(c, "feed half subtended angle " + number_text(entry) + " degrees" + where +
+                    " is outside 0 to 90 degrees");
+    }
+    return true;
+}
+
 // A feed angle typed as degrees, or as minus the effective f/D.
 void enter_angle(DesignSet& d, float entry) {
     d.angle_entry = entry;
@@ -38,11 +87,20 @@ void enter_angle(DesignSet& d, float entry) {
     if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
 }
 
+// A typed value of q: stored, and checked for what makes no antenna.
+void enter_value(Session& s, Qty q, float v) {
+    if (q == Qty::TE) {
+        enter_angle(s.d, v);
+        check_angle(s.con, v < 0.0f, v < 0.0f ? -v : v, s.d.TE, "");
+    } else {
+        qty_member(s.d, q) = v;
+        check_length(s.con, q, v, "");
+    }
+}
+
 void read_quantity(Session& s, Qty q) {
     prompt(s.con, qty_text(q).prompt);
-    float v = read_real(s.con);
-    if (q == Qty::TE) enter_angle(s.d, v);
-    else qty_member(s.d, q) = v;
+    enter_value(s, q, read_real(s.con));
 }
 
 // One table of a case with the quantity of entry e stepped.
@@ -81,10 +139,12 @@ void write_heading(Session& s, const Heading& h) {
 }
 
 // Solves the design as it stands, applies the total-length rule and writes
-// the row that begins with `first`.
-void write_row(Session& s, const Table& t, float first) {
+// the row that begins with `first`, the value of the varied quantity that
+// `varied` names.
+void write_row(Session& s, const Table& t, float first, const std::string& varied) {
     DesignSet& d = s.d;
-    t.solve(d);
+    if (!t.solve(d))
+        warn(s.con, "no real solution for " + varied + ": the row shows 0 and values kept from the row before");
     total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
     const Field* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
@@ -100,12 +160,15 @@ void length_table(Session& s, const Table& t) {
     prompt(s.con, qty_text(t.e.q).range_prompt);
     read_reals(s.con, r, 3);
     long n = step_count(r[0], r[1], r[2]);
+    warn_range(s.con, r[0], r[1], r[2], n);
     write_header(s, t);
     write_heading(s, t.e.heading[0]);
     float& varied = qty_member(s.d, t.e.q);
+    bool warned = false;  // about a length that is not positive, once a table
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
         varied = r[0] + static_cast<float>(i - 1) * r[2];
-        write_row(s, t, varied);
+        if (!warned) warned = check_length(s.con, t.e.q, varied, " (row " + std::to_string(i) + ")");
+        write_row(s, t, varied, std::string(qty_name(t.e.q)) + " " + number_text(varied));
     }
 }
 
@@ -118,14 +181,19 @@ void angle_table(Session& s, const Table& t) {
     float r[3];
     read_reals(s.con, r, 3);
     long n = step_count(r[0], r[1], r[2]);
+    warn_range(s.con, r[0], r[1], r[2], n);
     write_header(s, t);
     if (type == 1 || type == 2) write_heading(s, t.e.heading[type - 1]);
     DesignSet& d = s.d;
+    bool warned = false;  // about an angle outside 0 to 90 degrees, once a table
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
         d.angle_entry = r[0] + static_cast<float>(i - 1) * r[2];
         d.TE = d.angle_entry * DEG;
         if (type == 2) d.TE = 2.0f * std::atan(1.0f / (4.0f * d.angle_entry));
-        write_row(s, t, d.angle_entry);
+        if (!warned) warned = check_angle(s.con, type == 2, d.angle_entry, d.TE, " (row " + std::to_string(i) + ")");
+        const std::string varied = type == 2 ? "effective f/D " + number_text(d.angle_entry)
+                                             : "feed half subtended angle " + number_text(d.angle_entry) + " degrees";
+        write_row(s, t, d.angle_entry, varied);
     }
 }
 
@@ -139,10 +207,14 @@ void follow_up(Session& s, const Table& t) {
     const QtyText& text = qty_text(t.e.q);
     prompt(c, text.prompt);
     float v = read_real(c);
-    if (t.e.q == Qty::TE) enter_angle(d, v);
-    else qty_member(d, t.e.q) = v;
+    enter_value(s, t.e.q, v);
     file_line(c, std::string(text.echo_label) + fixed(v, 9, 4));
-    t.solve(d);
+    if (!t.solve(d)) {
+        const std::string varied = t.e.q == Qty::TE ? "feed angle entry " + number_text(v)
+                                                    : std::string(qty_name(t.e.q)) + " " + number_text(v);
+        warn(c, "no real solution for " + varied +
+                    ": the analysis takes 0 and values kept from the design before");
+    }
     SUBRRF(c, s.drv, d.DM, d.FM, d.FS, d.A, d.TE, d.LM, d.LS, d.DS, d.DF, d.LP);
 }
 
@@ -182,6 +254,9 @@ void main_loop(Session& s) {
         prompt(c, " Enter type: -1 Cassegrain, 1 Gregorian ");
         d.T = read_real(c);
         if (cat == nullptr) continue;
+        if (n >= 1 && n <= 7 && d.T != -1.0f && d.T != 1.0f)
+            warn(c, "type " + number_text(d.T) +
+                        " is neither -1 (Cassegrain) nor 1 (Gregorian): its tables describe no antenna");
         int pc_switch = 0;
         if (blockage == 1) {
             d.DF = 0;
@@ -189,6 +264,7 @@ void main_loop(Session& s) {
         } else {
             prompt(c, " Enter feed diameter ");
             d.DF = read_real(c);
+            check_length(c, Qty::DF, d.DF, "");
             d.LP = 0;
             prompt(c, " Enter 1 to include phase center inside feed ");
             pc_switch = read_int(c);

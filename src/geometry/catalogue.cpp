@@ -5,30 +5,31 @@
 namespace {
 
 // Each case's solver, reading its given quantities from the design set and
-// writing back only what it solves for.
-void solve_n1(DesignSet& d) { DRGEON1(d.T, d.DM, d.LM, d.LS, d.TE, d.FM, d.DS, d.A, d.FS); }
-void solve_n2(DesignSet& d) { DRGEON2(d.T, d.DM, d.FM, d.LM, d.TE, d.DS, d.LS, d.A, d.FS); }
-void solve_n3(DesignSet& d) { DRGEON3(d.T, d.DM, d.FM, d.LS, d.TE, d.LM, d.DS, d.A, d.FS); }
-void solve_n4(DesignSet& d) { DRGEON4(d.T, d.FM, d.DS, d.LS, d.TE, d.DM, d.LM, d.A, d.FS); }
-void solve_n5(DesignSet& d) { DRGEON5(d.T, d.LM, d.DS, d.LS, d.TE, d.DM, d.FM, d.A, d.FS); }
-void solve_n6(DesignSet& d) { DRGEON6(d.T, d.DM, d.FM, d.DS, d.TE, d.LM, d.LS, d.A, d.FS); }
-void solve_n7(DesignSet& d) { DRGEON7(d.T, d.DM, d.DS, d.LS, d.TE, d.FM, d.LM, d.A, d.FS); }
+// writing back only what it solves for; false when its quadratic had no
+// real root.
+bool solve_n1(DesignSet& d) { DRGEON1(d.T, d.DM, d.LM, d.LS, d.TE, d.FM, d.DS, d.A, d.FS); return true; }
+bool solve_n2(DesignSet& d) { DRGEON2(d.T, d.DM, d.FM, d.LM, d.TE, d.DS, d.LS, d.A, d.FS); return true; }
+bool solve_n3(DesignSet& d) { DRGEON3(d.T, d.DM, d.FM, d.LS, d.TE, d.LM, d.DS, d.A, d.FS); return true; }
+bool solve_n4(DesignSet& d) { return DRGEON4(d.T, d.FM, d.DS, d.LS, d.TE, d.DM, d.LM, d.A, d.FS); }
+bool solve_n5(DesignSet& d) { return DRGEON5(d.T, d.LM, d.DS, d.LS, d.TE, d.DM, d.FM, d.A, d.FS); }
+bool solve_n6(DesignSet& d) { DRGEON6(d.T, d.DM, d.FM, d.DS, d.TE, d.LM, d.LS, d.A, d.FS); return true; }
+bool solve_n7(DesignSet& d) { return DRGEON7(d.T, d.DM, d.DS, d.LS, d.TE, d.FM, d.LM, d.A, d.FS); }
 
-void solve_b1(DesignSet& d) { DRGEOB1(d.T, d.DM, d.FM, d.LM, d.DF, d.DS, d.LS, d.A, d.FS, d.TE); }
-void solve_b2(DesignSet& d) { DRGEOB2(d.T, d.DM, d.FM, d.TE, d.DF, d.LM, d.DS, d.LS, d.A, d.FS); }
-void solve_b3(DesignSet& d) { DRGEOB3(d.T, d.DM, d.FM, d.DS, d.DF, d.LM, d.LS, d.A, d.FS, d.TE); }
-void solve_b4(DesignSet& d) { DRGEOB4(d.T, d.DM, d.LM, d.DS, d.DF, d.FM, d.LS, d.A, d.FS, d.TE); }
-void solve_b5(DesignSet& d) { DRGEOB5(d.T, d.DM, d.DS, d.TE, d.DF, d.FM, d.LM, d.LS, d.A, d.FS); }
-void solve_b6(DesignSet& d) { DRGEOB6(d.T, d.DM, d.LM, d.TE, d.DF, d.FM, d.DS, d.LS, d.A, d.FS); }
-void solve_b7(DesignSet& d) { DRGEOB7(d.T, d.DM, d.LS, d.TE, d.DF, d.FM, d.LM, d.DS, d.A, d.FS); }
+bool solve_b1(DesignSet& d) { DRGEOB1(d.T, d.DM, d.FM, d.LM, d.DF, d.DS, d.LS, d.A, d.FS, d.TE); return true; }
+bool solve_b2(DesignSet& d) { DRGEOB2(d.T, d.DM, d.FM, d.TE, d.DF, d.LM, d.DS, d.LS, d.A, d.FS); return true; }
+bool solve_b3(DesignSet& d) { DRGEOB3(d.T, d.DM, d.FM, d.DS, d.DF, d.LM, d.LS, d.A, d.FS, d.TE); return true; }
+bool solve_b4(DesignSet& d) { DRGEOB4(d.T, d.DM, d.LM, d.DS, d.DF, d.FM, d.LS, d.A, d.FS, d.TE); return true; }
+bool solve_b5(DesignSet& d) { return DRGEOB5(d.T, d.DM, d.DS, d.TE, d.DF, d.FM, d.LM, d.LS, d.A, d.FS); }
+bool solve_b6(DesignSet& d) { return DRGEOB6(d.T, d.DM, d.LM, d.TE, d.DF, d.FM, d.DS, d.LS, d.A, d.FS); }
+bool solve_b7(DesignSet& d) { return DRGEOB7(d.T, d.DM, d.LS, d.TE, d.DF, d.FM, d.LM, d.DS, d.A, d.FS); }
 
-void solve_p1(DesignSet& d) { DRGEOP1(d.T, d.LP, d.DM, d.FM, d.LM, d.DF, d.DS, d.LS, d.A, d.FS, d.TE); }
-void solve_p2(DesignSet& d) { DRGEOP2(d.T, d.LP, d.DM, d.FM, d.TE, d.DF, d.LM, d.DS, d.LS, d.A, d.FS); }
-void solve_p3(DesignSet& d) { DRGEOP3(d.T, d.LP, d.DM, d.FM, d.DS, d.DF, d.LM, d.LS, d.A, d.FS, d.TE); }
-void solve_p4(DesignSet& d) { DRGEOP4(d.T, d.LP, d.DM, d.LM, d.DS, d.DF, d.FM, d.LS, d.A, d.FS, d.TE); }
-void solve_p5(DesignSet& d) { DRGEOP5(d.T, d.LP, d.DM, d.DS, d.TE, d.DF, d.FM, d.LM, d.LS, d.A, d.FS); }
-void solve_p6(DesignSet& d) { DRGEOP6(d.T, d.LP, d.DM, d.LM, d.TE, d.DF, d.FM, d.DS, d.LS, d.A, d.FS); }
-void solve_p7(DesignSet& d) { DRGEOP7(d.T, d.LP, d.DM, d.LS, d.TE, d.DF, d.FM, d.LM, d.DS, d.A, d.FS); }
+bool solve_p1(DesignSet& d) { DRGEOP1(d.T, d.LP, d.DM, d.FM, d.LM, d.DF, d.DS, d.LS, d.A, d.FS, d.TE); return true; }
+bool solve_p2(DesignSet& d) { return DRGEOP2(d.T, d.LP, d.DM, d.FM, d.TE, d.DF, d.LM, d.DS, d.LS, d.A, d.FS); }
+bool solve_p3(DesignSet& d) { DRGEOP3(d.T, d.LP, d.DM, d.FM, d.DS, d.DF, d.LM, d.LS, d.A, d.FS, d.TE); return true; }
+bool solve_p4(DesignSet& d) { DRGEOP4(d.T, d.LP, d.DM, d.LM, d.DS, d.DF, d.FM, d.LS, d.A, d.FS, d.TE); return true; }
+bool solve_p5(DesignSet& d) { return DRGEOP5(d.T, d.LP, d.DM, d.DS, d.TE, d.DF, d.FM, d.LM, d.LS, d.A, d.FS); }
+bool solve_p6(DesignSet& d) { return DRGEOP6(d.T, d.LP, d.DM, d.LM, d.TE, d.DF, d.FM, d.DS, d.LS, d.A, d.FS); }
+bool solve_p7(DesignSet& d) { return DRGEOP7(d.T, d.LP, d.DM, d.LS, d.TE, d.DF, d.FM, d.LM, d.DS, d.A, d.FS); }
 
 const QtyText TEXTS[] = {
     {" Enter main reflector diameter ", " Enter diameter  start,stop,step ", " Main reflector diameter: "},

@@ -62,7 +62,9 @@ struct VaryEntry {
     Heading heading[2];      // [0] length varied or angle in degrees, [1] effective f/D
 };
 
-using Solver = void (*)(DesignSet&);
+// Solves the design set in place; false when the case's quadratic had no
+// real root (the solved quantity is then 0, the others as they were).
+using Solver = bool (*)(DesignSet&);
 
 struct Field {
     int width;

@@ -84,7 +84,7 @@ void DRGEOB4(float T, float DM, float LM, float DS, float DF, float& FM, float& 
     A = LS - FS;
 }
 
-void DRGEOB5(float T, float DM, float DS, float TE, float DF, float& FM, float& LM, float& LS, float& A, float& FS) {
+bool DRGEOB5(float T, float DM, float DS, float TE, float DF, float& FM, float& LM, float& LS, float& A, float& FS) {
     const float kappa = std::tan(TE);
     FM = 0.0f;
     // R2 in R3, a quadratic in FM.
@@ -92,15 +92,16 @@ void DRGEOB5(float T, float DM, float DS, float TE, float DF, float& FM, float& 
     const float c1 = -8.0f * DM * (DS * DS) / kappa;
     const float c2 = 16.0f * (DF * DM + T * (DS * DS));
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     FM = larger(r1, r2);
     FS = FM * DF / (2.0f * DS);
     LM = FM - 2.0f * FS;
     LS = feed_to_vertex(T, DM, FM, FS, TE);
     A = LS - FS;
+    return true;
 }
 
-void DRGEOB6(float T, float DM, float LM, float TE, float DF, float& FM, float& DS, float& LS, float& A, float& FS) {
+bool DRGEOB6(float T, float DM, float LM, float TE, float DF, float& FM, float& DS, float& LS, float& A, float& FS) {
     const float kappa = std::tan(TE);
     FM = 0.0f;
     // R1 and R2 in R3, a quadratic in FM.
@@ -108,15 +109,16 @@ void DRGEOB6(float T, float DM, float LM, float TE, float DF, float& FM, float& 
     const float c1 = -8.0f * DM * (4.0f * kappa * LM + DF);
     const float c2 = 16.0f * kappa * (T * DF + DM);
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     FM = larger(r1, r2);
     FS = (FM - LM) / 2.0f;
     DS = FM * DF / (2.0f * FS);
     LS = feed_to_vertex(T, DM, FM, FS, TE);
     A = LS - FS;
+    return true;
 }
 
-void DRGEOB7(float T, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A, float& FS) {
+bool DRGEOB7(float T, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A, float& FS) {
     const float kappa = std::tan(TE);
     const float tau = std::tan(TE / 2.0f);
     FM = 0.0f;
@@ -125,7 +127,7 @@ void DRGEOB7(float T, float DM, float LS, float TE, float DF, float& FM, float& 
     const float c1 = -8.0f * DM * (16.0f * T * kappa * tau * (LS * LS) + DF * DM);
     const float c2 = 16.0f * kappa * (T * DF * DM + 16.0f * (tau * tau) * (LS * LS));
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     // Cassegrain: roots of opposite sign, the positive one.  Gregorian: two
     // positive roots; the larger puts FS near zero, so the smaller is taken.
     FM = sign_rule(r1, r2);
@@ -133,6 +135,7 @@ void DRGEOB7(float T, float DM, float LS, float TE, float DF, float& FM, float& 
     LM = FM - 2.0f * FS;
     DS = FM * DF / (2.0f * FS);
     A = LS - FS;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -146,7 +149,7 @@ void DRGEOP1(float T, float LP, float DM, float FM, float LM, float DF, float& D
     A = LS - FS;
 }
 
-void DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& LM, float& DS, float& LS, float& A, float& FS) {
+bool DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& LM, float& DS, float& LS, float& A, float& FS) {
     const float kappa = std::tan(TE);
     // R2 in R3, a quadratic in the subreflector diameter x.  Nothing is set
     // beforehand: without real roots all outputs keep their values.
@@ -154,13 +157,14 @@ void DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& L
     const float c1 = -16.0f * kappa * LP * FM * DM;
     const float c2 = 8.0f * FM * DM - T * kappa * (16.0f * (FM * FM) - DM * DM);
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     const float x = larger(r1, r2);
     FS = x * c2 / (32.0f * kappa * FM * DM);  // R3 solved for FS
     LS = feed_to_vertex(T, DM, FM, FS, TE);
     DS = FM * DF / (2.0f * FS - LP);
     A = LS - FS;
     LM = FM - 2.0f * FS;
+    return true;
 }
 
 void DRGEOP3(float T, float LP, float DM, float FM, float DS, float DF, float& LM, float& LS, float& A, float& FS, float& TE) {
@@ -179,7 +183,7 @@ void DRGEOP4(float T, float LP, float DM, float LM, float DS, float DF, float& F
     A = LS - FS;
 }
 
-void DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& FM, float& LM, float& LS, float& A, float& FS) {
+bool DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& FM, float& LM, float& LS, float& A, float& FS) {
     const float kappa = std::tan(TE);
     FM = 0.0f;
     // R2 in R3, a quadratic in FM (with LP = 0 the DRGEOB5 one times kappa).
@@ -187,15 +191,16 @@ void DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& F
     const float c1 = 16.0f * kappa * DM * DS * LP - 8.0f * DM * (DS * DS);
     const float c2 = 16.0f * kappa * (DF * DM + T * (DS * DS));
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     FM = larger(r1, r2);
     FS = (FM * DF / DS + LP) / 2.0f;
     LM = FM - 2.0f * FS;
     LS = feed_to_vertex(T, DM, FM, FS, TE);
     A = LS - FS;
+    return true;
 }
 
-void DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& FM, float& DS, float& LS, float& A, float& FS) {
+bool DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& FM, float& DS, float& LS, float& A, float& FS) {
     const float kappa = std::tan(TE);
     FS = 0.0f;
     // R1 and R2 in R3, a quadratic in FS.
@@ -203,15 +208,16 @@ void DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& F
     const float c1 = 32.0f * kappa * (2.0f * T * DF * LM - DM * LP) - 16.0f * DM * DF;
     const float c2 = 64.0f * kappa * (T * DF + DM);
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     FS = larger(r1, r2);
     FM = 2.0f * FS + LM;
     DS = FM * DF / (2.0f * FS - LP);
     LS = feed_to_vertex(T, DM, FM, FS, TE);
     A = LS - FS;
+    return true;
 }
 
-void DRGEOP7(float T, float LP, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A, float& FS) {
+bool DRGEOP7(float T, float LP, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A, float& FS) {
     const float kappa = std::tan(TE);
     const float tau = std::tan(TE / 2.0f);
     FS = 0.0f;
@@ -222,10 +228,11 @@ void DRGEOP7(float T, float LP, float DM, float LS, float TE, float DF, float& F
     const float c1 = 4.0f * T * DM * DF * LS * (tau - kappa) - 32.0f * kappa * LP * (tau * tau) * (LS * LS);
     const float c2 = 4.0f * kappa * (T * DF * DM + 16.0f * (tau * tau) * (LS * LS));
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     FS = larger(r1, r2);
     FM = T * DM * (LS - 2.0f * FS) / (4.0f * tau * LS);
     LM = FM - 2.0f * FS;
     DS = FM * DF / (2.0f * FS - LP);
     A = LS - FS;
+    return true;
 }

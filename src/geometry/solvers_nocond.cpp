@@ -122,7 +122,7 @@ void close_from_dm_fm_ls(float T, float DM, float FM, float LS, float TE, float&
 
 } // namespace
 
-void DRGEON4(float T, float FM, float DS, float LS, float TE, float& DM, float& LM, float& A, float& FS) {
+bool DRGEON4(float T, float FM, float DS, float LS, float TE, float& DM, float& LM, float& A, float& FS) {
     const float t = std::tan(TE / 2.0f);
     const float s = std::sin(TE);
     DM = 0.0f;
@@ -131,12 +131,13 @@ void DRGEON4(float T, float FM, float DS, float LS, float TE, float& DM, float& 
     const float c1 = 8.0f * T * FM * (DS - 2.0f * LS * s);
     const float c2 = DS * s;
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     DM = larger(r1, r2);
     close_from_dm_fm_ls(T, DM, FM, LS, TE, LM, A, FS);
+    return true;
 }
 
-void DRGEON5(float T, float LM, float DS, float LS, float TE, float& DM, float& FM, float& A, float& FS) {
+bool DRGEON5(float T, float LM, float DS, float LS, float TE, float& DM, float& FM, float& A, float& FS) {
     const float t = std::tan(TE / 2.0f);
     const float s = std::sin(TE);
     FS = 0.0f;
@@ -146,11 +147,12 @@ void DRGEON5(float T, float LM, float DS, float LS, float TE, float& DM, float& 
     const float c1 = 4.0f * DS * LS * (s + t) - 24.0f * s * t * (LS * LS);
     const float c2 = 4.0f * s * (4.0f * LS * t - DS);
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     FS = smaller(r1, r2);
     FM = 2.0f * FS + LM;
     A = LS - FS;
     DM = 4.0f * t * LS * (2.0f * FS + LM) / (T * (LS - 2.0f * FS));
+    return true;
 }
 
 void DRGEON6(float T, float DM, float FM, float DS, float TE, float& LM, float& LS, float& A, float& FS) {
@@ -168,7 +170,7 @@ void DRGEON6(float T, float DM, float FM, float DS, float TE, float& LM, float& 
     LM = -N / (16.0f * s * DM * FM * (T * DM + 4.0f * FM * t));
 }
 
-void DRGEON7(float T, float DM, float DS, float LS, float TE, float& FM, float& LM, float& A, float& FS) {
+bool DRGEON7(float T, float DM, float DS, float LS, float TE, float& FM, float& LM, float& A, float& FS) {
     const float t = std::tan(TE / 2.0f);
     const float s = std::sin(TE);
     FM = 0.0f;
@@ -177,7 +179,8 @@ void DRGEON7(float T, float DM, float DS, float LS, float TE, float& FM, float& 
     const float c1 = 8.0f * T * DM * (2.0f * LS * s - DS);
     const float c2 = 16.0f * s * (4.0f * LS * t - DS);
     float r1, r2;
-    if (!real_roots(c0, c1, c2, r1, r2)) return;
+    if (!real_roots(c0, c1, c2, r1, r2)) return false;
     FM = sign_rule(r1, r2);
     close_from_dm_fm_ls(T, DM, FM, LS, TE, LM, A, FS);
+    return true;
 }

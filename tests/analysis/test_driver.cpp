@@ -1,11 +1,14 @@
 // One analysis step end to end: physics sanity of the three printed numbers.
 #include "analysis/driver.h"
 #include "analysis/feed.h"
+#include "geometry/solvers.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,82 @@ TEST_F(DriverTest, WavelengthUnitsMatchMetresAtOneMetreWavelength)
     EXPECT_EQ(waves.gain, metres.gain);
     // At twice the frequency GO in wavelengths still sees a wavelength of 1.
     EXPECT_NE(step(d, 0.599585f, 1.0f, true).go_rl, step(d, 0.599585f, 1.0f, false).go_rl);
+}
+
+
+// Narrow feeds and high edge tapers on three designs in inches: the typical
+// Cassegrain (DM 10, LM 1, LS 3, TE 20 degrees), a minimum-blockage
+// Cassegrain (DM 100, FM 40, LM 5, feed diameter 6: TE near 5.9 degrees,
+// swept in edge taper with BW = 2 TE) and a Gregorian of the case DM, FM,
+// LM, TE given (100, 40, 10, 12 degrees).  Their beam exponents q = 2 k b
+// run from about 260 to 20000, mostly past the overflow of e^q in double.
+struct NarrowCase {
+    const char* what;
+    AnalysisDesign d;
+    float f, BW, L;
+};
+
+std::vector<NarrowCase> narrow_cases(const std::vector<float>& typical_f, const std::vector<float>& blockage_f,
+                                     const std::vector<float>& gregorian_f)
+{
+    const float DEG = 0.017453292f;
+    std::vector<NarrowCase> v;
+    const AnalysisDesign typical{10.0f, 5.073518f, 2.036759f, 0.963241f, 20.0f * DEG, 3.0f, 2.317261f};
+    for (float f : typical_f)
+        for (float BW : {8.0f, 6.0f})
+            v.push_back({"typical Cassegrain, beamwidth at 10 dB", typical, f, BW, 10.0f});
+    float DS, LS, A, FS, TE;
+    DRGEOB1(-1.0f, 100.0f, 40.0f, 5.0f, 6.0f, DS, LS, A, FS, TE);
+    const AnalysisDesign blockage{100.0f, 40.0f, FS, A, TE, LS, DS};
+    for (float f : blockage_f)
+        for (float L : {6.0f, 12.0f, 16.0f, 18.0f, 20.0f})
+            v.push_back({"minimum-blockage Cassegrain, edge taper", blockage, f, 2.0f * TE / DEG, L});
+    DRGEON2(1.0f, 100.0f, 40.0f, 10.0f, 12.0f * DEG, DS, LS, A, FS);
+    const AnalysisDesign gregorian{100.0f, 40.0f, FS, A, 12.0f * DEG, LS, DS};
+    for (float f : gregorian_f)
+        for (float BW : {2.0f, 4.0f, 6.0f, 8.0f})
+            v.push_back({"Gregorian, beamwidth at 10 dB", gregorian, f, BW, 10.0f});
+    return v;
+}
+
+TEST_F(DriverTest, NarrowBeamsAndHighTapersGiveFiniteRows)
+{
+    constexpr float INCH = 0.0254f;
+    for (const NarrowCase& c : narrow_cases({10, 11, 12}, {10}, {12})) {
+        SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.BW) + " deg, " + std::to_string(c.L) + " dB at " +
+                     std::to_string(c.f) + " GHz");
+        const StepResult r = analysis_step(c.d, INCH, false, c.f, c.BW, c.L, feed, file);
+        ASSERT_TRUE(std::isfinite(r.po_rl) && std::isfinite(r.go_rl) && std::isfinite(r.gain));
+        EXPECT_GE(r.po_rl, 0.0f);  // |Gamma| <= 1
+        // The near-field gain at the vertex stays below the directivity the
+        // beam reaches in its far field.
+        const float k = 2.0f * 3.1415927f * c.f / 0.2997925f;
+        const double q = 2.0 * k * double(feed.patg.bE);
+        EXPECT_GT(q, 200.0);
+        EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(q)));
+    }
+}
+
+TEST_F(DriverTest, NarrowBeamsPhysicalOpticsNearGeometricalOptics)
+{
+    // Subreflectors of 10 to 80 wavelengths (the typical design at 60 to
+    // 400 GHz, the others at 1 to 4 times their frequency).  The GO
+    // estimate is the far-field echo of a feed of the near-field gain, so it
+    // holds where the vertex lies at least half a Rayleigh distance b from
+    // the feed; closer in, a collimated narrow beam returns several dB more
+    // than that estimate (the typical design at 12 to 40 wavelengths).
+    constexpr float INCH = 0.0254f;
+    int compared = 0;
+    for (const NarrowCase& c : narrow_cases({60, 200, 400}, {20, 40}, {12, 24, 48})) {
+        SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.BW) + " deg, " + std::to_string(c.L) + " dB at " +
+                     std::to_string(c.f) + " GHz");
+        const StepResult r = analysis_step(c.d, INCH, false, c.f, c.BW, c.L, feed, file);
+        ASSERT_GE(c.d.DS * INCH * c.f / 0.2997925f, 10.0f);
+        if (c.d.LS * INCH < feed.patg.bE / 2.0f) continue;
+        EXPECT_NEAR(r.po_rl, r.go_rl, 4.0f);
+        ++compared;
+    }
+    EXPECT_GT(compared, 12);
 }
 
 }  // namespace

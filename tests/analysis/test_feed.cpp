@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,74 @@ TEST(Directivity, HalfSpaceFormula)
         const double D = half_space_directivity(q);
         EXPECT_NEAR(D, 2.0 * q + 2.0, 1.5 / q) << q;
         EXPECT_NEAR(analytic_gain(q), D, 1e-6 * D) << q;
+    }
+}
+
+// The same directivity by quadrature in t = q (1 - cos theta), where the
+// integrand is (1 - t/(2q))^2 e^-t on [0, q]: D = 2 q / int, the tail beyond
+// t = 60 (e^-60) left out.  Simpson with 40000 intervals of at most 0.0015:
+// relative error below 1e-12 for any q.
+double directivity_in_t(double q)
+{
+    const int n = 40000;
+    const double top = q < 60.0 ? q : 60.0;
+    const double h = top / n;
+    double sum = 0.0;
+    for (int i = 0; i <= n; ++i) {
+        const double t = i * h;
+        const double w = 1.0 - t / (2.0 * q);
+        sum += w * w * std::exp(-t) * (i == 0 || i == n ? 1 : (i % 2 ? 4 : 2));
+    }
+    return 2.0 * q / (sum * h / 3.0);
+}
+
+TEST(Directivity, AgreesWithQuadratureFromBroadToNarrowBeams)
+{
+    // Half-decades from 1e-8 (a beam broader than a hemisphere: D tends to
+    // 24/7) to 1e6 (a beam of a fraction of a degree: D near 2q + 2), and
+    // both sides of the points where the evaluation changes form.
+    std::vector<double> qs;
+    for (int e = -16; e <= 12; ++e)
+        qs.push_back(std::pow(10.0, e / 2.0));
+    for (double q : {0.0999999, 0.1, 0.1000001, 699.999, 700.0, 700.001, 709.0, 710.0, 1420.0, 2000.0})
+        qs.push_back(q);
+    for (double q : qs) {
+        const double D = half_space_directivity(q);
+        ASSERT_TRUE(std::isfinite(D)) << q;
+        EXPECT_NEAR(D, directivity_in_t(q), 1e-6 * D) << q;
+    }
+    EXPECT_NEAR(half_space_directivity(1e-8), 24.0 / 7.0, 1e-7);
+    // Continuous where the form changes: well below the 1e-6 above.
+    for (double q : {0.1, 700.0})
+        EXPECT_NEAR(half_space_directivity(std::nextafter(q, 0.0)), half_space_directivity(std::nextafter(q, 1e9)),
+                    1e-12 * half_space_directivity(q))
+            << q;
+}
+
+TEST(Gaupat, NarrowBeamsStayFinite)
+{
+    // q = 2 k b from just below to far beyond the point where e^q overflows
+    // a double (q = 709.8); on the axis |E_theta| = sqrt(D)/kappa with D
+    // near 2q + 2, and at 1 and 3 degrees off the axis the Gaussian factor
+    // exp(-k b (1 - cos t)).  Tolerance: a handful of float roundings, and
+    // far out on the narrowest beam the float squares underflow to 0.
+    const float k = 1000.0f;
+    for (double q : {650.0, 709.0, 720.0, 1500.0, 1.0e4, 1.0e6}) {
+        SCOPED_TRACE(q);
+        const float b = static_cast<float>(q / (2.0 * k));
+        const double qf = 2.0 * k * double(b);
+        const double D = half_space_directivity(qf);
+        for (double deg : {0.0, 0.05, 1.0, 3.0}) {
+            const float t = static_cast<float>(deg * 3.14159265358979 / 180.0);
+            cfloat Eth, Eph;
+            GAUPAT(beam(k, b, b), t, 0.0f, Eth, Eph);
+            const double want = (1 + std::cos(double(t))) / 2 * std::sqrt(D) *
+                                std::exp(-qf / 2 * (1 - std::cos(double(t)))) / KAPPA;
+            ASSERT_TRUE(std::isfinite(Eth.real()));
+            EXPECT_NEAR(Eth.real(), want, 4e-6 * want + 1e-29) << deg;
+        }
+        const float Cn = GAUNORM(beam(k, b, b));
+        EXPECT_TRUE(std::isfinite(Cn) && Cn > 0.0f);
     }
 }
 

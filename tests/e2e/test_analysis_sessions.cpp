@@ -184,10 +184,12 @@ const std::string TYPICAL = case1("-1", "10", "1", "3", "20");   // DS = 2.3173,
 const std::string GREGORIAN = case1("1", "10", "1", "3", "20");  // DS = 1.8667, A = 1.8493, FS = 1.1507
 const std::string END = "0\n0\n0\n";                           // sweep menu, Vary menu, blockage
 
-RunResult run_ok(const std::string& input) {
+// A run that ends by the user's 0, with the given warnings on standard
+// error (none by default).
+RunResult run_ok(const std::string& input, const std::string& warnings = "") {
     RunResult r = run_vantorel_with(input);
     EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.errors, warnings);
     return r;
 }
 
@@ -292,7 +294,9 @@ TEST(AnalysisSweeps, RowsFollowStartStopAndStep) {
         input += std::string("1\n1\n20,10\n") + s.range + "\n";
         if (std::string(s.range) == "10,9,1") input += "1\n1\n20,10\n10,12,0\n";  // step 0 in between
     }
-    RunResult r = run_ok(input + END);
+    // The two ranges without rows are named on standard error.
+    RunResult r = run_ok(input + END, "vantorel: warning: range from 10 to 9 in steps of 1 gives no rows\n"
+                                      "vantorel: warning: range from 10 to 12 in steps of 0 gives no rows\n");
     const std::vector<Table> tables = analysis_tables(r.out_file);
     ASSERT_EQ(tables.size(), std::size(sweeps));
     for (size_t k = 0; k < tables.size(); ++k) {

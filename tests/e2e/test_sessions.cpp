@@ -1,5 +1,7 @@
 // Recorded sessions: tests/sessions/NAME.in is typed at the keyboard,
-// NAME.console is the screen and NAME.out is vantorel.out, line by line.
+// NAME.console is the screen and NAME.out is vantorel.out, line by line;
+// NAME.err, where present, holds the warnings on standard error (without
+// it standard error stays empty).
 // The expected texts are the program's fixed texts and numbers worked out
 // independently of the program.
 #include <gtest/gtest.h>
@@ -27,7 +29,8 @@ TEST_P(Session, ConsoleAndFileMatch) {
     const std::string base = std::string(SESSIONS_DIR) + "/" + GetParam();
     RunResult r = run_vantorel_with(read_file(base + ".in"));
     EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.errors, "");
+    const bool warns = fs::exists(base + ".err");
+    EXPECT_EQ(r.errors, warns ? read_file(base + ".err") : "");
     expect_same_lines("console", read_file(base + ".console"), r.console);
     expect_same_lines("vantorel.out", read_file(base + ".out"), r.out_file);
 }

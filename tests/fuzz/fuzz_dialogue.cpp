@@ -54,8 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     const int status = run_vantorel(in, out, err, FUZZ_LIMITS);
     // A run ends by the user's 0 without a report, or by bad input with one
-    // line; nothing in a private directory may fail to be written.
-    const std::string report = err.str();
+    // line; nothing in a private directory may fail to be written.  Warning
+    // lines may come before either.
+    std::string report = err.str();
+    const std::string warning = "vantorel: warning: ";
+    while (report.rfind(warning, 0) == 0 && report.find('\n') != std::string::npos)
+        report.erase(0, report.find('\n') + 1);
     const bool one_line = !report.empty() && report.find('\n') == report.size() - 1 &&
                           report.rfind("vantorel: ", 0) == 0;
     if (!(status == 0 && report.empty()) && !(status == 2 && one_line)) std::abort();

@@ -1,7 +1,7 @@
 // Inputs the fuzzers found harmful, kept in tests/fuzz/regressions and
 // replayed through the dialogue under the fuzzers' bounds: each run must end
-// by the user's 0 or by one input-error line, never by a crash (the
-// sanitizer build reports what the plain build would not).
+// by the user's 0 or by one input-error line (after any warnings), never by
+// a crash (the sanitizer build reports what the plain build would not).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,12 +38,16 @@ TEST(FuzzRegressions, EveryKeptInputEndsCleanly) {
         std::istringstream in(input.str());
         std::ostringstream out, err;
         const int status = run_vantorel(in, out, err, FUZZ_LIMITS);
+        // Warning lines may come first.
+        std::string report = err.str();
+        while (report.rfind("vantorel: warning: ", 0) == 0 && report.find('\n') != std::string::npos)
+            report.erase(0, report.find('\n') + 1);
         if (status == 0) {
-            EXPECT_EQ(err.str(), "");
+            EXPECT_EQ(report, "");
         } else {
-            EXPECT_EQ(status, 2) << err.str();
-            EXPECT_EQ(err.str().rfind("vantorel: input ", 0), 0u) << err.str();
-            EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 1) << err.str();
+            EXPECT_EQ(status, 2) << report;
+            EXPECT_EQ(report.rfind("vantorel: input ", 0), 0u) << report;
+            EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
         }
     }
     fs::current_path(old);

@@ -4,13 +4,18 @@
 vantorel computes the feed reflection coefficient of a subreflector in single
 precision.  This script recomputes the same quantities from the formulas of
 the analysis, in double precision and without sharing any code with the
-program, to check the numbers recorded in tests/sessions/typical-run.out:
+program, to check the numbers recorded in tests/sessions/ (the typical run,
+its design at about 100 and 400 wavelengths and with a 6-degree feed beam, a
+minimum-blockage design swept in edge taper, a Gregorian swept in beamwidth):
 
-  geometry   case 1 of the no-condition designs (given DM, LM, LS, TE)
+  geometry   case 1 of the no-condition designs (given DM, LM, LS, TE), case 2
+             (given DM, FM, LM, TE), case 1 of the minimum-blockage designs
+             (given DM, FM, LM and the feed diameter)
   DURGEO     subreflector conic and feed position in metres
   SUBGEO     polar sampling grid: rings of width ~s, a multiple of 4 points each
   GAUEXP     Gaussian beam parameter b from beamwidth and level
-  GAUPAT     on-axis far-field amplitude sqrt(D)/kappa (forward half-space power)
+  GAUPAT     on-axis far-field amplitude sqrt(D)/kappa (forward half-space power,
+             D by quadrature of its defining integral)
   GAUNORM    near-field normalisation Cn so that R*|E(R)| equals the far field
   GAUPAN     Gaussian near field (1 + cos t) w0/w Cn (-j) exp(-a - j Phi)
   currents   J = a x h,  a = dA n,  h = 2 (E_t phi^ - E_p theta^) / eta0
@@ -20,9 +25,13 @@ program, to check the numbers recorded in tests/sessions/typical-run.out:
 
 Usage:
   analysis_reference.py                 print the typical run's analysis rows
-  analysis_reference.py --check FILE    compare with the analysis rows of FILE
-                                        (a vantorel.out of the typical design,
-                                        at the frequencies FILE prints);
+  analysis_reference.py [--design NAME] --check FILE
+                                        compare with the rows of the first
+                                        analysis table of FILE (a vantorel.out
+                                        of the design NAME, see design(): by
+                                        default the typical one), at the
+                                        swept values and with the frequency,
+                                        beamwidth and level FILE echoes;
                                         exit status 1 when a value differs by
                                         more than the tolerance (0.02 dB)
 
@@ -59,6 +68,48 @@ def case1_geometry(T, DM, LM, LS, TE):
     Q = DM * DM + 16.0 * FM * FM
     DS = 4.0 * (LS - FS) / (1.0 / s + T * Q / (8.0 * FM * DM))
     return FM, DS, A, FS
+
+
+def blockage_case1_geometry(T, DM, FM, LM, DF):
+    """Minimum-blockage case 1 (phase centre in the feed aperture): given DM,
+    FM, LM and the feed diameter DF, returns FS, DS, TE, LS, A."""
+    FS = (FM - LM) / 2.0
+    DS = FM * DF / (2.0 * FS)
+    TE = math.atan(8.0 * DM * FM * DS / (32.0 * FS * FM * DM + T * DS * (16.0 * FM * FM - DM * DM)))
+    LS = 2.0 * T * DM * FS / (T * DM - 4.0 * FM * math.tan(TE / 2.0))
+    return FS, DS, TE, LS, LS - FS
+
+
+def case2_geometry(T, DM, FM, LM, TE):
+    """No-condition case 2: given DM, FM, LM and TE, returns DS, LS, A, FS."""
+    t = math.tan(TE / 2.0)
+    s = math.sin(TE)
+    Q = DM * DM + 16.0 * FM * FM
+    A = (FM - LM) * (T * DM + 4.0 * FM * t) / (2.0 * (T * DM - 4.0 * FM * t))
+    LS = (FM - LM) * T * DM / (T * DM - 4.0 * FM * t)
+    FS = (FM - LM) / 2.0
+    DS = (16.0 * s * DM * FM * (FM - LM) * (T * DM + 4.0 * FM * t)
+          / (8.0 * FM * DM * (T * DM - 4.0 * FM * t) + s * Q * (DM - 4.0 * T * FM * t)))
+    return DS, LS, A, FS
+
+
+def design(name):
+    """DM, FM, FS, A, TE, LS, DS (inches) of a design the sessions analyse:
+    'typical'   no-condition case 1, Cassegrain, DM 10, LM 1, LS 3, TE 20
+    'blockage'  minimum-blockage case 1, Cassegrain, DM 100, FM 40, LM 5,
+                feed diameter 6
+    'gregorian' no-condition case 2, Gregorian, DM 100, FM 40, LM 10, TE 12"""
+    if name == "blockage":
+        DM, FM = 100.0, 40.0
+        FS, DS, TE, LS, A = blockage_case1_geometry(-1.0, DM, FM, 5.0, 6.0)
+        return DM, FM, FS, A, TE, LS, DS
+    if name == "gregorian":
+        DM, FM, TE = 100.0, 40.0, 12.0 * DEG
+        DS, LS, A, FS = case2_geometry(1.0, DM, FM, 10.0, TE)
+        return DM, FM, FS, A, TE, LS, DS
+    DM, LS, TE = 10.0, 3.0, 20.0 * DEG
+    FM, DS, A, FS = case1_geometry(-1.0, DM, 1.0, LS, TE)
+    return DM, FM, FS, A, TE, LS, DS
 
 
 def durgeo(DM_m, DS_m, fd_main, fd_eff, hyperboloid):
@@ -118,8 +169,22 @@ def gauexp(k, BW, L):
 
 
 def half_space_directivity(q):
-    eq = math.exp(q)
-    return 8.0 * eq / ((4.0 / q - 4.0 / q ** 2 + 2.0 / q ** 3) * eq - (1.0 / q - 2.0 / q ** 2 + 2.0 / q ** 3))
+    """Directivity of ((1 + cos t)/2)^2 exp(-q (1 - cos t)) over the forward
+    half-space, by quadrature of its defining integral: D = 2 / I with
+    I = int_0^1 ((1 + u)/2)^2 exp(-q (1 - u)) du.  In t = q (1 - u) the
+    integrand is (1 - t/(2q))^2 e^-t / q on [0, q]; Simpson's rule over
+    [0, min(q, 60)] (the tail is below e^-60), so no exponential of q is
+    ever formed and narrow beams (q of thousands) stay finite."""
+    n = 6000
+    top = min(q, 60.0)
+    h = top / n
+    total = 0.0
+    for i in range(n + 1):
+        t = i * h
+        w = 1.0 - t / (2.0 * q)
+        weight = 1 if i in (0, n) else (4 if i % 2 else 2)
+        total += weight * w * w * math.exp(-t)
+    return 2.0 * q / (total * h / 3.0)
 
 
 def gaupan(k, r, th, ph, b, Cn):
@@ -212,45 +277,84 @@ def analysis_step(DM, FM, FS, A, TE, LS, DS, unit, f, BW, L):
 # ------------------------------------------------------- the typical run
 # Cassegrain (T = -1), case 1, LM = 1, LS = 3, feed angle 20 degrees, main
 # diameter 10 inches; feed beamwidth 20 degrees at 10 dB; 10, 11, 12 GHz.
-# Other frequencies of the same design (the 100- and 400-wavelength sessions)
-# are checked at the frequencies their file prints.
+# Other sessions are checked at the swept values and with the feed their
+# file prints (sweep_rows).
 def typical_run_rows(frequencies=(10.0, 11.0, 12.0)):
-    T, DM, LM, LS, TE = -1.0, 10.0, 1.0, 3.0, 20.0 * DEG
-    FM, DS, A, FS = case1_geometry(T, DM, LM, LS, TE)
-    rows = []
-    for f in frequencies:
-        po, go, gain, n = analysis_step(DM, FM, FS, A, TE, LS, DS, 1, f, 20.0, 10.0)
-        rows.append((f, po, go, gain, n))
-    return rows
+    return sweep_rows("typical", "frequency", frequencies, {"BW": 20.0, "L": 10.0, "f": 0.0})
 
 
-def rows_of_file(path):
-    """The rows of the first frequency table of a vantorel.out."""
+HEADERS = {
+    " Frequency  PO Rtn Ls GO Rtn Ls  Gain dB": "frequency",
+    " Beamwidth  PO Rtn Ls GO Rtn Ls  Gain dB": "beamwidth",
+    " Edge Taper PO Rtn Ls GO Rtn Ls  Gain dB": "edge taper",
+}
+
+
+def first_sweep(path):
+    """The first analysis table of a vantorel.out: its kind, its rows and the
+    settings echoed before it (frequency; beamwidth and level)."""
     lines = open(path, encoding="ascii").read().split("\n")
-    start = lines.index(" Frequency  PO Rtn Ls GO Rtn Ls  Gain dB") + 2
-    rows = []
-    for line in lines[start:]:
+    settings = {"BW": 20.0, "L": 10.0, "f": 0.0}
+    for n, line in enumerate(lines):
         fields = line.split()
-        if len(fields) != 4:
-            break
-        rows.append(tuple(float(v) for v in fields))
+        if line.startswith(" Beamwidth:"):
+            settings["BW"], settings["L"] = float(fields[1]), float(fields[4])
+        elif line.startswith(" Frequency (GHz):"):
+            settings["f"] = float(fields[2])
+        elif line.startswith(" Beamwidth level dB:"):
+            settings["L"] = float(fields[3])
+        elif line in HEADERS:
+            rows = []
+            for row in lines[n + 2:]:
+                fields = row.split()
+                if len(fields) != 4:
+                    break
+                rows.append(tuple(float(v) for v in fields))
+            # A row that is not four numbers (fields run together) ends the
+            # table early: the line after the last row must be a prompt's,
+            # empty or the end.
+            after = lines[n + 2 + len(rows)] if n + 2 + len(rows) < len(lines) else ""
+            if after[:10].strip().replace(".", "", 1).lstrip("-").isdigit():
+                rows.append((float("nan"),) * 4)
+            return HEADERS[line], rows, settings
+    return None, [], settings
+
+
+def sweep_rows(name, kind, xs, settings):
+    """Reference rows (x, PO, GO, gain, points) of a sweep over xs, in inches."""
+    DM, FM, FS, A, TE, LS, DS = design(name)
+    rows = []
+    for x in xs:
+        f, BW, L = settings["f"], settings["BW"], settings["L"]
+        if kind == "frequency":
+            f = x
+        elif kind == "beamwidth":
+            BW = x
+        else:
+            BW, L = 2.0 * TE / DEG, x
+        po, go, gain, n = analysis_step(DM, FM, FS, A, TE, LS, DS, 1, f, BW, L)
+        rows.append((x, po, go, gain, n))
     return rows
 
 
 def main(argv):
-    if len(argv) == 3 and argv[1] == "--check":
-        printed = rows_of_file(argv[2])
-        rows = typical_run_rows(tuple(row[0] for row in printed))
+    args = argv[1:]
+    name = "typical"
+    if len(args) >= 2 and args[0] == "--design":
+        name, args = args[1], args[2:]
+    if len(args) == 2 and args[0] == "--check":
+        kind, printed, settings = first_sweep(args[1])
+        rows = sweep_rows(name, kind, tuple(row[0] for row in printed), settings)
         ok = len(printed) > 0
         if not ok:
             print("no analysis rows found")
         for ref, got in zip(rows, printed):
-            for name, want, have in zip(("frequency", "PO", "GO", "gain"), ref[:4], got):
+            for what, want, have in zip((kind, "PO", "GO", "gain"), ref[:4], got):
                 diff = abs(want - have)
-                flag = "ok" if diff <= TOLERANCE_DB else "DIFFERS"
-                if diff > TOLERANCE_DB:
-                    ok = False
-                print(f"{ref[0]:8.4f} GHz {name:9s} printed {have:9.2f} reference {want:12.6f} {flag}")
+                good = diff <= TOLERANCE_DB  # false for NaN as well
+                flag = "ok" if good else "DIFFERS"
+                ok = ok and good
+                print(f"{ref[0]:8.4f} {what:10s} printed {have:9.2f} reference {want:12.6f} {flag}")
         return 0 if ok else 1
     rows = typical_run_rows()
     print(" Frequency  PO Rtn Ls GO Rtn Ls  Gain dB   (double-precision reference, points)")

@@ -1,0 +1,40 @@
+// Warnings that need more than a recorded session: a range of more than
+// 100,000 rows (its expected texts would be megabytes).  The other kinds are
+// recorded sessions with a NAME.err (tests/sessions/warn-*, mb-case5 for a
+// quadratic without real roots).
+#include <gtest/gtest.h>
+
+#include "run_session.h"
+
+namespace {
+
+// No-condition case 1, the distance from the main vertex to the feed
+// stepped from 0 to `stop` in steps of 1 (DM 10, LS 3, feed angle 20).
+std::string feed_distance_table(const std::string& stop) {
+    return "1\n1\n-1\n2\n10\n3\n20\n0," + stop + ",1\nno\n0\n0\n";
+}
+
+// Whether `longer` is `shorter` with one line more, and that line a table row.
+void expect_one_row_more(const std::string& what, const std::string& shorter, const std::string& longer) {
+    const std::vector<std::string> a = split_lines(shorter), b = split_lines(longer);
+    ASSERT_EQ(b.size(), a.size() + 1) << what;
+    size_t d = 0;
+    while (d < a.size() && a[d] == b[d]) ++d;
+    ASSERT_LT(d, b.size()) << what;
+    EXPECT_EQ(b[d].size(), 60u) << what << ": " << b[d];  // a row of the table, nothing else
+    for (size_t i = d; i < a.size(); ++i) ASSERT_EQ(a[i], b[i + 1]) << what << " line " << i + 1;
+}
+
+TEST(Warnings, RangeOfMoreThanHundredThousandRows) {
+    const RunResult at_bound = run_vantorel_with(feed_distance_table("99999"));
+    EXPECT_EQ(at_bound.status, 0);
+    EXPECT_EQ(at_bound.errors, "");
+    const RunResult beyond = run_vantorel_with(feed_distance_table("100000"));
+    EXPECT_EQ(beyond.status, 0);
+    EXPECT_EQ(beyond.errors, "vantorel: warning: range from 0 to 100000 in steps of 1 gives 100001 rows\n");
+    // All rows are still there, and nothing else changed.
+    expect_one_row_more("console", at_bound.console, beyond.console);
+    expect_one_row_more("vantorel.out", at_bound.out_file, beyond.out_file);
+}
+
+}  // namespace
