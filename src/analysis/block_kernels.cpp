@@ -237,20 +237,25 @@ void clear_tail(float* column, int count)
 
 }  // namespace
 
-void sample_block(const SubreflectorSampling& g, std::int64_t first, int count, BlockColumns& b)
+SamplingCursor sampling_cursor(const SubreflectorSampling& g, std::int64_t first)
 {
-    // The ring and azimuth index of the first point.
     const int Nr = ring_count(g);
-    int i = 1;
-    SamplingRing ring{};
+    SamplingCursor at;
     std::int64_t before = 0;  // points on the rings before ring i
-    for (; i <= Nr; ++i) {
-        ring = sampling_ring(g, i);
-        if (first < before + ring.Nphi)
+    for (; at.i <= Nr; ++at.i) {
+        at.ring = sampling_ring(g, at.i);
+        if (first < before + at.ring.Nphi)
             break;
-        before += ring.Nphi;
+        before += at.ring.Nphi;
     }
-    int j = static_cast<int>(first - before) + 1;
+    at.j = static_cast<int>(first - before) + 1;
+    return at;
+}
+
+void sample_block(const SubreflectorSampling& g, SamplingCursor& at, int count, BlockColumns& b)
+{
+    int i = at.i, j = at.j;
+    SamplingRing ring = at.ring;
     for (int n = 0; n < count; ++n) {
         if (j > ring.Nphi) {
             ring = sampling_ring(g, ++i);
@@ -262,6 +267,7 @@ void sample_block(const SubreflectorSampling& g, std::int64_t first, int count, 
         b.ring_area[n] = ring.area * ring.dphi;
         ++j;
     }
+    at = {i, j, ring};
     for (float* column : {b.rho, b.cphi, b.sphi, b.ring_area})
         clear_tail(column, count);
     HWY_DYNAMIC_DISPATCH(vantorel_kernels::SampleColumns)(g.As, g.Bs, g.x0, g.y0, g.type, g.O, count, b);

@@ -43,11 +43,19 @@ struct BlockColumns {
 };
 static_assert(BLOCK_RECORDS % 16 == 0, "the columns are padded to whole vectors of up to 16 floats");
 
-// Sample points first .. first + count - 1 (0-based, in ring order, count
-// at most BLOCK_RECORDS) into the position, area and normal columns, bit
+// Sample points into the position, area and normal columns (count at most
+// BLOCK_RECORDS), bit
 // for bit the values of sample_subreflector: the azimuth's sine and cosine
 // come from the C library, the rest are single IEEE operations.
-void sample_block(const SubreflectorSampling& g, std::int64_t first, int count, BlockColumns& b);
+// The next point to sample: azimuth index j (1 .. Nphi) of ring i.
+struct SamplingCursor {
+    int i = 1, j = 1;
+    SamplingRing ring{};
+};
+// The cursor at point `first` (0-based, in ring order).
+SamplingCursor sampling_cursor(const SubreflectorSampling& g, std::int64_t first);
+// Samples `count` points from the cursor on and advances it past them.
+void sample_block(const SubreflectorSampling& g, SamplingCursor& at, int count, BlockColumns& b);
 
 // The axial Gaussian beam of the analysis's own feed (orientation the
 // identity, one beam parameter b, linear polarisation), its phase centre at F.

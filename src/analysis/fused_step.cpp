@@ -33,10 +33,11 @@ void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::i
 {
     const std::unique_ptr<BlockColumns> columns(new BlockColumns);  // not cleared: every lane read is written first
     BlockRecords records;
+    SamplingCursor at = sampling_cursor(g, first_block * BLOCK_RECORDS);
     for (std::int64_t blk = first_block; blk < end_block && !stop.load(std::memory_order_relaxed); ++blk) {
         const std::int64_t first = blk * BLOCK_RECORDS;
         const int count = static_cast<int>(std::min<std::int64_t>(BLOCK_RECORDS, N - first));
-        sample_block(g, first, count, *columns);
+        sample_block(g, at, count, *columns);
         beam_block(beam, *columns, count, true);
         sums[blk] = block_sum(*columns, count);
         to_records(*columns, count, records.get());

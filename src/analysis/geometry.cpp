@@ -88,9 +88,10 @@ void SUBGEO(float DS, float As, float Bs, float x0, float y0, int type, const Ve
     require_open(file);
     const std::int64_t N = sample_count(g);
     const std::unique_ptr<BlockColumns> columns(new BlockColumns);
+    SamplingCursor at = sampling_cursor(g, 0);
     for (std::int64_t first = 0; first < N; first += BLOCK_RECORDS) {
         const int count = static_cast<int>(std::min<std::int64_t>(BLOCK_RECORDS, N - first));
-        sample_block(g, first, count, *columns);
+        sample_block(g, at, count, *columns);
         for (int w = 0; w < 6; ++w) {
             std::fill(columns->J[w], columns->J[w] + count, 0.0f);
             std::fill(columns->M[w], columns->M[w] + count, 0.0f);
