@@ -27,12 +27,19 @@ cfloat reflection_from_sum(const cdouble& S)
 
 namespace {
 
-// Blocks [first_block, end_block) by one worker, with its own buffers.
-void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::int64_t N, std::int64_t first_block,
-                std::int64_t end_block, cdouble* sums, const BlockSink& sink, const std::atomic<bool>& stop)
-{
-    const std::unique_ptr<BlockColumns> columns(new BlockColumns);  // not cleared: every lane read is written first
+// The buffers of one worker, not cleared: every lane read is written first.
+struct Workspace {
+    std::unique_ptr<BlockColumns> columns{new BlockColumns};
     BlockRecords records;
+};
+
+// Blocks [first_block, end_block) by one worker.
+void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::int64_t N, std::int64_t first_block,
+                std::int64_t end_block, cdouble* sums, const BlockSink& sink, const std::atomic<bool>& stop,
+                Workspace& ws)
+{
+    BlockColumns* const columns = ws.columns.get();
+    BlockRecords& records = ws.records;
     SamplingCursor at = sampling_cursor(g, first_block * BLOCK_RECORDS);
     for (std::int64_t blk = first_block; blk < end_block && !stop.load(std::memory_order_relaxed); ++blk) {
         const std::int64_t first = blk * BLOCK_RECORDS;
@@ -55,10 +62,14 @@ cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int
     std::vector<cdouble> sums(static_cast<std::size_t>(blocks));
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(workers));
     std::atomic<bool> stop{false};
+    // Allocated here, by the calling thread, so that the next step finds the
+    // same memory free again.
+    std::vector<Workspace> spaces(static_cast<std::size_t>(workers));
 
     auto work = [&](std::int64_t w) {
         try {
-            run_blocks(g, beam, N, blocks * w / workers, blocks * (w + 1) / workers, sums.data(), sink, stop);
+            run_blocks(g, beam, N, blocks * w / workers, blocks * (w + 1) / workers, sums.data(), sink, stop,
+                       spaces[static_cast<std::size_t>(w)]);
         } catch (...) {
             errors[static_cast<std::size_t>(w)] = std::current_exception();
             stop = true;
