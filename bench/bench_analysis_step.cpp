@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -144,16 +145,21 @@ cfloat file_step(float size, ScratchFile& file, int workers)
     return gamma;
 }
 
-// The same kernels over the same blocks, the records copied into memory.
-cfloat memory_step(float size, std::vector<PointRecord>& points, int workers)
+// The same kernels over the same blocks, the records copied into memory;
+// the workers' buffers kept from one step to the next as the scratch file
+// keeps them.
+cfloat memory_step(float size, std::vector<PointRecord>& points, int workers,
+                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers)
 {
     Step s(size);
     const SubreflectorSampling g = sampling(s);
     points.resize(static_cast<std::size_t>(sample_count(g)));
-    const cdouble S = fused_pass(g, beam_constants(s.feed), workers,
-                                 [&](std::int64_t first_record, PointRecord* records, int count) {
-                                     std::copy(records, records + count, points.begin() + (first_record - 2));
-                                 });
+    const cdouble S = fused_pass(
+        g, beam_constants(s.feed), workers,
+        [&](std::int64_t first_record, PointRecord* records, int count) {
+            std::copy(records, records + count, points.begin() + (first_record - 2));
+        },
+        buffers);
     benchmark::DoNotOptimize(vertex_gain(s));
     return reflection_from_sum(S);
 }
@@ -258,9 +264,10 @@ void run_step(benchmark::State& state, FileStep file_step, MemoryStep memory_ste
 void Step(benchmark::State& state)
 {
     const int workers = static_cast<int>(state.range(1));
+    std::vector<std::unique_ptr<WorkerBuffers>> buffers;
     run_step(
         state, [&](float size, ScratchFile& file) { return file_step(size, file, workers); },
-        [&](float size, std::vector<PointRecord>& points) { return memory_step(size, points, workers); });
+        [&](float size, std::vector<PointRecord>& points) { return memory_step(size, points, workers, buffers); });
     state.SetLabel(kernel_target());
 }
 

@@ -323,6 +323,14 @@ void word_columns(Columns& b, Float* (&c)[RECORD_WORDS])
 
 }  // namespace
 
+std::vector<std::unique_ptr<WorkerBuffers>>& worker_buffers(std::vector<std::unique_ptr<WorkerBuffers>>& sets,
+                                                            std::size_t n)
+{
+    while (sets.size() < n)
+        sets.push_back(std::make_unique<WorkerBuffers>());
+    return sets;
+}
+
 void to_records(const BlockColumns& b, int count, PointRecord* records)
 {
     const float* c[RECORD_WORDS];

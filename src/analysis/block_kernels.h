@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Per-block kernels of the analysis step.  A block of up to BLOCK_RECORDS
 // sample points is held as one array per record word (BlockColumns); the
@@ -82,6 +83,17 @@ struct BlockRecords {
     std::unique_ptr<unsigned char[]> bytes{new unsigned char[sizeof(PointRecord) * BLOCK_RECORDS]};
     PointRecord* get() { return reinterpret_cast<PointRecord*>(bytes.get()); }
 };
+
+// Everything one worker of the block kernels needs: the columns and the
+// records of a block.
+struct WorkerBuffers {
+    std::unique_ptr<BlockColumns> columns{new BlockColumns};  // not cleared: every lane read is written first
+    BlockRecords records;
+};
+
+// The first n buffer sets, created when missing.
+std::vector<std::unique_ptr<WorkerBuffers>>& worker_buffers(std::vector<std::unique_ptr<WorkerBuffers>>& sets,
+                                                            std::size_t n);
 
 // Records <-> columns.  to_records writes every word; from_records reads
 // the position, area, normal and both currents.

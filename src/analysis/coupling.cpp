@@ -87,7 +87,7 @@ cfloat POWCOG(ScratchFile& file, const Feed& feed, const Placement& place, FeedE
     const bool in_place = place.R == IDENTITY3 && place.O == Vec3{} && place.T == Vec3{};
     if (how == FeedEvaluation::direct && in_place && AxialBeam::covers(feed)) {
         const BeamConstants beam = beam_constants(feed);
-        const std::unique_ptr<BlockColumns> columns(new BlockColumns);
+        BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
         cdouble S(0.0, 0.0);
         for_each_block(file, N, false, [&](const PointRecord* points, int count) {
             from_records(points, count, *columns);

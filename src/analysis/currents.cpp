@@ -88,7 +88,7 @@ void REFGCU(const Feed& feed, ShadowTest shadow, float param, ScratchFile& file,
 
     if (how == FeedEvaluation::direct && shadow == &BLOCKN && AxialBeam::covers(feed)) {
         const BeamConstants beam = beam_constants(feed);
-        const std::unique_ptr<BlockColumns> columns(new BlockColumns);
+        BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
         for_each_block(file, N, true, [&](PointRecord* points, int count) {
             from_records(points, count, *columns);
             beam_block(beam, *columns, count, true);

@@ -27,16 +27,10 @@ cfloat reflection_from_sum(const cdouble& S)
 
 namespace {
 
-// The buffers of one worker, not cleared: every lane read is written first.
-struct Workspace {
-    std::unique_ptr<BlockColumns> columns{new BlockColumns};
-    BlockRecords records;
-};
-
 // Blocks [first_block, end_block) by one worker.
 void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::int64_t N, std::int64_t first_block,
                 std::int64_t end_block, cdouble* sums, const BlockSink& sink, const std::atomic<bool>& stop,
-                Workspace& ws)
+                WorkerBuffers& ws)
 {
     BlockColumns* const columns = ws.columns.get();
     BlockRecords& records = ws.records;
@@ -54,7 +48,8 @@ void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::i
 
 }  // namespace
 
-cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink)
+cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink,
+                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers)
 {
     const std::int64_t N = sample_count(g);
     const std::int64_t blocks = (N + BLOCK_RECORDS - 1) / BLOCK_RECORDS;
@@ -62,14 +57,12 @@ cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int
     std::vector<cdouble> sums(static_cast<std::size_t>(blocks));
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(workers));
     std::atomic<bool> stop{false};
-    // Allocated here, by the calling thread, so that the next step finds the
-    // same memory free again.
-    std::vector<Workspace> spaces(static_cast<std::size_t>(workers));
+    worker_buffers(buffers, static_cast<std::size_t>(workers));
 
     auto work = [&](std::int64_t w) {
         try {
             run_blocks(g, beam, N, blocks * w / workers, blocks * (w + 1) / workers, sums.data(), sink, stop,
-                       spaces[static_cast<std::size_t>(w)]);
+                       *buffers[static_cast<std::size_t>(w)]);
         } catch (...) {
             errors[static_cast<std::size_t>(w)] = std::current_exception();
             stop = true;
@@ -97,7 +90,8 @@ cfloat sample_currents_coupling(const SubreflectorSampling& g, const Feed& feed,
     const cdouble S = fused_pass(g, beam_constants(feed), threads,
                                  [&](std::int64_t first_record, PointRecord* records, int count) {
                                      write_records(file, first_record, records, count);
-                                 });
+                                 },
+                                 file.workers);
     HeaderRecord h;
     h.w[0] = static_cast<std::int32_t>(sample_count(g));
     h.w[1] = 1;

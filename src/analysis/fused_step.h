@@ -28,8 +28,10 @@ using BlockSink = std::function<void(std::int64_t first_record, PointRecord* rec
 
 // Samples g, forms the currents and the reactions with the beam (a feed
 // AxialBeam covers), hands
-// every block to `sink`, and returns the reaction sum S (double).
-cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink);
+// every block to `sink`, and returns the reaction sum S (double).  The
+// workers' buffers come from `buffers` (created there when missing).
+cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink,
+                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers);
 
 // The whole step through the scratch file: the point records 2 .. N + 1,
 // then the header (N, 1, bits of k, zeros).  Returns the reflection

@@ -87,7 +87,7 @@ void SUBGEO(float DS, float As, float Bs, float x0, float y0, int type, const Ve
     const SubreflectorSampling g{DS, As, Bs, x0, y0, type, O, s};
     require_open(file);
     const std::int64_t N = sample_count(g);
-    const std::unique_ptr<BlockColumns> columns(new BlockColumns);
+    BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
     SamplingCursor at = sampling_cursor(g, 0);
     for (std::int64_t first = 0; first < N; first += BLOCK_RECORDS) {
         const int count = static_cast<int>(std::min<std::int64_t>(BLOCK_RECORDS, N - first));

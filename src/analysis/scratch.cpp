@@ -1,5 +1,7 @@
 #include "analysis/scratch.h"
 
+#include "analysis/block_kernels.h"
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -110,6 +112,10 @@ void require_open(const ScratchFile& f)
     if (f.fd < 0 || !f.block)
         throw ScratchFileError("scratch file " + f.path + ": used before it was opened");
 }
+
+ScratchFile::ScratchFile() = default;
+
+ScratchFile::ScratchFile(std::string p) : path(std::move(p)) {}
 
 ScratchFile::~ScratchFile()
 {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // The surface-current scratch file "subrf.cur": fixed records of 19 four-byte
 // little-endian words, no record markers.  Record 1 is the header (int32:
@@ -47,6 +48,8 @@ struct PointRecord {
 static_assert(sizeof(PointRecord) == RECORD_BYTES && std::is_trivially_copyable_v<PointRecord>,
               "a point record is its 19 words, nothing else");
 
+struct WorkerBuffers;  // block_kernels.h
+
 // Path and descriptor of the scratch file, plus the block buffer.  One
 // instance lives for the whole run; opening it again while it is open does
 // nothing.  The descriptor is closed when the instance goes away.
@@ -54,9 +57,12 @@ struct ScratchFile {
     std::string path = "subrf.cur";
     int fd = -1;
     std::unique_ptr<PointRecord[]> block;  // BLOCK_RECORDS records, allocated on open
+    // The block kernels' buffers, one set per worker, kept from one step to
+    // the next (fresh pages would cost a page fault each, every step).
+    std::vector<std::unique_ptr<WorkerBuffers>> workers;
 
-    ScratchFile() = default;
-    explicit ScratchFile(std::string p) : path(std::move(p)) {}
+    ScratchFile();
+    explicit ScratchFile(std::string p);
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
     ~ScratchFile();
