@@ -17,6 +17,8 @@
 #include <hwy/targets.h>
 
 #include <bit>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -191,6 +193,29 @@ TEST(FusedStep, OneAndTwoWorkersGiveTheSameRowsBitForBit)
         ::setenv("VANTOREL_THREADS", saved.c_str(), 1);
     else
         ::unsetenv("VANTOREL_THREADS");
+}
+
+TEST(FusedStep, AWriteFailureInAWorkerEndsTheStepWithTheFileError)
+{
+    // The scratch file's descriptor swapped for a read-only one: every
+    // worker's first write fails, the step stops and the caller gets the
+    // file error (not a crash, not a hang), whatever the number of workers.
+    const StepSetup s(cassegrain, HYPERBOLOID, 14.0f);
+    for (int workers : {1, 2}) {
+        TempDir dir;
+        ScratchFile f(dir.file("subrf.cur"));
+        scratch_open(f);
+        const int read_only = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(read_only, 0);
+        ::close(f.fd);
+        f.fd = read_only;
+        try {
+            sample_currents_coupling(s.g, s.feed, f, workers);
+            ADD_FAILURE() << "no error with " << workers << " workers";
+        } catch (const ScratchFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("subrf.cur: write failed: "), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(FusedStep, WorkerCountFromTheEnvironment)
