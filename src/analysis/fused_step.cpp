@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -70,9 +71,18 @@ cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int
     };
     {
         std::vector<std::jthread> pool;
-        for (std::int64_t w = 1; w < workers; ++w)
-            pool.emplace_back(work, w);
+        pool.reserve(static_cast<std::size_t>(workers - 1));
+        std::vector<std::int64_t> not_started;  // no thread to be had: the caller runs them
+        for (std::int64_t w = 1; w < workers; ++w) {
+            try {
+                pool.emplace_back(work, w);
+            } catch (const std::system_error&) {
+                not_started.push_back(w);
+            }
+        }
         work(0);
+        for (const std::int64_t w : not_started)
+            work(w);
     }  // joined
     for (const std::exception_ptr& e : errors)
         if (e)
