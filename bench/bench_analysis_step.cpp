@@ -25,8 +25,11 @@
 #include "analysis/currents.h"
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "constants.h"
+#include "reference_design.h"
+#include "temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +37,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <algorithm>
 #include <map>
@@ -46,17 +48,16 @@
 namespace {
 
 using cdouble = std::complex<double>;
-constexpr float PI = 3.1415927f;
-constexpr float C_LIGHT = 0.2997925f;  // metres times GHz
 constexpr float FEET = 0.3048f;
 
-// Cassegrain of DM = 10 ft, LM = 1 ft, LS = 3 ft, feed half angle 20
-// degrees (subreflector 2.317 ft across); feed of 40 degrees at 10 dB.
-constexpr float DM = 10.0f, FM = 5.073518f, TE = 20.0f * 0.017453292f, LS = 3.0f, DS = 2.317261f;
-constexpr float BW = 40.0f, LEVEL = 10.0f;
+// The reference Cassegrain in feet (subreflector 2.317 ft across), with its
+// feed of 40 degrees at 10 dB.
+constexpr ReferenceDesign D = CASSEGRAIN_REFERENCE;
+constexpr float DM = D.DM, FM = D.FM, TE = D.TE_deg * DEG_TO_RAD, LS = D.LS, DS = D.DS;
+constexpr float BW = REFERENCE_BEAMWIDTH_DEG, LEVEL = REFERENCE_LEVEL_DB;
 
 // The frequency at which the subreflector is `size` wavelengths across, as
-// the driver computes the electrical size (never just above the size, so
+// the analysis step computes the electrical size (never just above the size, so
 // that 100 keeps the finer spacing and 400 is still analysed).
 float frequency_for(float size)
 {
@@ -67,7 +68,7 @@ float frequency_for(float size)
     return f;
 }
 
-// The quantities of one step, computed as the driver computes them.
+// The quantities of one step, computed as the analysis step computes them.
 struct Step {
     float k, spacing, As, Bs, DS_m, LS_m;
     Vec3 O, F;
@@ -87,7 +88,7 @@ struct Step {
     }
 };
 
-// The feed's field on the axis at the subreflector vertex, as the driver
+// The feed's field on the axis at the subreflector vertex, as the step
 // forms the gain; kept so that the call is not optimised away.
 float vertex_gain(const Step& s)
 {
@@ -203,19 +204,6 @@ cfloat double_gamma(float size, const std::vector<PointRecord>& points)
     return cfloat(static_cast<float>(-S.imag() / 2.0), static_cast<float>(S.real() / 2.0));
 }
 
-// A fresh directory in the working directory for the scratch file.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir()
-    {
-        std::string tmpl = (std::filesystem::current_path() / "bench-scratch-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data()))
-            std::abort();
-        path = tmpl;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
-};
-
 template <class F>
 double timed(F&& f)
 {
@@ -233,7 +221,7 @@ template <class FileStep, class MemoryStep>
 void run_step(benchmark::State& state, FileStep file_step, MemoryStep memory_step)
 {
     const float size = static_cast<float>(state.range(0));
-    ScratchDir dir;
+    const TempDir dir(std::filesystem::current_path());  // on the disk the benchmark runs from
     ScratchFile file((dir.path / "subrf.cur").string());
     std::vector<PointRecord> points;
 

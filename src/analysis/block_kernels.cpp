@@ -8,7 +8,8 @@
 #include "hwy/contrib/math/math-inl.h"
 
 #include "analysis/block_kernels.h"
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
+#include "constants.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace vantorel_kernels {
@@ -58,7 +59,7 @@ void BeamPhase(const BeamConstants& c, int count, BlockColumns& b)
     const hn::ScalableTag<double> dd;
     const hn::Rebind<float, decltype(dd)> df;
     const auto k = hn::Set(dd, c.k), b2 = hn::Set(dd, c.b2), two = hn::Set(dd, 2.0);
-    const auto two_pi = hn::Set(dd, 6.283185307179586), inv_two_pi = hn::Set(dd, 0.15915494309189535);
+    const auto two_pi = hn::Set(dd, TWO_PI_DOUBLE), inv_two_pi = hn::Set(dd, INV_TWO_PI_DOUBLE);
     const auto Fx = hn::Set(dd, c.F[0]), Fy = hn::Set(dd, c.F[1]), Fz = hn::Set(dd, c.F[2]);
     for (int i = 0; i < count; i += static_cast<int>(hn::Lanes(dd))) {
         const auto dx = hn::Sub(hn::PromoteTo(dd, hn::LoadU(df, b.pos[0] + i)), Fx);
@@ -81,7 +82,6 @@ void BeamPhase(const BeamConstants& c, int count, BlockColumns& b)
 // reaction U (e . J - g . M / eta0).
 void BeamColumns(const BeamConstants& c, BlockColumns& b, int count, bool currents)
 {
-    constexpr float ETA0 = 376.73f;
     BeamPhase(c, count, b);
     const hn::ScalableTag<float> d;
     const auto Fx = hn::Set(d, c.F[0]), Fy = hn::Set(d, c.F[1]), Fz = hn::Set(d, c.F[2]);

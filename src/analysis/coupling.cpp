@@ -2,12 +2,11 @@
 
 #include "analysis/block_kernels.h"
 #include "analysis/fused_step.h"
+#include "constants.h"
 
 #include <memory>
 
 namespace {
-
-constexpr float ETA0 = 376.73f;  // free-space wave impedance, ohms
 
 // X = (P - O) R + O + T, J' = R^T J, M' = R^T M.
 void place_point(const Placement& a, const PointRecord& p, Vec3& X, CVec3& J, CVec3& Mc)

@@ -1,6 +1,7 @@
 #include "analysis/currents.h"
 
 #include "analysis/feed.h"
+#include "constants.h"
 
 #include "analysis/block_kernels.h"
 
@@ -8,8 +9,6 @@
 #include <memory>
 
 namespace {
-
-constexpr float ETA0 = 376.73f;  // free-space wave impedance, ohms
 
 // The field through RGAPAN: angles of the point seen from the feed, field
 // components along theta^ and phi^, h = 2 r^ x E / eta0 from them.

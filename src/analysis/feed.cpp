@@ -1,13 +1,10 @@
 #include "analysis/feed.h"
 
+#include "constants.h"
+
 #include <cmath>
 
 namespace {
-
-constexpr float PI = 3.1415927f;
-constexpr float LOG10E = 0.4342945f;
-constexpr float KAPPA = 0.1826374f;  // sqrt(4 pi / 376.73)
-constexpr float SQRT2 = 1.4142135f;
 
 // Beam exponents q = 2 k b outside which the plainly written directivity and
 // pattern factors lose digits (a very broad beam) or would overflow e^q
@@ -57,7 +54,7 @@ Feed make_feed(float k, float BW, float L, const Vec3& F, const Mat3& M)
 
 float GAUEXP(float k, float BW, float L)
 {
-    const float thb = (BW / 2.0f) * 0.01745329f;
+    const float thb = (BW / 2.0f) * DEG_TO_RAD_GAUEXP;
     const float ct = std::cos(thb);
     const float num = std::fabs(L) / 20.0f + std::log10((1.0f + ct) / 2.0f);
     const float den = k * (1.0f - ct) * LOG10E;

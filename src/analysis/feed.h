@@ -1,4 +1,5 @@
 #pragma once
+#include "constants.h"
 #include "vector/kernels.h"
 
 #include <cmath>
@@ -113,8 +114,8 @@ public:
         // reduced to [-pi, pi] in double, and only the reduced angle goes to
         // the float sine and cosine.
         const double phase = k_ * (dz + rho2 * dz / (2.0 * (dz * dz + b2_)));
-        const double turns = std::nearbyint(phase * INV_TWO_PI);
-        const float ph = static_cast<float>(phase - turns * TWO_PI);
+        const double turns = std::nearbyint(phase * INV_TWO_PI_DOUBLE);
+        const float ph = static_cast<float>(phase - turns * TWO_PI_DOUBLE);
         const float c = std::cos(ph);
         const float s = std::sin(ph);
 
@@ -136,8 +137,6 @@ public:
     }
 
 private:
-    static constexpr double TWO_PI = 6.283185307179586;
-    static constexpr double INV_TWO_PI = 0.15915494309189535;
     double k_;
     double b2_;
     float inv_b_;

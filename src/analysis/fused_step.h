@@ -1,6 +1,6 @@
 #pragma once
 #include "analysis/block_kernels.h"
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
 
 #include <cstdint>

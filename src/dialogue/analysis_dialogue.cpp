@@ -4,23 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "dialogue/session.h"
+#include "constants.h"
+#include "dialogue/range.h"
 
 namespace {
 
-constexpr float DEG_TO_RAD = 0.017453292f;
-
-struct Unit {
-    const char* name;   // echoed after " Length units:"
-    float factor;       // metres per length unit
-};
-const Unit UNITS[5] = {{" in.", 0.0254f}, {" cm.", 0.01f}, {" ft.", 0.3048f}, {" m. ", 1.0f}, {nullptr, 1.0f}};
-
-const char* const SWEEP_HEADERS[3] = {
-    " Frequency  PO Rtn Ls GO Rtn Ls  Gain dB",
-    " Beamwidth  PO Rtn Ls GO Rtn Ls  Gain dB",
-    " Edge Taper PO Rtn Ls GO Rtn Ls  Gain dB",
-};
+// Metres per length unit, by unit code 1 to 5 (in., cm., ft., m.,
+// wavelengths).
+const float UNIT_FACTORS[5] = {0.0254f, 0.01f, 0.3048f, 1.0f, 1.0f};
 
 void feed_pattern(DriverSettings& s) {
     s.Q = pattern_exponent(s.BW, s.L);
@@ -32,22 +23,21 @@ void feed_pattern(DriverSettings& s) {
 // or for a size that is not a number, always.
 bool size_allowed(const Console& c, float DS, float unit_factor, float f) {
     const float bound = c.limits.max_electrical_size;
-    return bound <= 0.0f || !(std::fabs(DS * unit_factor * f / 0.2997925f) > bound);
+    return bound <= 0.0f || !(std::fabs(DS * unit_factor * f / C_LIGHT) > bound);
 }
 
 }  // namespace
 
-void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A, float TE, float /*LM*/, float LS,
-            float DS, float /*DF*/, float /*LP*/) {
+void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
     prompt(c, " Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ");
     s.unit = read_int(c);
     // A code outside the table is taken as metres.
     const int code = (s.unit >= 1 && s.unit <= 5) ? s.unit : 4;
-    const Unit& unit = UNITS[code - 1];
-    if (code < 5) file_line(c, std::string(" Length units:") + unit.name);
-    else file_line(c, " Length: wavelengths, Normalized Frequency");
+    const float unit_factor = UNIT_FACTORS[code - 1];
+    if (code < 5) file_line(c, std::string(UNITS_LABEL) + std::string(UNIT_NAMES[code - 1]));
+    else file_line(c, WAVELENGTHS_LINE);
 
-    const AnalysisDesign design{DM, FM, FS, A, TE, LS, DS};
+    const AnalysisDesign design{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
     for (;;) {
         con_line(c, " Enter 0 return");
         con_line(c, "       1 vary frequency");
@@ -61,7 +51,7 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
         if (s.kind == 2 || s.kind == 3) {
             prompt(c, " Enter frequency (GHz) ");
             s.f = read_real(c);
-            file_line(c, " Frequency (GHz): " + fixed(s.f, 10, 5));
+            file_line(c, labelled(FREQUENCY_LINE, s.f));
         }
         if (s.kind == 1) {
             con_line(c, " Enter 1 feed beamwidth ");
@@ -76,18 +66,18 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
             } else if (s.feed == 2) {
                 prompt(c, " Enter edge taper dB ");
                 s.L = read_real(c);
-                s.BW = 2.0f * TE / DEG_TO_RAD;
+                s.BW = 2.0f * d.TE / DEG_TO_RAD;
             }
             if (s.feed == 1 || s.feed == 2) {
                 feed_pattern(s);
-                file_line(c, " Beamwidth: " + fixed(s.BW, 9, 3) + " Level dB: " + fixed(s.L, 7, 2) +
-                                 " Gain dB: " + fixed(10.0f * std::log10(s.G), 7, 2));
+                file_line(c, labelled(FEED_BEAMWIDTH, s.BW) + labelled(FEED_LEVEL, s.L) +
+                                 labelled(FEED_GAIN, 10.0f * std::log10(s.G)));
             }
             prompt(c, " Enter frequency (GHz) start,stop,step ");
         } else if (s.kind == 2) {
             prompt(c, " Enter beamwidth level dB ");
             s.L = read_real(c);
-            file_line(c, " Beamwidth level dB: " + fixed(s.L, 7, 2));
+            file_line(c, labelled(LEVEL_LINE, s.L));
             prompt(c, " Enter beamwidth  start,stop,step ");
         } else {
             prompt(c, " Enter edge taper dB start,stop,step ");
@@ -105,7 +95,7 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
         s.N = step_count(s.start, s.stop, s.step);
         warn_range(c, s.start, s.stop, s.step, s.N);
 
-        const char* header = SWEEP_HEADERS[s.kind - 1];
+        const std::string_view header = ANALYSIS_HEADINGS[s.kind - 1];
         file_line(c, "");
         file_line(c, header);
         file_line(c, "");
@@ -122,10 +112,10 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
                 feed_pattern(s);
             } else {
                 s.L = x;
-                s.BW = 2.0f * TE / DEG_TO_RAD;
+                s.BW = 2.0f * d.TE / DEG_TO_RAD;
                 feed_pattern(s);
             }
-            if (!size_allowed(c, DS, unit.factor, s.f)) break;
+            if (!size_allowed(c, d.DS, unit_factor, s.f)) break;
             if (!warned && !feed_exists(s.BW, s.L)) {
                 warned = true;
                 char loss[32];
@@ -134,8 +124,9 @@ void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A
                             " degrees (row " + std::to_string(i) + "), where its obliquity factor alone is " + loss +
                             " dB down: such rows are not finite");
             }
-            StepResult res = analysis_step(design, unit.factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
-            std::string row = fixed(x, 10, 4) + fixed(res.po_rl, 10, 2) + fixed(res.go_rl, 10, 2) + fixed(res.gain, 9, 2);
+            StepResult res = analysis_step(design, unit_factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
+            const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
+                                    fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);
             con_line(c, row);
             file_line(c, row);
             flush(c);   // each row shows as soon as its step is done

@@ -1,6 +1,7 @@
 #pragma once
-#include "analysis/driver.h"
+#include "analysis/step.h"
 #include "dialogue/console.h"
+#include "geometry/design.h"
 
 // The analysis driver's settings: they start at zero and persist for the
 // whole run, from one sweep and one call of SUBRRF to the next.
@@ -19,7 +20,7 @@ struct DriverSettings {
     ScratchFile file{};
 };
 
-// Return-loss analysis of one design (lengths in the user's unit, TE in
-// radians): unit prompt, then the sweep menu until the answer 0.
-void SUBRRF(Console& c, DriverSettings& s, float DM, float FM, float FS, float A, float TE, float LM, float LS,
-            float DS, float DF, float LP);
+// SUBRRF, the analysis driver: return-loss analysis of one design (lengths
+// in the user's unit, TE in radians; it reads DM, FM, FS, A, TE, LS and DS):
+// unit prompt, then the sweep menu until the answer 0.
+void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d);

@@ -167,3 +167,11 @@ std::string fixed(float value, int w, int d) {
     if (static_cast<int>(s.size()) > w) return std::string(static_cast<size_t>(w), '*');
     return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
 }
+
+std::string fixed(float value, FieldFormat f) {
+    return fixed(value, f.width, f.decimals);
+}
+
+std::string labelled(const LabelledValue& line, float value) {
+    return std::string(line.label) + fixed(value, line.value);
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "output_file/texts.h"
+
 // The console layer: the prompt writer, the free-format reader and the
 // fixed-point field writer.  Everything the program says or reads passes
 // through here; the dialogue decides only which line goes where.
@@ -72,3 +74,6 @@ std::string read_text(Console& c);
 // point below 1, w asterisks when the value does not fit.  NaN shows as
 // "NaN", infinities as "Inf"/"-Inf" ("Infinity" where it fits).
 std::string fixed(float value, int w, int d);
+std::string fixed(float value, FieldFormat f);
+// An output-file line of a label and its value.
+std::string labelled(const LabelledValue& line, float value);

@@ -3,23 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "constants.h"
+#include "dialogue/range.h"
 #include "dialogue/session.h"
 #include "geometry/solvers.h"
-
-long step_count(float start, float stop, float step) {
-    float q = (stop - start) / step + 1.4f;
-    // NaN and infinities fail both comparisons and give no rows.
-    if (!(q > -2147483648.0f && q < 2147483648.0f)) return 0;
-    return static_cast<long>(q);
-}
-
-void warn_range(Console& c, float start, float stop, float step, long n) {
-    if (n > 0 && n <= 100000) return;
-    const std::string range = "range from " + number_text(start) + " to " + number_text(stop) + " in steps of " +
-                              number_text(step);
-    if (n <= 0) warn(c, range + " gives no rows");
-    else warn(c, range + " gives " + std::to_string(n) + " rows");
-}
 
 int NYES(Console& c, int& answer) {
     std::string line = read_text(c);
@@ -66,7 +53,7 @@ bool check_length(Console& c, Qty q, float v, const std::string& where) {
 // A feed half subtended angle TE outside 0 to 90 degrees, from an entry in
 // degrees or (as_fd) an effective f/D.  Returns whether it warned.
 bool check_angle(Console& c, bool as_fd, float entry, float TE, const std::string& where) {
-    const float deg = as_fd ? TE / DEG : entry;
+    const float deg = as_fd ? TE / DEG_TO_RAD : entry;
     if (deg > 0.0f && deg < 90.0f) return false;
     if (as_fd) {
         char buf[32];
@@ -83,7 +70,7 @@ bool check_angle(Console& c, bool as_fd, float entry, float TE, const std::strin
 // A feed angle typed as degrees, or as minus the effective f/D.
 void enter_angle(DesignSet& d, float entry) {
     d.angle_entry = entry;
-    d.TE = entry * DEG;
+    d.TE = entry * DEG_TO_RAD;
     if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
 }
 
@@ -112,24 +99,24 @@ struct Table {
     int pc_switch;   // 1: phase centre behind the feed aperture
 };
 
-void write_header(Session& s, const Table& t) {
+void write_table_header(Session& s, const Table& t) {
     const DesignSet& d = s.d;
     if (d.T == -1.0f) {
         file_line(s.con, "");
-        file_line(s.con, " Cassegrain geometry");
+        file_line(s.con, CASSEGRAIN_LINE);
     } else if (d.T == 1.0f) {
         file_line(s.con, "");
-        file_line(s.con, " Gregorian geometry");
+        file_line(s.con, GREGORIAN_LINE);
     }
-    for (int k = 0; k < t.e.nfixed; ++k)
-        file_line(s.con, std::string(t.e.fixed[k].label) + fixed(qty_value(d, t.e.fixed[k].q), 9, 4));
+    for (int k = 0; k < t.e.nfixed(); ++k)
+        file_line(s.con, std::string(t.e.fixed[k].label) + fixed(qty_value(d, t.e.fixed[k].q), HEADER_VALUE));
     if (t.e.angle_line) {
         if (d.angle_entry > 0)
-            file_line(s.con, " Feed Half subtended angle:   " + fixed(d.angle_entry, 9, 2));
+            file_line(s.con, labelled(ANGLE_DEGREES_LINE, d.angle_entry));
         else if (d.angle_entry < 0)
-            file_line(s.con, " Effective f/D:               " + fixed(-d.angle_entry, 9, 4));
+            file_line(s.con, labelled(EFFECTIVE_FD_LINE, -d.angle_entry));
     }
-    if (t.pc_switch == 1) file_line(s.con, " Phase center behind aperture " + fixed(d.LP, 9, 4));
+    if (t.pc_switch == 1) file_line(s.con, labelled(PHASE_CENTRE_LINE, d.LP));
 }
 
 void write_heading(Session& s, const Heading& h) {
@@ -148,9 +135,9 @@ void write_row(Session& s, const Table& t, float first, const std::string& varie
     total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
     const Field* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
-    for (int k = 0; k < t.cat.nrow; ++k)
+    for (int k = 0; k < t.cat.nrow(); ++k)
         row += fixed(qty_value(d, t.cd.row[k]), f[k + 1].width, f[k + 1].decimals);
-    row += fixed(d.TL, f[t.cat.nrow + 1].width, f[t.cat.nrow + 1].decimals);
+    row += fixed(d.TL, f[t.cat.nrow() + 1].width, f[t.cat.nrow() + 1].decimals);
     both_line(s.con, row);
 }
 
@@ -161,7 +148,7 @@ void length_table(Session& s, const Table& t) {
     read_reals(s.con, r, 3);
     long n = step_count(r[0], r[1], r[2]);
     warn_range(s.con, r[0], r[1], r[2], n);
-    write_header(s, t);
+    write_table_header(s, t);
     write_heading(s, t.e.heading[0]);
     float& varied = qty_member(s.d, t.e.q);
     bool warned = false;  // about a length that is not positive, once a table
@@ -182,13 +169,13 @@ void angle_table(Session& s, const Table& t) {
     read_reals(s.con, r, 3);
     long n = step_count(r[0], r[1], r[2]);
     warn_range(s.con, r[0], r[1], r[2], n);
-    write_header(s, t);
+    write_table_header(s, t);
     if (type == 1 || type == 2) write_heading(s, t.e.heading[type - 1]);
     DesignSet& d = s.d;
     bool warned = false;  // about an angle outside 0 to 90 degrees, once a table
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
         d.angle_entry = r[0] + static_cast<float>(i - 1) * r[2];
-        d.TE = d.angle_entry * DEG;
+        d.TE = d.angle_entry * DEG_TO_RAD;
         if (type == 2) d.TE = 2.0f * std::atan(1.0f / (4.0f * d.angle_entry));
         if (!warned) warned = check_angle(s.con, type == 2, d.angle_entry, d.TE, " (row " + std::to_string(i) + ")");
         const std::string varied = type == 2 ? "effective f/D " + number_text(d.angle_entry)
@@ -208,27 +195,27 @@ void follow_up(Session& s, const Table& t) {
     prompt(c, text.prompt);
     float v = read_real(c);
     enter_value(s, t.e.q, v);
-    file_line(c, std::string(text.echo_label) + fixed(v, 9, 4));
+    file_line(c, std::string(text.echo_label) + fixed(v, HEADER_VALUE));
     if (!t.solve(d)) {
         const std::string varied = t.e.q == Qty::TE ? "feed angle entry " + number_text(v)
                                                     : std::string(qty_name(t.e.q)) + " " + number_text(v);
         warn(c, "no real solution for " + varied +
                     ": the analysis takes 0 and values kept from the design before");
     }
-    SUBRRF(c, s.drv, d.DM, d.FM, d.FS, d.A, d.TE, d.LM, d.LS, d.DS, d.DF, d.LP);
+    SUBRRF(c, s.drv, d);
 }
 
 void vary_dialogue(Session& s, const Catalogue& cat, const CaseData& cd, int pc_switch) {
     Solver solve = (pc_switch == 1 && cd.solver_behind != nullptr) ? cd.solver_behind : cd.solver;
     for (;;) {
         con_line(s.con, " Vary: 0 Stop");
-        for (int k = 0; k + 1 < cd.nentries; ++k) con_line(s.con, cd.entries[k].menu_line);
-        prompt(s.con, cd.entries[cd.nentries - 1].menu_line);
+        for (int k = 0; k + 1 < cd.nentries(); ++k) con_line(s.con, cd.entries[k].menu_line);
+        prompt(s.con, cd.entries[cd.nentries() - 1].menu_line);
         int choice = read_int(s.con);
         if (choice == 0) return;
-        for (int k = 0; k < cd.nentries; ++k)
+        for (int k = 0; k < cd.nentries(); ++k)
             if (k + 1 != choice) read_quantity(s, cd.entries[k].q);
-        if (choice < 1 || choice > cd.nentries) continue;
+        if (choice < 1 || choice > cd.nentries()) continue;
         Table t{cat, cd, cd.entries[choice - 1], solve, pc_switch};
         if (t.e.q == Qty::TE) angle_table(s, t);
         else length_table(s, t);

@@ -56,10 +56,16 @@ struct Heading {
 struct VaryEntry {
     const char* menu_line;   // "       1 Main diameter"; the last one ends with a blank
     Qty q;                   // the varied quantity
-    FixedLine fixed[4];
-    int nfixed;
+    FixedLine fixed[4];      // the fixed-value lines, then empty ones (no label)
     bool angle_line;         // the feed-angle line follows the fixed values
     Heading heading[2];      // [0] length varied or angle in degrees, [1] effective f/D
+
+    // Number of fixed-value lines.
+    constexpr int nfixed() const {
+        int n = 0;
+        while (n < 4 && fixed[n].label != nullptr) ++n;
+        return n;
+    }
 };
 
 // Solves the design set in place; false when the case's quadratic had no
@@ -72,18 +78,30 @@ struct Field {
 };
 
 struct CaseData {
-    VaryEntry entries[4];
-    int nentries;
+    VaryEntry entries[4];    // the Vary menu, then empty entries (no menu line)
     Qty row[5];              // the values between the varied quantity and TL
     Solver solver;           // phase centre in the feed aperture / no condition
     Solver solver_behind;    // phase centre behind the aperture (minimum blockage)
+
+    // Number of Vary menu entries.
+    constexpr int nentries() const {
+        int n = 0;
+        while (n < 4 && entries[n].menu_line != nullptr) ++n;
+        return n;
+    }
 };
 
 struct Catalogue {
     const char* cases_table[11];   // the last line is the " Enter case " prompt
-    Field fields[7];               // varied quantity, row values, TL
-    int nrow;                      // values between the varied quantity and TL
+    Field fields[7];               // varied quantity, row values, TL, then unused (width 0)
     CaseData cases[7];
+
+    // Number of values between the varied quantity and TL.
+    constexpr int nrow() const {
+        int n = 0;
+        while (n < 7 && fields[n].width > 0) ++n;
+        return n - 2;
+    }
 };
 
 extern const Catalogue NO_CONDITION;

@@ -19,6 +19,3 @@ struct DesignSet {
     float DF = 0;   // feed diameter (minimum blockage)
     float LP = 0;   // phase-centre depth behind the feed aperture
 };
-
-// Degrees to radians, as a single-precision constant.
-inline constexpr float DEG = 0.017453292f;

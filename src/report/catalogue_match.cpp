@@ -24,8 +24,8 @@ struct Candidate {
 };
 
 bool fixed_lines_match(const VaryEntry& e, const GeometryTable& g) {
-    if (static_cast<size_t>(e.nfixed) != g.fixed_labels.size()) return false;
-    for (int i = 0; i < e.nfixed; ++i)
+    if (static_cast<size_t>(e.nfixed()) != g.fixed_labels.size()) return false;
+    for (int i = 0; i < e.nfixed(); ++i)
         if (std::string_view(e.fixed[i].label) != g.fixed_labels[static_cast<size_t>(i)]) return false;
     // The feed-angle line appears only where the entry writes one (and is
     // left out for an angle entry of 0).
@@ -42,7 +42,7 @@ std::string describe(const Candidate& c) {
 std::vector<Qty> columns_of(const Candidate& c) {
     const CaseData& cd = c.cat->cases[c.case_no - 1];
     std::vector<Qty> cols{cd.entries[c.entry].q};
-    for (int i = 0; i < c.cat->nrow; ++i) cols.push_back(cd.row[i]);
+    for (int i = 0; i < c.cat->nrow(); ++i) cols.push_back(cd.row[i]);
     cols.push_back(Qty::TL);
     return cols;
 }
@@ -52,8 +52,8 @@ std::vector<Qty> columns_of(const Candidate& c) {
 bool fixed_label_quantity(std::string_view label, Qty& q) {
     for (const Catalogue* cat : CATALOGUES)
         for (const CaseData& cd : cat->cases)
-            for (int e = 0; e < cd.nentries; ++e)
-                for (int i = 0; i < cd.entries[e].nfixed; ++i)
+            for (int e = 0; e < cd.nentries(); ++e)
+                for (int i = 0; i < cd.entries[e].nfixed(); ++i)
                     if (label == cd.entries[e].fixed[i].label) {
                         q = cd.entries[e].fixed[i].q;
                         return true;
@@ -64,13 +64,13 @@ bool fixed_label_quantity(std::string_view label, Qty& q) {
 bool is_heading_line1(std::string_view line) {
     for (const Catalogue* cat : CATALOGUES)
         for (const CaseData& cd : cat->cases)
-            for (int e = 0; e < cd.nentries; ++e)
+            for (int e = 0; e < cd.nentries(); ++e)
                 for (const Heading& h : cd.entries[e].heading)
                     if (h.line1 && h.line2 && same_text(h.line1, line)) return true;
     return false;
 }
 
-int row_field_count(const Catalogue& cat) { return cat.nrow + 2; }
+int row_field_count(const Catalogue& cat) { return cat.nrow() + 2; }
 
 int row_width(const Catalogue& cat) {
     int w = 0;
@@ -83,7 +83,7 @@ bool identify_case(GeometryTable& g, std::string_view first_row, std::vector<std
     for (const Catalogue* cat : CATALOGUES)
         for (int k = 0; k < 7; ++k) {
             const CaseData& cd = cat->cases[k];
-            for (int e = 0; e < cd.nentries; ++e)
+            for (int e = 0; e < cd.nentries(); ++e)
                 for (int h = 0; h < 2; ++h) {
                     const Heading& hd = cd.entries[e].heading[h];
                     if (h == 1 && !hd.line1) continue;
@@ -125,9 +125,13 @@ bool identify_case(GeometryTable& g, std::string_view first_row, std::vector<std
         narrow([&](const Candidate& c) { return fixed_lines_match(c.cat->cases[c.case_no - 1].entries[c.entry], g); },
                "its fixed-value lines do not match those of the case its heading names");
     }
-    bool blockage_lines = g.has_phase_line ||
-                          std::find(g.fixed_labels.begin(), g.fixed_labels.end(), " Feed diameter:               ") !=
-                              g.fixed_labels.end();
+    // The feed diameter is a fixed value only in the minimum-blockage catalogue.
+    const auto is_feed_diameter = [](const std::string& label) {
+        Qty q;
+        return fixed_label_quantity(label, q) && q == Qty::DF;
+    };
+    bool blockage_lines =
+        g.has_phase_line || std::any_of(g.fixed_labels.begin(), g.fixed_labels.end(), is_feed_diameter);
     narrow([&](const Candidate& c) { return (c.cat == &MIN_BLOCKAGE) == blockage_lines; }, nullptr);
     if (!first_row.empty())
         narrow([&](const Candidate& c) { return static_cast<int>(rtrim(first_row).size()) == row_width(*c.cat); },
@@ -155,7 +159,7 @@ Qty fixed_quantity(const GeometryTable& g, size_t i) {
     Qty q = Qty::DM;
     if (g.cat) {
         const VaryEntry& e = g.cat->cases[g.case_no - 1].entries[g.entry];
-        if (i < static_cast<size_t>(e.nfixed) && g.fixed_labels[i] == e.fixed[i].label) return e.fixed[i].q;
+        if (i < static_cast<size_t>(e.nfixed()) && g.fixed_labels[i] == e.fixed[i].label) return e.fixed[i].q;
     }
     if (i < g.fixed_labels.size()) fixed_label_quantity(g.fixed_labels[i], q);
     return q;

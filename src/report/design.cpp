@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "constants.h"
 #include "report/catalogue_match.h"
 
 namespace {
 
 constexpr double NaN = Design::UNKNOWN;
 // Degrees to radians as the dialogue converts the feed angle.
-constexpr double DEG_TO_RAD = 0.017453292;
 
 double te_from_fd(double fd) { return 2 * std::atan(1 / (4 * fd)); }
 

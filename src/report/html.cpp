@@ -55,7 +55,7 @@ std::string geometry_section(const Table& t, size_t index) {
     const GeometryTable& g = t.g;
     const CaseData& cd = g.cat->cases[g.case_no - 1];
     std::string given, solved;
-    for (int e = 0; e < cd.nentries; ++e) given += std::string(given.empty() ? "" : ", ") + qty_symbol(cd.entries[e].q);
+    for (int e = 0; e < cd.nentries(); ++e) given += std::string(given.empty() ? "" : ", ") + qty_symbol(cd.entries[e].q);
     if (g.cat == &MIN_BLOCKAGE)
         given += g.has_phase_line ? ", the feed diameter DF and the phase-centre depth LP" : " and the feed diameter DF";
     for (size_t j = 1; j < g.columns.size(); ++j) solved += std::string(solved.empty() ? "" : ", ") + qty_symbol(g.columns[j]);

@@ -39,23 +39,31 @@ bool labelled(std::string_view s, std::string_view label, size_t width) {
     return starts_with(s, label) && s.size() > label.size() && s.size() <= label.size() + width;
 }
 
+bool labelled(std::string_view s, const LabelledValue& line) {
+    return labelled(s, line.label, static_cast<size_t>(line.value.width));
+}
+
 Classified classify(std::string_view s) {
     Classified c;
     if (s.empty()) return {Kind::Blank};
     if (s == CASSEGRAIN_LINE) return {Kind::GeoLine, -1};
     if (s == GREGORIAN_LINE) return {Kind::GeoLine, 1};
     Qty q;
-    if (s.size() > 30 && s.size() <= 39 && fixed_label_quantity(s.substr(0, 30), q)) return {Kind::Fixed};
-    if (labelled(s, ANGLE_DEG_LABEL, 9)) return {Kind::AngleDeg};
-    if (labelled(s, ANGLE_FD_LABEL, 9)) return {Kind::AngleFD};
-    if (labelled(s, PHASE_LABEL, 9)) return {Kind::Phase};
+    const size_t header_width = static_cast<size_t>(HEADER_VALUE.width);
+    if (s.size() > LABEL_WIDTH && s.size() <= LABEL_WIDTH + header_width &&
+        fixed_label_quantity(s.substr(0, LABEL_WIDTH), q))
+        return {Kind::Fixed};
+    if (labelled(s, ANGLE_DEGREES_LINE)) return {Kind::AngleDeg};
+    if (labelled(s, EFFECTIVE_FD_LINE)) return {Kind::AngleFD};
+    if (labelled(s, PHASE_CENTRE_LINE)) return {Kind::Phase};
     for (Qty e : {Qty::DM, Qty::FM, Qty::LM, Qty::DS, Qty::LS, Qty::TE})
-        if (labelled(s, qty_text(e).echo_label, 9)) return {Kind::Echo};
-    if (labelled(s, UNITS_LABEL, 4)) return {Kind::Units};
+        if (labelled(s, qty_text(e).echo_label, header_width)) return {Kind::Echo};
+    if (labelled(s, UNITS_LABEL, UNIT_NAMES[0].size())) return {Kind::Units};
     if (s == WAVELENGTHS_LINE) return {Kind::Wavelengths};
-    if (starts_with(s, BEAMWIDTH_LABEL) && s.find(" Level dB: ") != std::string_view::npos) return {Kind::Beamwidth};
-    if (labelled(s, FREQUENCY_LABEL, 10)) return {Kind::Frequency};
-    if (labelled(s, LEVEL_LABEL, 7)) return {Kind::Level};
+    if (starts_with(s, FEED_BEAMWIDTH.label) && s.find(FEED_LEVEL.label) != std::string_view::npos)
+        return {Kind::Beamwidth};
+    if (labelled(s, FREQUENCY_LINE)) return {Kind::Frequency};
+    if (labelled(s, LEVEL_LINE)) return {Kind::Level};
     for (int i = 0; i < 3; ++i)
         if (s == ANALYSIS_HEADINGS[i]) return {Kind::AnaHeading, 0, i + 1};
     return c;
@@ -224,7 +232,9 @@ struct Parser {
             read_rows(cur, index, widths, names);
             last_geo = static_cast<int>(index);
         } else {
-            read_rows(cur, index, std::vector<int>(std::begin(ANALYSIS_WIDTHS), std::end(ANALYSIS_WIDTHS)),
+            std::vector<int> widths;
+            for (const FieldFormat& f : ANALYSIS_ROW) widths.push_back(f.width);
+            read_rows(cur, index, widths,
                       {cur.a.kind == 1 ? "frequency" : cur.a.kind == 2 ? "beamwidth" : "edge taper", "PO return loss",
                        "GO return loss", "gain"});
             caption.clear();
@@ -253,9 +263,9 @@ struct Parser {
                 if (!(open && st == GeoHeader && !blank_seen)) open_geometry(n, 0);
                 GeometryTable& g = cur.g;
                 g.header_lines.emplace_back(s);
-                Cell v = parse_cell(s.substr(30));
+                Cell v = parse_cell(s.substr(LABEL_WIDTH));
                 if (c.kind == Kind::Fixed) {
-                    g.fixed_labels.emplace_back(s.substr(0, 30));
+                    g.fixed_labels.emplace_back(s.substr(0, LABEL_WIDTH));
                     g.fixed_values.push_back(v);
                 } else if (c.kind == Kind::Phase) {
                     g.has_phase_line = true;

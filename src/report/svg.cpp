@@ -1,5 +1,7 @@
 #include "report/svg.h"
 
+#include "constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -213,7 +215,7 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
     auto v = [](double x, int dec = 4) { return std::isfinite(x) ? num(x, dec) : std::string("?"); };
     std::string lines[3] = {
         "DM " + v(d.DM) + "  FM " + v(d.FM) + "  LM " + v(d.LM),
-        "DS " + v(d.DS) + "  LS " + v(d.LS) + "  TE " + v(d.TE / 0.017453292, 2) + "\u00b0",
+        "DS " + v(d.DS) + "  LS " + v(d.LS) + "  TE " + v(d.TE / double(DEG_TO_RAD), 2) + "\u00b0",
         "A " + v(d.A) + "  FS " + v(d.FS) + "  TL " + v(d.TL) + (unit.empty() ? "" : "  (" + unit + ")")};
     for (int i = 0; i < 3; ++i)
         o += "<text x=\"12\" y=\"" + num(H - TEXT + 18 + 16 * i) + "\" font-size=\"12\" font-family=\"monospace\">" +

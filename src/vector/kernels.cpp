@@ -1,5 +1,7 @@
 #include "vector/kernels.h"
 
+#include "constants.h"
+
 #include <cmath>
 
 void VLINC(float a, const Vec3& X, float b, const Vec3& Y, Vec3& Z)
@@ -65,7 +67,7 @@ void RETSP(const Vec3& X, Sph3& S)
         return;
     const float theta = std::acos(z / r);
     S[1] = theta;
-    if (theta == 0.0f || theta == 3.1415927f)
+    if (theta == 0.0f || theta == PI)
         return;  // on the axis the azimuth is defined as 0
     S[2] = std::atan2(y, x);
 }

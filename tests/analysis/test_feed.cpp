@@ -1,6 +1,6 @@
 // The Gaussian feed: beam parameter, far-field normalisation, near field and
 // rotated feeds.
-#include "analysis/driver.h"
+#include "analysis/step.h"
 #include "analysis/feed.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(Gauexp, LevelSignAndWavenumberScaling)
     const double t = 20.0 * 3.14159265358979 / 180.0;
     const double level = 20.0 * std::log10((1 + std::cos(t)) / 2 * std::exp(-double(k) * b * (1 - std::cos(t))));
     EXPECT_NEAR(level, -10.0, 1e-4);
-    // The driver's pattern exponent is 2 k b, computed independently.
+    // The sweep's pattern exponent is 2 k b, computed independently.
     EXPECT_NEAR(pattern_exponent(40.0f, -10.0f), 2.0f * k * b, 2e-5f * 2.0f * k * b);
 }
 

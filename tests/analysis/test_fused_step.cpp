@@ -6,10 +6,10 @@
 #include "analysis/block_kernels.h"
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
-#include "analysis/driver.h"
+#include "analysis/step.h"
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
 #include "test_util.h"
 

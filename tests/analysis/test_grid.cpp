@@ -4,7 +4,7 @@
 // reached through the frequency; feeds of 0.5 to 120 degrees at levels of 3
 // to 40 dB; every length unit.  Each row must print three finite numbers and
 // the physical-optics reflection coefficient must not exceed 1.
-#include "analysis/driver.h"
+#include "analysis/step.h"
 #include "analysis/feed.h"
 #include "geometry/solvers.h"
 #include "test_util.h"

@@ -3,7 +3,7 @@
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
 #include "analysis/feed.h"
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
 #include "test_util.h"
 

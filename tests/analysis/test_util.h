@@ -1,37 +1,12 @@
 #pragma once
-// Temporary directories and raw-byte access for the scratch-file tests.
+// Raw-byte access to the scratch file for its tests, with the shared
+// temporary directory and file reader.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
-// A fresh directory under the system temporary directory, removed with its
-// contents at the end of the test.
-struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vantorel-test-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = tmpl;
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const char* name) const { return path + "/" + name; }
-};
-
-inline std::vector<unsigned char> file_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+#include "files.h"
+#include "temp_dir.h"
 
 // Word w (1-based) of record n (1-based) decoded as little-endian, whatever
 // the host order.

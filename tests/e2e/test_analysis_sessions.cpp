@@ -92,12 +92,6 @@ bool has_line(const std::string& text, const std::string& line) {
     return false;
 }
 
-size_t count_of(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 std::string fixed(double v, int w, int d) {
     std::ostringstream s;
     s.setf(std::ios::fixed);

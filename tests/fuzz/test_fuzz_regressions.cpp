@@ -3,7 +3,6 @@
 // by the user's 0 or by one input-error line (after any warnings), never by
 // a crash (the sanitizer build reports what the plain build would not).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "dialogue/dialogue.h"
 #include "fuzz_limits.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,10 +26,9 @@ std::vector<fs::path> kept_inputs() {
 }
 
 TEST(FuzzRegressions, EveryKeptInputEndsCleanly) {
-    char tmpl[] = "/tmp/vantorel-replay-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    TempDir dir;
     const fs::path old = fs::current_path();
-    fs::current_path(tmpl);
+    fs::current_path(dir.path);
     for (const fs::path& p : kept_inputs()) {
         SCOPED_TRACE(p.filename().string());
         std::ifstream f(p, std::ios::binary);
@@ -51,7 +50,6 @@ TEST(FuzzRegressions, EveryKeptInputEndsCleanly) {
         }
     }
     fs::current_path(old);
-    fs::remove_all(tmpl);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ Outcome report_of(const std::string& content) {
     TempDir dir;
     write_file(dir.path / "vantorel.out", content);
     Outcome o;
-    o.status = run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " > /dev/null 2> errors.txt");
+    o.status = run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "/dev/null"}).status;
     o.errors = split_lines(read_file(dir.path / "errors.txt"));
     o.page = read_file(dir.path / "vantorel-report.html");
     o.geometry_csv = read_file(dir.path / "table-01-geometry.csv");
@@ -115,8 +115,8 @@ TEST(BadInput, AsterisksLeaveTheCellEmptyAndTheRestOfTheRow) {
 
 TEST(BadInput, MissingFileFails) {
     TempDir dir;
-    EXPECT_NE(run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " > /dev/null 2>&1"), 0);
-    EXPECT_NE(run(quoted(VANTOREL_REPORT_EXE) + " --no-such-option > /dev/null 2>&1"), 0);
+    EXPECT_NE(run_program(dir.path, {.program = VANTOREL_REPORT_EXE}).status, 0);
+    EXPECT_NE(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--no-such-option"}).status, 0);
 }
 
 TEST(FieldReading, NumbersAndWhatStandsForNoNumber) {

@@ -13,12 +13,12 @@ namespace {
 
 const char* TYPICAL_SESSION = "1\n1\n-1\n1\n1\n3\n20\n10,12,1\nyes\n10\n1\n1\n1\n20,10\n10,12,1\n0\n0\n0\n";
 
-bool have_chromium() { return run("command -v chromium > /dev/null 2>&1") == 0; }
+bool have_chromium() { return run_shell("command -v chromium > /dev/null 2>&1") == 0; }
 
 std::string chromium(const std::filesystem::path& profile) {
     return "timeout 180 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
            "--disable-background-networking --disable-component-update --disable-sync --hide-scrollbars "
-           "--user-data-dir=" + quoted(profile);
+           "--user-data-dir=" + shell_quoted(profile);
 }
 
 }  // namespace
@@ -27,12 +27,13 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     if (!have_chromium()) GTEST_SKIP() << "chromium is not installed; scripts/install-browser installs it";
     TempDir dir;
     ASSERT_EQ(run_vantorel(dir.path, TYPICAL_SESSION), 0);
-    ASSERT_EQ(run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " > /dev/null"), 0);
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "/dev/null"}).status, 0);
     std::string url = "file://" + (dir.path / "vantorel-report.html").string();
 
     std::filesystem::create_directories(dir.path / "profile-dom");
-    ASSERT_EQ(run(chromium(dir.path / "profile-dom") + " --dump-dom " + quoted(std::filesystem::path(url)) + " > " +
-                  quoted(dir.path / "dom.html") + " 2> /dev/null"), 0);
+    ASSERT_EQ(run_shell(chromium(dir.path / "profile-dom") + " --dump-dom " + shell_quoted(std::filesystem::path(url)) +
+                        " > " + shell_quoted(dir.path / "dom.html") + " 2> /dev/null"),
+              0);
     std::string dom = read_file(dir.path / "dom.html");
 
     // The page's measuring script lists "class index width height" for
@@ -61,8 +62,10 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     std::filesystem::path shot = shots / "report-typical-run.png";
     std::filesystem::remove(shot);
     std::filesystem::create_directories(dir.path / "profile-shot");
-    ASSERT_EQ(run("cd " + quoted(dir.path) + " && " + chromium(dir.path / "profile-shot") + " --screenshot=" +
-                  quoted(shot) + " --window-size=1200,3000 " + quoted(std::filesystem::path(url)) + " > /dev/null 2>&1"), 0);
+    ASSERT_EQ(run_shell("cd " + shell_quoted(dir.path) + " && " + chromium(dir.path / "profile-shot") +
+                        " --screenshot=" + shell_quoted(shot) + " --window-size=1200,3000 " +
+                        shell_quoted(std::filesystem::path(url)) + " > /dev/null 2>&1"),
+              0);
     std::string png = read_file(shot);
     ASSERT_GT(png.size(), 20000u) << "a page with charts is more than a blank screenshot";
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));

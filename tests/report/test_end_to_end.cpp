@@ -65,7 +65,9 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
     TempDir dir;
     ASSERT_EQ(run_vantorel(dir.path, SESSION), 0) << read_file(dir.path / "errors.txt");
     // Default input and output: vantorel.out and the current directory.
-    ASSERT_EQ(run("cd " + quoted(dir.path) + " && " + quoted(VANTOREL_REPORT_EXE) + " > report.txt 2> report-errors.txt"), 0);
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt", .err_file = "report-errors.txt"})
+                  .status,
+              0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");
     std::string page = read_file(dir.path / "vantorel-report.html");
 
@@ -115,8 +117,8 @@ TEST(ReportOfRealRun, WritesIntoTheOutputDirectoryFromANamedFile) {
     TempDir dir;
     ASSERT_EQ(run_vantorel(dir.path, SESSION), 0);
     std::filesystem::rename(dir.path / "vantorel.out", dir.path / "run.out");
-    ASSERT_EQ(run(quoted(VANTOREL_REPORT_EXE) + " " + quoted(dir.path / "run.out") + " -o " +
-                  quoted(dir.path / "report") + " > /dev/null 2>&1"), 0);
+    const std::string args = shell_quoted(dir.path / "run.out") + " -o " + shell_quoted(dir.path / "report");
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = args, .out_file = "/dev/null"}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path / "report" / "vantorel-report.html"));
     EXPECT_TRUE(std::filesystem::exists(dir.path / "report" / "table-05-geometry.csv"));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "table-01-geometry.csv"));

@@ -1,23 +1,16 @@
-#include "analysis/driver.h"
+#include "analysis/step.h"
 
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
 #include "analysis/fused_step.h"
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
+#include "constants.h"
 
 #include <cmath>
 
-namespace {
-constexpr float PI = 3.1415927f;
-constexpr float DEG = 0.017453292f;
-constexpr float LOG10E = 0.4342945f;
-constexpr float C_LIGHT = 0.2997925f;  // metres times GHz
-constexpr float KAPPA_P = 0.182637f;   // sqrt(4 pi / eta0): on-axis field to power gain
-}  // namespace
-
 float pattern_exponent(float BW, float L)
 {
-    const float thb = BW / 2.0f * DEG;
+    const float thb = BW / 2.0f * DEG_TO_RAD;
     const float ct = std::cos(thb);
     const float num = std::fabs(L) / 20.0f + 2.0f * std::log10(std::cos(thb / 2.0f));
     return 2.0f * num / ((1.0f - ct) * LOG10E);
@@ -38,7 +31,7 @@ bool feed_exists(float BW, float L)
 
 float obliquity_loss(float BW)
 {
-    const float ct = std::cos(BW / 2.0f * DEG);
+    const float ct = std::cos(BW / 2.0f * DEG_TO_RAD);
     return -20.0f * std::log10((1.0f + ct) / 2.0f);
 }
 
@@ -88,7 +81,7 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     const float r = d.LS * unit_factor;
     cfloat Eth, Eph;
     GAUPAN(feed, r, 0.0f, 0.0f, Eth, Eph);
-    const float kr = KAPPA_P * r;
+    const float kr = KAPPA_PRIME * r;
     const float g = (Eth.real() * Eth.real() + Eth.imag() * Eth.imag()) * (kr * kr);
 
     StepResult out;

@@ -1,4 +1,4 @@
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 
 #include "analysis/block_kernels.h"
 
@@ -8,7 +8,6 @@
 #include <cmath>
 
 namespace {
-constexpr float PI = 3.1415927f;
 }
 
 void DURGEO(float DM, float DS, float fd_main, float fd_eff, int type, float& As, float& Bs, Vec3& O, Vec3& F)

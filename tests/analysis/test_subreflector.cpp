@@ -1,6 +1,7 @@
 // Rebuilding the subreflector conic and sampling it into point records.
-#include "analysis/geometry.h"
+#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "reference_design.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +11,26 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
 constexpr float DEG = 0.017453292f;
 
-// Designs solved by hand from DM = 10, LM = 1, LS = 3, TE = 20 degrees
-// (t = tan 10, s = sin 20): FS = LS (T DM - 4 LM t)/(2 T DM + 8 LS t),
-// FM = 2 FS + LM, A = LS - FS, DS = 4 A /(1/s + T (DM^2 + 16 FM^2)/(8 FM DM)).
-struct Design { int type; float DM, FM, FS, A, DS; const char* what; };
+// The reference designs, solved by hand from DM = 10, LM = 1, LS = 3,
+// TE = 20 degrees.
+struct Design { int type; ReferenceDesign d; const char* what; };
 const Design designs[] = {
-    {HYPERBOLOID, 10.0f, 5.073518f, 2.036759f, 0.963241f, 2.317261f, "Cassegrain"},
-    {ELLIPSOID, 10.0f, 3.301440f, 1.150720f, 1.849280f, 1.866680f, "Gregorian"},
+    {HYPERBOLOID, CASSEGRAIN_REFERENCE, "Cassegrain"},
+    {ELLIPSOID, GREGORIAN_REFERENCE, "Gregorian"},
 };
 constexpr float TE = 20.0f * DEG;
 
 TEST(Durgeo, RebuildsTheDesignConicWithTheRimUnderTheFeedAngle)
 {
     const float unit = 0.3048f;  // feet
-    for (const auto& d : designs) {
-        SCOPED_TRACE(d.what);
+    for (const auto& [type, d, what] : designs) {
+        SCOPED_TRACE(what);
         const float fd_eff = 1.0f / (4.0f * std::tan(TE / 2.0f));
         float As, Bs;
         Vec3 O, F;
-        DURGEO(d.DM * unit, d.DS * unit, d.FM / d.DM, fd_eff, d.type, As, Bs, O, F);
+        DURGEO(d.DM * unit, d.DS * unit, d.FM / d.DM, fd_eff, type, As, Bs, O, F);
 
         // The feed and the main focus are the foci: O midway, F at O - c.
         const float c = O[2] - F[2];
@@ -48,7 +47,7 @@ TEST(Durgeo, RebuildsTheDesignConicWithTheRimUnderTheFeedAngle)
         // under the feed half angle.  Tolerance: a few ulp of the angle after
         // the conic round trip.
         const float rho = d.DS * unit / 2.0f;
-        const float root = d.type == HYPERBOLOID ? 1.0f + rho * rho / (Bs * Bs) : 1.0f - rho * rho / (Bs * Bs);
+        const float root = type == HYPERBOLOID ? 1.0f + rho * rho / (Bs * Bs) : 1.0f - rho * rho / (Bs * Bs);
         const float z = As * std::sqrt(root);
         EXPECT_NEAR(std::atan2(rho, z + c), TE, 2e-6f);
     }

@@ -1,7 +1,8 @@
 // One analysis step end to end: physics sanity of the three printed numbers.
-#include "analysis/driver.h"
+#include "analysis/step.h"
 #include "analysis/feed.h"
 #include "geometry/solvers.h"
+#include "reference_design.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,16 @@
 
 namespace {
 
-// DM = 10, LM = 1, LS = 3, TE = 20 degrees, solved by hand (see the geometry
-// tests) for both reflector types; lengths in feet.
-const AnalysisDesign cassegrain{10.0f, 5.073518f, 2.036759f, 0.963241f, 20.0f * 0.017453292f, 3.0f, 2.317261f};
-const AnalysisDesign gregorian{10.0f, 3.301440f, 1.150720f, 1.849280f, 20.0f * 0.017453292f, 3.0f, 1.866680f};
+// The reference designs, lengths in feet.
+AnalysisDesign analysis_design(const ReferenceDesign& r)
+{
+    return {.DM = r.DM, .FM = r.FM, .FS = r.FS, .A = r.A, .TE = r.TE_deg * 0.017453292f, .LS = r.LS, .DS = r.DS};
+}
+const AnalysisDesign cassegrain = analysis_design(CASSEGRAIN_REFERENCE);
+const AnalysisDesign gregorian = analysis_design(GREGORIAN_REFERENCE);
 constexpr float FEET = 0.3048f;
 
-struct DriverTest : ::testing::Test {
+struct AnalysisStep : ::testing::Test {
     TempDir dir;
     ScratchFile file{dir.file("subrf.cur")};
     Feed feed;
@@ -28,7 +32,7 @@ struct DriverTest : ::testing::Test {
     }
 };
 
-TEST_F(DriverTest, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge)
+TEST_F(AnalysisStep, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge)
 {
     // Subreflector 12 to 94 wavelengths across (2.3 ft at 5..40 GHz).  The
     // vertex echo dominates an electrically large subreflector, so PO and GO
@@ -45,28 +49,34 @@ TEST_F(DriverTest, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge)
     }
 }
 
-TEST_F(DriverTest, GainIsTheNearFieldGainAtTheVertex)
+TEST_F(AnalysisStep, GainIsTheNearFieldGainAtTheVertex)
 {
+    // On its axis the field of a Gaussian beam of Rayleigh distance b falls
+    // as 1/sqrt(1 + (z/b)^2), so at the vertex, z = LS, the gain is the
+    // beam's directivity D times u^2/(1 + u^2), u = LS/b: below D, and closer
+    // to it at the higher frequency, where the vertex lies more Rayleigh
+    // distances out (u = 3.1 at 3 GHz, 12.4 at 12 GHz).  The feed is
+    // normalised at R = 200 b/pi, not at infinity, which raises the gain by
+    // the factor 1 + (b/R)^2 (0.001 dB).  b from the definition of the
+    // beamwidth (the far field 10 dB down at 20 degrees) and D of the
+    // pattern, both in double.  Tolerance 1e-4 dB: float rounding and
+    // kappa' = 0.182637 against kappa = 0.1826374 (2e-5 dB).
     for (float f : {3.0f, 12.0f}) {
+        SCOPED_TRACE(f);
         const StepResult r = step(cassegrain, f);
-        // The feed block as the step left it.
         const float k = 2.0f * 3.1415927f * f / 0.2997925f;
-        EXPECT_EQ(feed.patg.bE, GAUEXP(k, 40.0f, 10.0f));
-        EXPECT_EQ(feed.patg.bH, feed.patg.bE);
-        EXPECT_EQ(feed.patg.Cn, GAUNORM(feed));
-        EXPECT_EQ(feed.patg.s, 0.0f);
-        // 10 log10 (kappa' r |E_theta|)^2 on the axis at r = LS; 1e-4 dB.
-        const float r_m = 3.0f * FEET;
-        cfloat Eth, Eph;
-        GAUPAN(feed, r_m, 0.0f, 0.0f, Eth, Eph);
-        const double g = std::pow(0.182637 * r_m * double(std::abs(Eth)), 2);
-        EXPECT_NEAR(r.gain, 10 * std::log10(g), 1e-4);
-        // Below the directivity of the beam, since LS is only a few b away.
         EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(2.0 * k * feed.patg.bE)));
+
+        const double t = 20.0 * 3.14159265358979 / 180.0;
+        const double b = (0.5 + std::log10((1 + std::cos(t)) / 2)) / (k * (1 - std::cos(t)) / std::log(10.0));
+        const double D = half_space_directivity(2.0 * k * b);
+        const double u = 3.0 * FEET / b;
+        const double far = 1 + std::pow(3.14159265358979 / 200, 2);
+        EXPECT_NEAR(r.gain, 10 * std::log10(D * u * u / (1 + u * u) * far), 1e-4);
     }
 }
 
-TEST_F(DriverTest, AboveFourHundredWavelengthsOnlyGeometricalOptics)
+TEST_F(AnalysisStep, AboveFourHundredWavelengthsOnlyGeometricalOptics)
 {
     const StepResult small = step(cassegrain, 10.0f);
     const auto before = file_bytes(file.path);
@@ -77,7 +87,7 @@ TEST_F(DriverTest, AboveFourHundredWavelengthsOnlyGeometricalOptics)
     EXPECT_NEAR(big.go_rl - small.go_rl, 20 * std::log10(171.0f / 10.0f), 0.1f);
 }
 
-TEST_F(DriverTest, SampleSpacingQuarterUpToHundredWavelengths)
+TEST_F(AnalysisStep, SampleSpacingQuarterUpToHundredWavelengths)
 {
     // The first ring lies at half the ring width, which is close to the
     // spacing: about lambda/8 up to 100 wavelengths, lambda/4 above.
@@ -93,7 +103,7 @@ TEST_F(DriverTest, SampleSpacingQuarterUpToHundredWavelengths)
     }
 }
 
-TEST_F(DriverTest, WavelengthUnitsMatchMetresAtOneMetreWavelength)
+TEST_F(AnalysisStep, WavelengthUnitsMatchMetresAtOneMetreWavelength)
 {
     // Lengths in wavelengths are taken as metres by PO and with a wavelength
     // of 1 by GO: the two readings coincide at f = c' = 0.2997925 GHz.
@@ -106,7 +116,6 @@ TEST_F(DriverTest, WavelengthUnitsMatchMetresAtOneMetreWavelength)
     // At twice the frequency GO in wavelengths still sees a wavelength of 1.
     EXPECT_NE(step(d, 0.599585f, 1.0f, true).go_rl, step(d, 0.599585f, 1.0f, false).go_rl);
 }
-
 
 // Narrow feeds and high edge tapers on three designs in inches: the typical
 // Cassegrain (DM 10, LM 1, LS 3, TE 20 degrees), a minimum-blockage
@@ -125,7 +134,7 @@ std::vector<NarrowCase> narrow_cases(const std::vector<float>& typical_f, const 
 {
     const float DEG = 0.017453292f;
     std::vector<NarrowCase> v;
-    const AnalysisDesign typical{10.0f, 5.073518f, 2.036759f, 0.963241f, 20.0f * DEG, 3.0f, 2.317261f};
+    const AnalysisDesign typical = cassegrain;
     for (float f : typical_f)
         for (float BW : {8.0f, 6.0f})
             v.push_back({"typical Cassegrain, beamwidth at 10 dB", typical, f, BW, 10.0f});
@@ -143,7 +152,7 @@ std::vector<NarrowCase> narrow_cases(const std::vector<float>& typical_f, const 
     return v;
 }
 
-TEST_F(DriverTest, NarrowBeamsAndHighTapersGiveFiniteRows)
+TEST_F(AnalysisStep, NarrowBeamsAndHighTapersGiveFiniteRows)
 {
     constexpr float INCH = 0.0254f;
     for (const NarrowCase& c : narrow_cases({10, 11, 12}, {10}, {12})) {
@@ -161,7 +170,7 @@ TEST_F(DriverTest, NarrowBeamsAndHighTapersGiveFiniteRows)
     }
 }
 
-TEST_F(DriverTest, NarrowBeamsPhysicalOpticsNearGeometricalOptics)
+TEST_F(AnalysisStep, NarrowBeamsPhysicalOpticsNearGeometricalOptics)
 {
     // Subreflectors of 10 to 80 wavelengths (the typical design at 60 to
     // 400 GHz, the others at 1 to 4 times their frequency).  The GO

@@ -2,7 +2,8 @@
 #include "analysis/feed.h"
 #include "analysis/scratch.h"
 
-// The computation of one step of the return-loss analysis.  No console or
+// The computation of one step of the return-loss analysis, which the analysis
+// driver (SUBRRF, in the dialogue) runs for every swept value.  No console or
 // file text: the analysis dialogue prints what this returns.
 
 // Exponent Q of the power pattern ((1 + cos t)/2)^2 exp(-Q (1 - cos t)) that
