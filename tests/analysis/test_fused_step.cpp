@@ -11,6 +11,7 @@
 #include "analysis/fused_step.h"
 #include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "reference_design.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,14 @@ constexpr float PI = 3.1415927f;
 constexpr float C_LIGHT = 0.2997925f;  // metres times GHz
 constexpr float FEET = 0.3048f;
 
-// DM = 10 ft, LM = 1 ft, LS = 3 ft, feed half angle 20 degrees, both types;
-// a feed of 40 degrees at 10 dB.
-const AnalysisDesign cassegrain{10.0f, 5.073518f, 2.036759f, 0.963241f, 20.0f * 0.017453292f, 3.0f, 2.317261f};
-const AnalysisDesign gregorian{10.0f, 3.301440f, 1.150720f, 1.849280f, 20.0f * 0.017453292f, 3.0f, 1.866680f};
+// The reference designs in feet and the reference feed (40 degrees at 10 dB).
+AnalysisDesign analysis_design(const ReferenceDesign& r)
+{
+    return {.DM = r.DM, .FM = r.FM, .FS = r.FS, .A = r.A, .TE = r.TE_deg * 0.017453292f, .LS = r.LS, .DS = r.DS};
+}
+const AnalysisDesign cassegrain = analysis_design(CASSEGRAIN_REFERENCE);
+const AnalysisDesign gregorian = analysis_design(GREGORIAN_REFERENCE);
+constexpr float BW = REFERENCE_BEAMWIDTH_DEG, LEVEL = REFERENCE_LEVEL_DB;
 
 // The sampling and the feed of one step at f GHz, as the driver sets them up
 // (spacing a quarter wavelength), optionally shifted laterally.
@@ -48,7 +53,7 @@ struct StepSetup {
         Vec3 O, F;
         DURGEO(d.DM * FEET, d.DS * FEET, d.FM / d.DM, fd_eff, type, As, Bs, O, F);
         g = {d.DS * FEET, As, Bs, x0, y0, type, O, (C_LIGHT / f_GHz) / 4.0f};
-        feed = make_feed(k, 40.0f, 10.0f, F, IDENTITY3);
+        feed = make_feed(k, BW, LEVEL, F, IDENTITY3);
     }
 };
 
@@ -180,7 +185,7 @@ TEST(FusedStep, OneAndTwoWorkersGiveTheSameRowsBitForBit)
             ASSERT_EQ(analysis_threads(), w + 1);
             ScratchFile f(dir.file(w == 0 ? "one.cur" : "two.cur"));
             Feed feed;
-            r[w] = analysis_step(*d, FEET, false, 20.0f, 40.0f, 10.0f, feed, f);
+            r[w] = analysis_step(*d, FEET, false, 20.0f, BW, LEVEL, feed, f);
             bytes[w] = file_bytes(f.path);
         }
         ASSERT_GT(le_word(bytes[0], 1, 1), static_cast<std::uint32_t>(2 * BLOCK_RECORDS));
@@ -258,7 +263,7 @@ TEST(FusedStep, FileAgreesWithTheFileOfTheScalarStep)
         TempDir dir;
         ScratchFile f(dir.file("subrf.cur"));
         Feed feed;
-        const StepResult r = analysis_step(*c.d, FEET, false, c.f, 40.0f, 10.0f, feed, f);
+        const StepResult r = analysis_step(*c.d, FEET, false, c.f, BW, LEVEL, feed, f);
         const auto got = file_bytes(f.path);
         const int N = static_cast<int>(le_word(want, 1, 1));
         expect_same_file_within(got, want, 1e-5f * largest_current(want, N));
