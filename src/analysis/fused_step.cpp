@@ -18,7 +18,9 @@ int analysis_threads()
         if (end != v && *end == '\0' && n >= 1 && n <= 64)
             return static_cast<int>(n);
     }
-    return std::max(1u, std::thread::hardware_concurrency());
+    // At most 4 by default: each worker holds 0.8 MB of buffers, and the
+    // writes to the one file do not go faster with more.
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
 cfloat reflection_from_sum(const cdouble& S)

@@ -18,7 +18,7 @@
 // block order, so the result does not depend on the number of workers.
 
 // Number of workers: VANTOREL_THREADS when it is a whole number from 1 to
-// 64, otherwise the processor count (at least 1).
+// 64, otherwise the processor count, at least 1 and at most 4.
 int analysis_threads();
 
 // Receives the finished records of a block: record number of the first,

@@ -230,6 +230,7 @@ TEST(FusedStep, WorkerCountFromTheEnvironment)
     ::unsetenv("VANTOREL_THREADS");
     const int machine = analysis_threads();
     EXPECT_GE(machine, 1);
+    EXPECT_LE(machine, 4);
     struct Case { const char* value; int want; };
     for (const Case& c : {Case{"1", 1}, Case{"2", 2}, Case{"64", 64}, Case{"0", machine}, Case{"65", machine},
                           Case{"-1", machine}, Case{"2x", machine}, Case{"", machine}, Case{"two", machine}}) {
