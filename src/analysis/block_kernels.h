@@ -17,8 +17,9 @@
 // between instruction sets only through the sine, cosine and exponential,
 // which are evaluated by vector polynomials instead of the C library.
 //
-// The arrays are padded to whole vectors: lanes past `count` are computed
-// on whatever they hold and never copied out.
+// The kernels run over whole vectors of up to 16 lanes: the input lanes
+// past `count`, up to the next multiple of 16, are cleared first; what is
+// computed in them is never copied out or summed.
 
 using cdouble = std::complex<double>;
 
