@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 void flush(Console& c) {
     c.out.flush();
@@ -14,6 +15,12 @@ void flush(Console& c) {
 }
 
 void prompt(Console& c, std::string_view text) {
+    if (c.terminal) {
+        // The line reader shows it, with the answer typed after it.
+        c.asking += text;
+        flush(c);
+        return;
+    }
     c.out << text;
     flush(c);
 }
@@ -54,85 +61,119 @@ bool row_allowed(Console& c) {
 
 namespace {
 
-// Reads the next input line; end of input is an error naming what was wanted.
-std::string next_line(Console& c, const char* wanted) {
+// Reads the next input line (shown_prompt before it at a terminal); false
+// at the end of the input.
+bool next_line(Console& c, const std::string& shown_prompt, std::string& line) {
     flush(c);
-    std::string line;
-    if (!std::getline(c.in, line)) {
-        throw InputError("input ended after line " + std::to_string(c.lines_read) + ": expected " +
-                         wanted);
+    if (c.terminal) {
+        if (!c.terminal(shown_prompt, line)) return false;
+    } else if (!std::getline(c.in, line)) {
+        return false;
     }
     ++c.lines_read;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    return true;
+}
+
+// The end of the input where an answer is still wanted ends the run.  At a
+// terminal the cursor stands after the prompt: the report that follows on
+// standard error starts with a line end of its own there (not on standard
+// output, which may reach the terminal later through a pipe).
+[[noreturn]] void input_ended(Console& c, const char* wanted) {
+    flush(c);
+    if (c.terminal && c.err != nullptr) *c.err << '\n';
+    throw InputError("input ended after line " + std::to_string(c.lines_read) + ": expected " + wanted);
 }
 
 bool is_separator(char ch) { return ch == ' ' || ch == '\t' || ch == ',' || ch == '\r'; }
 
-[[noreturn]] void bad_token(const Console& c, const std::string& token, const char* wanted) {
+// "expected W, found "T"": one readable line whatever bytes were typed.
+std::string bad_token_report(const std::string& token, const char* wanted) {
     std::string shown = token.size() > 40 ? token.substr(0, 40) + "..." : token;
-    // The report is one readable line whatever bytes were typed.
     for (char& ch : shown)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
-    throw InputError("input line " + std::to_string(c.lines_read) + ": expected " + wanted +
-                     ", found \"" + shown + "\"");
+    return std::string("expected ") + wanted + ", found \"" + shown + "\"";
 }
 
 // Collects n tokens, starting on a new line and going on over further
 // lines; the rest of the last line used is dropped.  Each token is handed
-// to parse(token, index) as soon as it is complete, so that a bad one is
-// reported with the line it stands on.
+// to parse(token, index) as soon as it is complete; parse returns what was
+// expected instead when it cannot take the token, so that a bad one is
+// reported with the line it stands on.  Scripted input ends the run there;
+// at a terminal the report goes to the screen and the read starts over
+// under its own prompt.  Returns false when the input ends first.
 template <typename Parse>
-void read_tokens(Console& c, int n, const char* wanted, Parse parse) {
+bool read_tokens(Console& c, int n, Parse parse) {
+    const std::string asked = std::exchange(c.asking, std::string());
     int got = 0;
     while (got < n) {
-        std::string line = next_line(c, wanted);
+        // A read not yet begun shows its prompt (again after a blank line);
+        // the lines that continue it show none.
+        std::string line;
+        if (!next_line(c, got == 0 ? asked : std::string(), line)) return false;
         size_t i = 0;
         while (got < n) {
             while (i < line.size() && is_separator(line[i])) ++i;
             if (i >= line.size()) break;
             size_t j = i;
             while (j < line.size() && !is_separator(line[j])) ++j;
-            parse(line.substr(i, j - i), got);
+            const std::string token = line.substr(i, j - i);
+            if (const char* expected = parse(token, got)) {
+                const std::string report = bad_token_report(token, expected);
+                if (!c.terminal || c.err == nullptr)
+                    throw InputError("input line " + std::to_string(c.lines_read) + ": " + report);
+                *c.err << "vantorel: " << report << '\n' << std::flush;
+                got = 0;
+                break;
+            }
             ++got;
             i = j;
         }
     }
+    return true;
 }
 
-int parse_int(const Console& c, const std::string& token) {
+const char* parse_int(const std::string& token, int& value) {
     const char* s = token.c_str();
     size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-    if (s[i] == '\0') bad_token(c, token, "a whole number");
+    if (s[i] == '\0') return "a whole number";
     for (size_t k = i; k < token.size(); ++k)
-        if (s[k] < '0' || s[k] > '9') bad_token(c, token, "a whole number");
+        if (s[k] < '0' || s[k] > '9') return "a whole number";
     errno = 0;
     long long v = std::strtoll(s, nullptr, 10);
     if (errno == ERANGE || v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-        bad_token(c, token, "a whole number within range");
-    return static_cast<int>(v);
+        return "a whole number within range";
+    value = static_cast<int>(v);
+    return nullptr;
 }
 
-float parse_real(const Console& c, const std::string& token) {
+const char* parse_real(const std::string& token, float& value) {
     // Exponents may be written with D as well as E; hexadecimal is not a
     // number an engineer types.
     std::string t = token;
     for (char& ch : t) {
         if (ch == 'd' || ch == 'D') ch = 'e';
-        if (ch == 'x' || ch == 'X') bad_token(c, token, "a number");
+        if (ch == 'x' || ch == 'X') return "a number";
     }
     char* end = nullptr;
     float v = std::strtof(t.c_str(), &end);
-    if (end == t.c_str() || end != t.c_str() + t.size()) bad_token(c, token, "a number");
-    return v;
+    if (end == t.c_str() || end != t.c_str() + t.size()) return "a number";
+    value = v;
+    return nullptr;
 }
 
 }  // namespace
 
-int read_int(Console& c) {
+std::optional<int> read_int_or_end(Console& c) {
     int v = 0;
-    read_tokens(c, 1, "a whole number", [&](const std::string& t, int) { v = parse_int(c, t); });
+    if (!read_tokens(c, 1, [&](const std::string& t, int) { return parse_int(t, v); })) return std::nullopt;
     return v;
+}
+
+int read_int(Console& c) {
+    std::optional<int> v = read_int_or_end(c);
+    if (!v) input_ended(c, "a whole number");
+    return *v;
 }
 
 float read_real(Console& c) {
@@ -143,10 +184,15 @@ float read_real(Console& c) {
 
 void read_reals(Console& c, float* values, int n) {
     const char* wanted = n == 1 ? "a number" : n == 2 ? "two numbers" : "three numbers";
-    read_tokens(c, n, wanted, [&](const std::string& t, int k) { values[k] = parse_real(c, t); });
+    if (!read_tokens(c, n, [&](const std::string& t, int k) { return parse_real(t, values[k]); }))
+        input_ended(c, wanted);
 }
 
-std::string read_text(Console& c) { return next_line(c, "an answer"); }
+std::string read_text(Console& c) {
+    std::string line;
+    if (!next_line(c, std::exchange(c.asking, std::string()), line)) input_ended(c, "an answer");
+    return line;
+}
 
 std::string fixed(float value, int w, int d) {
     // A zero has no sign: -0.0 (for example -20 log10 of exactly 1) prints

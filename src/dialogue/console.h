@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -28,14 +30,23 @@ struct RunLimits {
     float max_electrical_size = 0;   // wavelengths across an analysed subreflector
 };
 
+// A person typing at a terminal: shows the prompt, reads one line of
+// answer (without its line end) and returns false at the end of input.
+using LineReader = std::function<bool(const std::string& prompt, std::string& line)>;
+
 struct Console {
-    std::istream& in;       // the keyboard
+    std::istream& in;       // the keyboard (scripted input)
     std::ostream& out;      // the screen
     std::ostream& file;     // vantorel.out
     long lines_read = 0;    // input lines consumed so far, for error reports
     RunLimits limits{};
     long rows_done = 0;     // rows counted against limits.max_rows
     std::ostream* err = nullptr;  // standard error, for warnings (none when null)
+    // Set when a person types at a terminal: answers come from it instead
+    // of `in`, the prompt is shown by it, and an answer the prompt cannot
+    // take is reported on *err and asked again.
+    LineReader terminal{};
+    std::string asking{};   // the prompt whose answer is read next
 };
 
 // Whether one more table row or sweep step may run under c.limits (always
@@ -43,6 +54,8 @@ struct Console {
 bool row_allowed(Console& c);
 
 // A prompt: the text without a line end; the answer is typed after it.
+// At a terminal the text is kept and shown by the next read, again after
+// a bad answer.
 void prompt(Console& c, std::string_view text);
 // Whole lines to the screen, to the output file, or to both (screen first).
 void con_line(Console& c, std::string_view text);
@@ -63,8 +76,13 @@ std::string number_text(float value);
 // Free-format reads.  Every read starts on a new input line; numbers are
 // separated by blanks, commas or line ends; a read of several numbers goes
 // on over further lines; the rest of the last line used is discarded; an
-// empty line gives nothing.  A menu choice is a whole number.
+// empty line gives nothing.  A menu choice is a whole number.  Scripted
+// input that the read cannot take ends the run (InputError); at a terminal
+// the read reports it and starts over, dropping the numbers already typed.
+// The end of the input ends the run in both.
 int read_int(Console& c);
+// A menu choice, or nothing when the input ends before one is typed.
+std::optional<int> read_int_or_end(Console& c);
 float read_real(Console& c);
 void read_reals(Console& c, float* values, int n);
 // One whole line of text (the yes/no answer).

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "dialogue/session.h"
 
-int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits,
+                 LineReader terminal) {
     std::ofstream file("vantorel.out", std::ios::out | std::ios::trunc);
     if (!file) {
         err << "vantorel: cannot create vantorel.out: " << std::strerror(errno) << '\n';
@@ -16,6 +18,7 @@ int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const R
     Console con{in, out, file};
     con.limits = limits;
     con.err = &err;
+    con.terminal = std::move(terminal);
     Session s{con, {}, {}};
     int status = 0;
     try {

@@ -6,10 +6,13 @@
 // The whole program: opens "vantorel.out" in the current directory, runs the
 // top-level loop on the given keyboard and screen, and reports a fatal error
 // (bad input, an unwritable file) as one line on err.  Returns the exit
-// status: 0 after the user stops, 2 for bad or missing input, 3 for a file
-// or console that cannot be written.  limits bounds the work of the run
-// (for bulk runs of arbitrary input; unbounded by default).
-int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits = {});
+// status: 0 after the user stops (0 or the end of the input at the blockage
+// prompt), 2 for bad or missing input, 3 for a file or console that cannot
+// be written.  limits bounds the work of the run (for bulk runs of arbitrary
+// input; unbounded by default).  terminal, when set, is a person typing:
+// answers come from it instead of `in`, and a bad one is asked again.
+int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits = {},
+                 LineReader terminal = {});
 
 // Exit statuses.
 inline constexpr int EXIT_BAD_INPUT = 2;

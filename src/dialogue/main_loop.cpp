@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "constants.h"
@@ -230,7 +231,14 @@ void main_loop(Session& s) {
     DesignSet& d = s.d;
     for (;;) {
         prompt(c, " Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage ");
-        int blockage = read_int(c);
+        const std::optional<int> answer = read_int_or_end(c);
+        if (!answer) {
+            // The end of the input here stops the run as 0 does; the line
+            // is ended so that what follows starts on a fresh one.
+            con_line(c, "");
+            return;
+        }
+        const int blockage = *answer;
         if (blockage == 0) return;
         const Catalogue* cat = blockage == 1 ? &NO_CONDITION : blockage == 2 ? &MIN_BLOCKAGE : nullptr;
         if (cat != nullptr) {

@@ -12,7 +12,8 @@ struct Session {
     DriverSettings drv;
 };
 
-// The main loop, run until the blockage answer 0.
+// The main loop, run until the blockage answer 0 or the end of the input
+// at the blockage prompt.
 void main_loop(Session& s);
 
 // Yes/no answer: 1 yes, -1 no, 0 neither; stored in answer as well.

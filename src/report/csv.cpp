@@ -1,6 +1,7 @@
 #include "report/csv.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "report/catalogue_match.h"
 
@@ -31,6 +32,7 @@ std::vector<std::string> column_titles(const Table& t) {
             if (!c.unit.empty()) title += " (" + c.unit + ")";
             titles.push_back(title);
         }
+        titles.insert(titles.end(), std::begin(EFFICIENCY_TITLES), std::end(EFFICIENCY_TITLES));
     } else {
         const char* swept[] = {"Frequency (GHz)", "Feed beamwidth (deg)", "Edge taper (dB)"};
         titles.push_back(t.a.kind >= 1 && t.a.kind <= 3 ? swept[t.a.kind - 1] : "Swept value");
@@ -49,12 +51,25 @@ std::string table_csv(const Table& t) {
     }
     out += "\n";
     const auto& rows = t.kind == Table::Geometry ? t.g.rows : t.a.rows;
-    for (const auto& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
         for (size_t j = 0; j < row.size(); ++j) {
             const Cell& c = row[j];
             bool value = c.kind == Cell::Number || c.kind == Cell::NotANumber || c.kind == Cell::Infinite;
+            if (t.kind == Table::Analysis && j == 1 && i < t.a.po_not_computed.size() && t.a.po_not_computed[i])
+                value = false;
             if (j) out += ',';
             if (value) out += csv_cell(c.text);
+        }
+        if (t.kind == Table::Geometry) {
+            // The four factors, or four empty cells for a row without efficiency.
+            bool ok = i < t.g.efficiency.size() && t.g.efficiency[i].ok;
+            const Efficiency e = ok ? t.g.efficiency[i].e : Efficiency{};
+            for (double v : {e.spillover, e.taper, e.blockage, e.aperture}) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, ",%.6f", v);
+                out += ok ? buf : ",";
+            }
         }
         out += "\n";
     }

@@ -88,3 +88,61 @@ bool drawable(const Design& d) {
     if (d.T != 1 && d.T != -1) return false;
     return known(sub_surface_z(d, d.DS / 2));
 }
+
+namespace {
+
+// sin of the angle between the lines from the main focus to the
+// subreflector rim and to the main reflector rim; 0 when aligned.
+double rim_misalignment(const Design& d) {
+    EdgeRay e = edge_ray(d);
+    double uz = e.sub_rim.z - d.FM, ur = e.sub_rim.r, vz = e.main_rim.z - d.FM, vr = e.main_rim.r;
+    return (uz * vr - ur * vz) / (std::hypot(uz, ur) * std::hypot(vz, vr));
+}
+
+double total_length_error(const Design& d) {
+    return d.T == 1 ? d.TL - (d.LM + d.LS)
+                    : d.TL - (d.A * std::sqrt(d.DS * d.DS / (4 * (d.FS * d.FS - d.A * d.A)) + 1) + d.FM - d.FS);
+}
+
+struct Relation {
+    const char* name;
+    double (*residual)(const Design&);
+};
+
+const Relation RELATIONS[] = {
+    {"the foci (FM = LM + 2 FS)", [](const Design& d) { return d.FM - (d.LM + 2 * d.FS); }},
+    {"the vertex (LS = A + FS)", [](const Design& d) { return d.LS - (d.A + d.FS); }},
+    {"the subreflector rim on the line from the main focus to the main rim", rim_misalignment},
+    {"the feed angle TE seen at the subreflector rim",
+     [](const Design& d) { return feed_angle_from_geometry(d) - d.TE; }},
+    {"the total length of the type", total_length_error},
+};
+
+// How far a relation may be off when every printed value is off by half a
+// unit of its last digit: the sum of its changes under each such change,
+// doubled for the curvature of the relation.
+double rounding_bound(const Design& d, double (*f)(const Design&), double half_digit) {
+    double base = f(d), sum = 0;
+    double Design::*lengths[] = {&Design::DM, &Design::FM, &Design::LM, &Design::DS,
+                                 &Design::LS, &Design::A,  &Design::FS, &Design::TL};
+    for (auto m : lengths) {
+        Design p = d;
+        p.*m += half_digit;
+        sum += std::fabs(f(p) - base);
+    }
+    Design p = d;
+    p.TE += 0.005 * DEG_TO_RAD;
+    sum += std::fabs(f(p) - base);
+    return 2 * sum + 1e-9;
+}
+
+}  // namespace
+
+const char* broken_relation(const Design& d, double half_digit) {
+    if (!drawable(d)) return nullptr;
+    for (const Relation& r : RELATIONS) {
+        double e = r.residual(d);
+        if (known(e) && std::fabs(e) > rounding_bound(d, r.residual, half_digit)) return r.name;
+    }
+    return nullptr;
+}

@@ -52,3 +52,12 @@ EdgeRay edge_ray(const Design& d);
 
 // Main reflector half angle from the focus and feed angle from the geometry.
 double feed_angle_from_geometry(const Design& d);
+
+// The first relation of a real design that the values break by more than
+// their printed rounding allows, or null when they keep all of them: the
+// foci (FM = LM + 2 FS), the vertex (LS = A + FS), the subreflector rim on
+// the line from the main focus to the main rim, the feed seeing that rim
+// under TE, and the total length of the type.  half_digit is half a unit of
+// the last printed digit of the lengths; TE is taken as printed to 0.01
+// degree.  A design that cannot be drawn is not checked.
+const char* broken_relation(const Design& d, double half_digit);

@@ -1,10 +1,13 @@
 #include "report/html.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "report/catalogue_match.h"
 #include "report/csv.h"
 #include "report/design.h"
+#include "report/evaluate.h"
 #include "report/svg.h"
 
 namespace {
@@ -23,6 +26,32 @@ std::vector<double> column(const std::vector<std::vector<Cell>>& rows, size_t j)
     return v;
 }
 
+std::string count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string percent(double fraction, int decimals = 1) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f%%", decimals, 100 * fraction);
+    return buf;
+}
+
+std::string fraction(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    return buf;
+}
+
+// "rows 2, 3 and 5"
+std::string row_list(const std::vector<int>& rows) {
+    std::string o = rows.size() == 1 ? "row " : "rows ";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i) o += i + 1 == rows.size() ? " and " : ", ";
+        o += std::to_string(rows[i] + 1);
+    }
+    return o;
+}
+
 std::string notes_html(const Table& t) {
     if (t.notes.empty()) return "";
     std::string o = "<ul class=\"notes\">\n";
@@ -33,15 +62,81 @@ std::string notes_html(const Table& t) {
 std::string data_table(const Table& t) {
     std::vector<std::string> titles = column_titles(t);
     const auto& rows = t.kind == Table::Geometry ? t.g.rows : t.a.rows;
-    std::string o = "<details><summary>Values (" + std::to_string(rows.size()) + " rows)</summary>\n<table class=\"data\"><tr>";
+    bool geometry = t.kind == Table::Geometry;
+    std::string o = std::string(geometry && t.g.best_row >= 0 ? "<details open>" : "<details>") + "<summary>Values (" +
+                    count(rows.size(), "row", "rows") + ")</summary>\n<table class=\"data\"><tr>";
     for (const std::string& h : titles) o += "<th>" + esc(h) + "</th>";
     o += "</tr>\n";
-    for (const auto& row : rows) {
-        o += "<tr>";
-        for (const Cell& c : row) o += std::string(c.ok() ? "<td>" : "<td class=\"bad\">") + esc(c.text) + "</td>";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        bool best = geometry && static_cast<int>(i) == t.g.best_row;
+        o += best ? "<tr class=\"best\" title=\"most efficient design\">" : "<tr>";
+        for (size_t j = 0; j < rows[i].size(); ++j) {
+            const Cell& c = rows[i][j];
+            if (!geometry && j == 1 && i < t.a.po_not_computed.size() && t.a.po_not_computed[i])
+                o += "<td class=\"skipped\">not computed</td>";
+            else
+                o += std::string(c.ok() ? "<td>" : "<td class=\"bad\">") + esc(c.text) + "</td>";
+        }
+        if (geometry) {
+            const RowEfficiency* e = i < t.g.efficiency.size() ? &t.g.efficiency[i] : nullptr;
+            if (e && e->ok) {
+                for (double v : {e->e.spillover, e->e.taper, e->e.blockage}) o += "<td>" + fraction(v) + "</td>";
+                o += "<td>" + fraction(e->e.aperture) + (best ? " \u25c0 most efficient" : "") + "</td>";
+            } else {
+                o += "<td class=\"none\" colspan=\"4\">no efficiency: " + esc(e ? e->why : "") + "</td>";
+            }
+        }
         o += "</tr>\n";
     }
     return o + "</table></details>\n";
+}
+
+// The efficiency chart of a geometry table and, beside it, the feed used,
+// the most efficient row and the rows without efficiency.
+std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, const std::string& xlabel) {
+    std::vector<double> x, f[4];
+    for (size_t i = 0; i < g.rows.size(); ++i) {
+        const RowEfficiency* e = i < g.efficiency.size() && g.efficiency[i].ok ? &g.efficiency[i] : nullptr;
+        x.push_back(!g.rows[i].empty() && g.rows[i][0].ok() ? g.rows[i][0].value : std::nan(""));
+        const double v[4] = {e ? e->e.spillover : NAN, e ? e->e.taper : NAN, e ? e->e.blockage : NAN,
+                             e ? e->e.aperture : NAN};
+        for (int k = 0; k < 4; ++k) f[k].push_back(100 * v[k]);
+    }
+    const char* names[4] = {"Spillover", "Taper", "Blockage", "Aperture"};
+    std::vector<Series> series;
+    for (int k = 0; k < 4; ++k) series.push_back({names[k], x, f[k]});
+    ChartMark mark;
+    std::string best_text;
+    if (g.best_row >= 0) {
+        size_t b = static_cast<size_t>(g.best_row);
+        mark = {x[b], f[3][b], "best: row " + std::to_string(b + 1) + ", " + percent(g.efficiency[b].e.aperture), true};
+        ColumnInfo xc = column_info(g, 0);
+        best_text = "Most efficient design: row " + std::to_string(b + 1) + " (" + xc.symbol + " = " + g.rows[b][0].text +
+                    "), aperture efficiency " + percent(g.efficiency[b].e.aperture, 2) + " (" +
+                    fraction(g.efficiency[b].e.aperture) + ").";
+        if (!g.tied_rows.empty())
+            best_text += " " + row_list(g.tied_rows) + " tie within 0.0001; the first of them is marked.";
+    } else {
+        best_text = "No row of this table has an efficiency.";
+    }
+    std::string o = "<figure class=\"efficiency\">\n";
+    o += svg_chart("Aperture efficiency and its factors", xlabel, "Efficiency (%)", series, mark);
+    o += "<figcaption>\n<p class=\"best\">" + esc(best_text) + "</p>\n";
+    o += "<p>Feed: " + esc(describe_feed(feed)) + ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
+         "in the equivalent paraboloid of each row.</p>\n";
+    if (!g.columns.empty() && g.columns[0] == Qty::DM)
+        o += "<p>With DM varied the gain also grows with DM\u00b2: the most efficient row is not the one with the "
+             "highest gain.</p>\n";
+    std::vector<int> none;
+    for (size_t i = 0; i < g.efficiency.size(); ++i)
+        if (!g.efficiency[i].ok) none.push_back(static_cast<int>(i));
+    if (!none.empty()) {
+        o += "<p class=\"notes\">Without efficiency (" + count(none.size(), "row", "rows") + "):</p>\n<ul class=\"notes\">\n";
+        for (int i : none)
+            o += "<li>Row " + std::to_string(i + 1) + ": " + esc(g.efficiency[static_cast<size_t>(i)].why) + "</li>\n";
+        o += "</ul>\n";
+    }
+    return o + "</figcaption>\n</figure>\n";
 }
 
 std::string geometry_title(const GeometryTable& g) {
@@ -51,7 +146,7 @@ std::string geometry_title(const GeometryTable& g) {
            " varied";
 }
 
-std::string geometry_section(const Table& t, size_t index) {
+std::string geometry_section(const Table& t, size_t index, const FeedChoice& feed) {
     const GeometryTable& g = t.g;
     const CaseData& cd = g.cat->cases[g.case_no - 1];
     std::string given, solved;
@@ -82,6 +177,7 @@ std::string geometry_section(const Table& t, size_t index) {
         o += svg_chart(yc.name + " " + yc.symbol, xlabel, ylabel, {{yc.symbol, x, column(g.rows, j)}});
     }
     o += "</div>\n";
+    o += efficiency_figure(g, feed, xlabel);
 
     if (!g.rows.empty()) {
         std::vector<size_t> picks{0};
@@ -90,7 +186,11 @@ std::string geometry_section(const Table& t, size_t index) {
         o += "<p class=\"legend\">Cross-sections to scale, axis of symmetry horizontal: "
              "<span style=\"color:#1f5fa8\">main reflector</span>, <span style=\"color:#c2410c\">subreflector</span>, "
              "<span style=\"color:#15803d\">edge rays</span> from the feed phase centre (\u25cf) to the subreflector rim, "
-             "on to the main reflector rim and out of the aperture; <span style=\"color:#7e22ce\">\u00d7</span> main focus.</p>\n";
+             "on to the main reflector rim and out of the aperture; <span style=\"color:#7e22ce\">\u00d7</span> main focus" +
+             std::string(g.cat == &MIN_BLOCKAGE ? "; the feed horn, its aperture (black) of diameter DF lying LP in front "
+                                                  "of the phase centre"
+                                                : "") +
+             ".</p>\n";
         o += "<div class=\"drawings\">\n";
         for (size_t i : picks) {
             Design d = reconstruct_design(g, g.rows[i]);
@@ -116,29 +216,55 @@ std::string geometry_section(const Table& t, size_t index) {
     return o + "</section>\n";
 }
 
-std::string analysis_section(const Table& t, size_t index) {
+std::string analysis_section(const ReportData& r, const Table& t, size_t index) {
     const AnalysisTable& a = t.a;
     const char* swept[] = {"frequency", "feed beamwidth", "feed edge taper"};
     std::string kind = a.kind >= 1 && a.kind <= 3 ? swept[a.kind - 1] : "sweep";
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 Return-loss analysis: " + kind + " swept</h2>\n<p>";
+    std::string link = a.after_geometry >= 0 ? "<a href=\"#table-" + std::to_string(a.after_geometry + 1) + "\">table " +
+                                                   std::to_string(a.after_geometry + 1) + "</a>"
+                                             : "";
     if (!a.echo_line.empty()) o += "Design analysed: " + esc(trimmed(a.echo_line));
     else o += "The design analysed is not named in the file";
-    if (a.after_geometry >= 0)
-        o += " (from <a href=\"#table-" + std::to_string(a.after_geometry + 1) + "\">table " +
-             std::to_string(a.after_geometry + 1) + "</a>)";
+    if (a.after_geometry >= 0 && a.design_row >= 0) o += " (from " + link + "), row " + std::to_string(a.design_row + 1) + " of that table";
+    else if (a.after_geometry >= 0) o += ", a design of the case of " + link + " that is not one of its rows";
     o += ". Feed return loss caused by the subreflector, by physical optics (PO) and by geometrical optics (GO), and "
          "the feed gain towards the subreflector vertex. <a href=\"" + csv_file_name(t, index) + "\">" +
          csv_file_name(t, index) + "</a></p>\n";
     o += notes_html(t);
+    std::vector<int> skipped;
+    double largest = 0;
+    for (size_t i = 0; i < a.po_not_computed.size(); ++i)
+        if (a.po_not_computed[i]) skipped.push_back(static_cast<int>(i)), largest = std::max(largest, a.electrical_size[i]);
+    if (!skipped.empty()) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%.0f", largest);
+        o += "<p class=\"notes\">PO not computed in " + row_list(skipped) + ": the subreflector is more than 400 " +
+             "wavelengths across there (up to " + size + "), where the analysis skips the physical optics. The 0.00 " +
+             "printed as their PO return loss is no result: the PO curve has a gap and the CSV cell is empty.</p>\n";
+    }
     std::vector<std::string> titles = column_titles(t);
-    std::vector<double> x = column(a.rows, 0);
+    std::vector<double> x = column(a.rows, 0), po = column(a.rows, 1);
+    for (size_t i = 0; i < po.size() && i < a.po_not_computed.size(); ++i)
+        if (a.po_not_computed[i]) po[i] = std::nan("");
     std::string caption;
     for (const std::string& l : a.caption_lines) caption += trimmed(l) + "\n";
     o += "<figure>\n<div class=\"charts\">\n";
     o += svg_chart("Return loss", titles[0], "Return loss (dB)",
-                   {{"PO return loss", x, column(a.rows, 1)}, {"GO return loss", x, column(a.rows, 2)}});
+                   {{"PO return loss", x, po}, {"GO return loss", x, column(a.rows, 2)}});
     o += svg_chart("Feed gain", titles[0], "Gain (dB)", {{"Gain", x, column(a.rows, 3)}});
+    if (a.after_geometry >= 0) {
+        const GeometryTable& g = r.tables[static_cast<size_t>(a.after_geometry)].g;
+        Design d;
+        if (analysed_design(g, a.echo_line, d) && drawable(d))
+            o += svg_drawing(d, a.design_row >= 0 ? "Design analysed: row " + std::to_string(a.design_row + 1) + " of table " +
+                                    std::to_string(a.after_geometry + 1)
+                                                : std::string("Design analysed"),
+                             g.unit);
+        else
+            o += "<p class=\"notes\">The design analysed cannot be drawn.</p>\n";
+    }
     o += "</div>\n<figcaption><pre>" + esc(caption.empty() ? "(no unit, beamwidth or frequency lines before this table)\n" : caption) +
          "</pre></figcaption>\n</figure>\n";
     o += data_table(t);
@@ -155,6 +281,9 @@ figure{margin:0}figcaption pre{display:inline-block}
 table.data{border-collapse:collapse;font-family:monospace;font-size:12px;margin-top:6px}
 table.data th,table.data td{border:1px solid #d0d7de;padding:2px 8px;text-align:right}table.data th{background:#f6f8fa;font-family:system-ui,sans-serif}
 td.bad{background:#ffe1e1}.legend{font-size:.9em;color:#57606a}
+td.skipped,td.none{color:#8a3b12;text-align:left}tr.best td{background:#e6f4ea;font-weight:600}
+figure.efficiency{display:flex;flex-wrap:wrap;gap:14px;align-items:flex-start;margin:8px 0}
+figure.efficiency figcaption{max-width:560px;font-size:.95em}p.best{font-weight:600;color:#15803d}
 )";
 
 }  // namespace
@@ -165,9 +294,10 @@ std::string render_page(const ReportData& r, const std::string& source) {
     std::string o = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>vantorel report \u2014 " +
                     esc(source) + "</title>\n<style>\n" + STYLE + "</style>\n</head>\n<body>\n";
     o += "<h1>Dual-reflector antenna report</h1>\n<p>Read from <code>" + esc(source) + "</code>: " +
-         std::to_string(r.tables.size()) + " tables, " + std::to_string(ng) + " geometry and " + std::to_string(na) +
-         " return-loss analysis. Each geometry table steps one quantity and solves the others; its charts show every "
-         "solved column against the stepped quantity and its drawings show the first, middle and last design to scale. "
+         count(r.tables.size(), "table", "tables") + ", " + std::to_string(ng) + " geometry and " +
+         count(na, "return-loss analysis", "return-loss analyses") + ". Each geometry table steps one quantity and solves the others; its charts show every "
+         "solved column against the stepped quantity, its efficiency chart the aperture efficiency of every row with "
+         "the feed named beside it, and its drawings show the first, middle and last design to scale. "
          "Each analysis table shows the return loss and gain of one design over a sweep. The values of every table are "
          "also in a CSV file beside this page.</p>\n";
     if (!r.problems.empty()) {
@@ -189,11 +319,18 @@ std::string render_page(const ReportData& r, const std::string& source) {
         o += "</ol></nav>\n";
     }
     for (size_t i = 0; i < r.tables.size(); ++i)
-        o += r.tables[i].kind == Table::Geometry ? geometry_section(r.tables[i], i) : analysis_section(r.tables[i], i);
-    // Optional: records the drawn size of every picture for automated checks.
-    o += "<script>(function(){var o=[];document.querySelectorAll('svg').forEach(function(s,i){var b=s.getBBox();"
-         "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));});"
-         "var p=document.createElement('pre');p.id='svg-boxes';p.hidden=true;p.textContent=o.join('\\n');"
-         "document.body.appendChild(p);})();</script>\n";
+        o += r.tables[i].kind == Table::Geometry ? geometry_section(r.tables[i], i, r.feed)
+                                                 : analysis_section(r, r.tables[i], i);
+    // Optional: records the drawn size of every picture, and in each drawing
+    // the boxes of the labels and the points of the rays, for automated checks.
+    o += "<script>(function(){var o=[],l=[];document.querySelectorAll('svg').forEach(function(s,i){var b=s.getBBox();"
+         "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));"
+         "s.querySelectorAll('text.label').forEach(function(t){var c=t.getBBox();l.push('label '+i+' '+c.x.toFixed(1)+' '+"
+         "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});"
+         "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});"
+         "s.querySelectorAll('g.best text').forEach(function(t){var c=t.getBBox();l.push('best '+i+' '+c.x.toFixed(1)+' '+"
+         "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});});"
+         "function pre(id,t){var p=document.createElement('pre');p.id=id;p.hidden=true;p.textContent=t;"
+         "document.body.appendChild(p);}pre('svg-boxes',o.join('\\n'));pre('label-boxes',l.join('\\n'));})();</script>\n";
     return o + "</body>\n</html>\n";
 }

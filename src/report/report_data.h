@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/catalogue.h"
+#include "report/efficiency.h"
 
 // What vantorel-report reads from "vantorel.out": the tables in file order,
 // each with its header lines and rows, and a list of what could not be read.
@@ -15,6 +16,14 @@ struct Cell {
     double value = 0;      // meaningful for Number and Infinite
     Kind kind = Missing;
     bool ok() const { return kind == Number; }
+};
+
+// The aperture efficiency of one geometry row, or why it has none.
+struct RowEfficiency {
+    bool ok = false;
+    Efficiency e{};
+    double q = 0;          // exponent of the feed pattern used
+    std::string why;       // when not ok
 };
 
 // How the feed angle is stated in a geometry table's header.
@@ -41,6 +50,11 @@ struct GeometryTable {
     std::vector<std::vector<Cell>> rows;
     std::string unit;                        // user's length unit, when the follow-up states one
     bool wavelengths = false;                // lengths in wavelengths
+
+    // Worked out by the report (evaluate.h): one entry per row.
+    std::vector<RowEfficiency> efficiency;
+    int best_row = -1;                       // most efficient row, -1 when no row has an efficiency
+    std::vector<int> tied_rows;              // rows within 0.0001 of the best, the best included, when more than one
 };
 
 struct AnalysisTable {
@@ -52,6 +66,12 @@ struct AnalysisTable {
     std::string heading;
     std::vector<std::vector<Cell>> rows;     // swept value, PO, GO, gain
     int after_geometry = -1;                 // index (into ReportData::tables) of the table analysed
+
+    // Worked out by the report (evaluate.h).
+    bool design_known = false;               // the analysed design could be solved again
+    int design_row = -1;                     // the row of the geometry table it equals, -1 when none
+    std::vector<double> electrical_size;     // per row: DS over the wavelength, NaN when unknown
+    std::vector<bool> po_not_computed;       // per row: above 400 wavelengths, PO was not computed
 };
 
 struct Table {
@@ -63,6 +83,7 @@ struct Table {
 };
 
 struct ReportData {
+    FeedChoice feed;                         // the feed the efficiencies assume
     std::vector<Table> tables;
     std::vector<std::string> problems;       // one line each, for stderr and the page
 };

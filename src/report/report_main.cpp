@@ -1,24 +1,60 @@
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "report/csv.h"
+#include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "version.h"
 
-// vantorel-report [FILE] [-o DIR]: turns vantorel's output file into an HTML
-// page with charts and drawings, and one CSV file per table.
+// vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]: turns
+// vantorel's output file into an HTML page with charts and drawings, and one
+// CSV file per table.
 
 namespace {
 
 int usage(std::ostream& s, int status) {
-    s << "usage: vantorel-report [FILE] [-o DIR]\n"
-         "  reads FILE (default: vantorel.out) and writes vantorel-report.html and one CSV file\n"
-         "  per table into DIR (default: the current directory)\n";
+    s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
+         "       vantorel-report -h | --help | -V | --version\n"
+         "\n"
+         "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
+         "each design and charts of its tables, and one CSV file per table.\n"
+         "\n"
+         "  FILE             the file to read (default: vantorel.out)\n"
+         "  -o DIR           write vantorel-report.html and table-NN-*.csv into DIR\n"
+         "                   (default: the current directory; made when missing)\n"
+         "  --edge-taper DB  aperture efficiency of every row with a Gaussian feed DB down\n"
+         "                   at the row's feed angle (default 10)\n"
+         "  --feed BW,LEVEL  the same with one Gaussian horn for every row: full beamwidth\n"
+         "                   BW in degrees, LEVEL dB down at half of it\n"
+         "  -h, --help       print this text and exit\n"
+         "  -V, --version    print the version and exit\n"
+         "\n"
+         "Exit status: 0 written; 1 FILE cannot be read, holds nothing to report, or a\n"
+         "file cannot be written; 2 bad arguments.  Manual: man vantorel-report.\n";
     return status;
+}
+
+std::string count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+bool option_value(int argc, char** argv, int& i, const char* name, std::string& value) {
+    size_t n = std::strlen(name);
+    if (std::strncmp(argv[i], name, n) != 0) return false;
+    if (argv[i][n] == '=') {
+        value = argv[i] + n + 1;
+        return true;
+    }
+    if (argv[i][n] != '\0') return false;
+    value = i + 1 < argc ? argv[++i] : "";
+    return true;
 }
 
 bool write_file(const std::filesystem::path& p, const std::string& text) {
@@ -38,8 +74,29 @@ int main(int argc, char** argv) {
     std::string input = "vantorel.out";
     std::filesystem::path dir = ".";
     bool have_input = false;
+    FeedChoice feed;
+    int feed_options = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) return usage(std::cout, 0);
+        if (!std::strcmp(argv[i], "-V") || !std::strcmp(argv[i], "--version")) {
+            std::cout << "vantorel-report " VANTOREL_VERSION;
+            if (*VANTOREL_COMMIT) std::cout << " (commit " VANTOREL_COMMIT ")";
+            std::cout << '\n';
+            return 0;
+        }
+        std::string value, why;
+        bool taper = option_value(argc, argv, i, "--edge-taper", value);
+        if (taper || option_value(argc, argv, i, "--feed", value)) {
+            if (++feed_options > 1) {
+                std::cerr << "vantorel-report: give either --edge-taper or --feed, once\n";
+                return 2;
+            }
+            if (!(taper ? parse_edge_taper(value, feed, why) : parse_horn(value, feed, why))) {
+                std::cerr << "vantorel-report: " << why << '\n';
+                return 2;
+            }
+            continue;
+        }
         if (!std::strcmp(argv[i], "-o")) {
             if (++i >= argc) return usage(std::cerr, 2);
             dir = argv[i];
@@ -54,14 +111,28 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        std::cerr << "vantorel-report: cannot open " << input << '\n';
+    std::string text;
+    std::error_code dir_ec;
+    if (std::filesystem::is_directory(input, dir_ec)) {
+        std::cerr << "vantorel-report: cannot open " << input << ": " << std::strerror(EISDIR) << '\n';
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ReportData report = parse_vantorel_out(text.str());
+    std::FILE* in = std::fopen(input.c_str(), "rb");
+    if (!in) {
+        std::cerr << "vantorel-report: cannot open " << input << ": " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+    bool read_failed = std::ferror(in);
+    int read_errno = errno;
+    std::fclose(in);
+    if (read_failed) {
+        std::cerr << "vantorel-report: cannot read " << input << ": " << std::strerror(read_errno) << '\n';
+        return 1;
+    }
+    ReportData report = parse_vantorel_out(text);
+    evaluate_report(report, feed);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
 
     std::error_code ec;
@@ -75,7 +146,8 @@ int main(int argc, char** argv) {
         std::cerr << "vantorel-report: nothing in " << input << " could be read as vantorel output\n";
         return 1;
     }
-    std::cout << "vantorel-report: " << report.tables.size() << " tables from " << input << " written to "
-              << (dir / "vantorel-report.html").string() << " and " << report.tables.size() << " CSV files\n";
+    std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
+              << " written to " << (dir / "vantorel-report.html").string() << " and "
+              << count(report.tables.size(), "CSV file", "CSV files") << '\n';
     return 0;
 }

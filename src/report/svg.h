@@ -13,12 +13,24 @@ struct Series {
     std::vector<double> x, y;   // non-finite points are left out
 };
 
+// One point of a chart singled out with a ring and a label.
+struct ChartMark {
+    double x = 0, y = 0;
+    std::string label;
+    bool on = false;
+};
+
 // class="chart" svg; an empty chart says that it has no readable values.
+// A series is drawn as a line through its points, broken where a point is
+// missing (not finite).
 std::string svg_chart(const std::string& title, const std::string& x_label, const std::string& y_label,
-                      const std::vector<Series>& series);
+                      const std::vector<Series>& series, const ChartMark& mark = {});
 
 // class="drawing" svg of the design's upper and lower half: main reflector,
-// subreflector, feed phase centre, main focus, edge rays, values of the row.
+// subreflector, feed phase centre, main focus, edge rays, values of the row;
+// with a feed diameter DF (minimum blockage) also the feed horn, its
+// aperture of diameter DF lying LP in front of the phase centre.  The
+// labels (class="label") are placed clear of each other and of the rays.
 // unit is the length unit's name or "" when not stated.
 std::string svg_drawing(const Design& d, const std::string& title, const std::string& unit);
 

@@ -37,7 +37,7 @@ TEST(Faults, BadOrMissingInputEndsTheRunAndKeepsTheFile) {
         {"a word for the blockage choice", "one\n", "", "input line 1: expected a whole number, found \"one\""},
         {"a real where a menu choice is expected", "1.5\n", "", "input line 1: expected a whole number"},
         {"a word for the type", "1\n1\nCassegrain\n", "", "input line 3: expected a number, found \"Cassegrain\""},
-        {"end of input at the first prompt", "", "", "input ended after line 0: expected a whole number"},
+        {"end of input at the case number", "1\n", "", "input ended after line 1: expected a whole number"},
         {"end of input in the middle of the range", "1\n1\n-1\n1\n1\n3\n20\n10\n12\n", "",
          "input ended after line 9: expected three numbers"},
         {"a word in the middle of the range", "1\n1\n-1\n1\n1\n3\n20\n10, twelve, 1\n", "",
@@ -63,6 +63,32 @@ TEST(Faults, BadOrMissingInputEndsTheRunAndKeepsTheFile) {
         EXPECT_EQ(r.errors.rfind("vantorel: ", 0), 0u) << r.errors;
         EXPECT_EQ(r.out_file, f.out_file);
     }
+}
+
+// The end of the input at the blockage prompt stops the run as the answer 0
+// does: status 0, no report, the prompt line ended, the file complete.
+TEST(Faults, EndOfInputAtTheBlockagePromptStopsTheRun) {
+    const std::string blockage_prompt = " Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage ";
+    const struct {
+        const char* what;
+        std::string input;
+        const char* out_file;
+    } cases[] = {
+        {"no input at all", "", ""},
+        {"only blank lines", "\n\n", ""},
+        {"after a table and the Vary menu's 0", std::string(ONE_TABLE_IN) + "no\n0\n", ONE_TABLE_OUT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult r = run_vantorel_with(c.input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.errors, "");
+        EXPECT_EQ(r.out_file, c.out_file);
+        ASSERT_GE(r.console.size(), blockage_prompt.size() + 1);
+        EXPECT_EQ(r.console.substr(r.console.size() - blockage_prompt.size() - 1), blockage_prompt + "\n");
+    }
+    // The answer 0 itself leaves the prompt line as it is.
+    EXPECT_EQ(run_vantorel_with("0\n").console, blockage_prompt);
 }
 
 struct FileFault {

@@ -61,7 +61,7 @@ struct BadCase {
     bool readable;                 // something could be read: exit 0
     std::vector<std::string> said; // each in one stderr line and on the page
     size_t geometry_rows;          // CSV rows of the first geometry table
-    std::string csv_row2;          // its second row, when it has one
+    std::string csv_row2;          // the start of its second row, when it has one
 };
 
 }  // namespace
@@ -78,7 +78,8 @@ TEST(BadInput, SkipsWhatCannotBeReadAndSaysSo) {
         {"asterisks for a value too wide", replaced(TYPICAL, "   2.3456", "*********"), true,
          {"row 2 (line 10): DS is *********"}, 3, ""},
         {"NaN and infinity", replaced(replaced(TYPICAL, "     1.0237", "        NaN"), "   4.2222", "      Inf"), true,
-         {"row 2 (line 10): A is NaN (not a number), TL is Inf (infinite)"}, 3, "11.0000,4.9527,2.3456,NaN,1.9763,Inf"},
+         {"row 2 (line 10): A is NaN (not a number), TL is Inf (infinite)"}, 3,
+         "11.0000,4.9527,2.3456,NaN,1.9763,Inf,,,,"},   // no efficiency for a row that is not finite
         {"foreign lines between the tables", replaced(TYPICAL, " Main reflector diameter:   10.0000\n",
                                                       " Main reflector diameter:   10.0000\n# edited by hand\n"),
          true, {"line 13 is not vantorel output and was skipped"}, 3, "11.0000,4.9527,2.3456,1.0237,1.9763,4.2222"},
@@ -97,7 +98,7 @@ TEST(BadInput, SkipsWhatCannotBeReadAndSaysSo) {
         auto rows = split_lines(o.geometry_csv);
         EXPECT_EQ(rows.size(), c.geometry_rows ? c.geometry_rows + 1 : 0);
         if (!c.csv_row2.empty() && rows.size() > 2) {
-            EXPECT_EQ(rows[2], c.csv_row2);
+            EXPECT_EQ(rows[2].substr(0, c.csv_row2.size()), c.csv_row2);
         }
     }
 }
@@ -106,7 +107,7 @@ TEST(BadInput, AsterisksLeaveTheCellEmptyAndTheRestOfTheRow) {
     Outcome o = report_of(replaced(TYPICAL, "   2.3456", "*********"));
     auto rows = split_lines(o.geometry_csv);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[2], "11.0000,4.9527,,1.0237,1.9763,4.2222");
+    EXPECT_EQ(rows[2], "11.0000,4.9527,,1.0237,1.9763,4.2222,,,,");
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_NE(o.errors[0].find("DS is ********* (too wide for its field)"), std::string::npos);
     // The analysis after the table is still read.
@@ -117,6 +118,49 @@ TEST(BadInput, MissingFileFails) {
     TempDir dir;
     EXPECT_NE(run_program(dir.path, {.program = VANTOREL_REPORT_EXE}).status, 0);
     EXPECT_NE(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--no-such-option"}).status, 0);
+}
+
+// A file that cannot be opened is named with the system's reason, in one
+// line; so is an option value that cannot be used.
+TEST(BadInput, UnreadableFileAndBadOptionsSayWhy) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "a-directory");
+    write_file(dir.path / "vantorel.out", TYPICAL);
+    struct {
+        const char* args;
+        int status;
+        const char* message;
+    } const cases[] = {
+        {"", 0, ""},
+        {"missing.out", 1, "vantorel-report: cannot open missing.out: No such file or directory"},
+        {"a-directory", 1, "vantorel-report: cannot open a-directory: Is a directory"},
+        {"--edge-taper", 2, "vantorel-report: --edge-taper needs a number of decibels, 0 or more, found \"\""},
+        {"--edge-taper -3", 2, "vantorel-report: --edge-taper needs a number of decibels, 0 or more, found \"-3\""},
+        {"--edge-taper ten", 2, "vantorel-report: --edge-taper needs a number of decibels, 0 or more, found \"ten\""},
+        {"--edge-taper=12.5", 0, ""},
+        {"--feed 20", 2,
+         "vantorel-report: --feed needs BW,LEVEL: the full beamwidth in degrees and the level in dB at half of it, "
+         "found \"20\""},
+        {"--feed 0,10", 2, "vantorel-report: --feed 0,10: the beamwidth must lie between 0 and 360 degrees"},
+        // At 85 degrees off the axis (1 + cos t)/2 alone is 5.29 dB down.
+        {"--feed 170,1", 2,
+         "vantorel-report: --feed 170,1: no Gaussian beam is only 1 dB down at 85 degrees; the obliquity factor "
+         "alone gives 5.29 dB there"},
+        {"--feed=20,-10", 0, ""},
+        {"--feed 20,10 --edge-taper 10", 2, "vantorel-report: give either --edge-taper or --feed, once"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        int status = run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = c.args, .out_file = "/dev/null"}).status;
+        EXPECT_EQ(status, c.status);
+        auto errors = split_lines(read_file(dir.path / "errors.txt"));
+        if (*c.message) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], c.message);
+        } else {
+            EXPECT_TRUE(errors.empty());
+        }
+    }
 }
 
 TEST(FieldReading, NumbersAndWhatStandsForNoNumber) {

@@ -1,6 +1,8 @@
-// The page of the typical run opened in a real headless browser: every
-// chart and drawing is laid out with a non-empty box, and a screenshot is
-// kept in the test output directory for a person to look at.
+// The page of the typical run and a minimum-blockage table opened in a real
+// headless browser: every chart and drawing is laid out with a non-empty box
+// that stays inside its picture, the labels of each drawing overlap neither
+// each other nor the rays, and a screenshot is kept in the test output
+// directory for a person to look at.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,7 +13,30 @@
 
 namespace {
 
-const char* TYPICAL_SESSION = "1\n1\n-1\n1\n1\n3\n20\n10,12,1\nyes\n10\n1\n1\n1\n20,10\n10,12,1\n0\n0\n0\n";
+// The typical run, then minimum blockage case 1, Cassegrain, feed diameter
+// 3: DM 100..120 with FM 40 and LM 10; then minimum blockage case 2,
+// Gregorian, phase centre 0.7 inside the feed: FM 38..42 with DM 100 and
+// feed angle 3.694.
+const char* SESSION =
+    "1\n1\n-1\n1\n1\n3\n20\n10,12,1\nyes\n10\n1\n1\n1\n20,10\n10,12,1\n0\n0\n"
+    "2\n1\n-1\n3\n0\n1\n40\n10\n100,120,10\nno\n0\n"
+    "2\n2\n1\n3\n1\n0.7\n2\n100\n3.694\n38,42,2\nno\n0\n0\n";
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// Does the segment from (x0, y0) to (x1, y1) pass through the box?  Sampled
+// finely enough for boxes of text.
+bool crosses(double x0, double y0, double x1, double y1, const Box& b) {
+    for (int i = 0; i <= 2000; ++i) {
+        double x = x0 + (x1 - x0) * i / 2000, y = y0 + (y1 - y0) * i / 2000;
+        if (x > b.x0 && x < b.x1 && y > b.y0 && y < b.y1) return true;
+    }
+    return false;
+}
 
 bool have_chromium() { return run_shell("command -v chromium > /dev/null 2>&1") == 0; }
 
@@ -26,7 +51,7 @@ std::string chromium(const std::filesystem::path& profile) {
 TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     if (!have_chromium()) GTEST_SKIP() << "chromium is not installed; scripts/install-browser installs it";
     TempDir dir;
-    ASSERT_EQ(run_vantorel(dir.path, TYPICAL_SESSION), 0);
+    ASSERT_EQ(run_vantorel(dir.path, SESSION), 0);
     ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "/dev/null"}).status, 0);
     std::string url = "file://" + (dir.path / "vantorel-report.html").string();
 
@@ -37,8 +62,10 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     std::string dom = read_file(dir.path / "dom.html");
 
     // The page's measuring script lists "class index width height" for
-    // every svg: 5 charts of the geometry table's solved columns, 3
-    // drawings (first, middle, last row), 2 charts of the analysis.
+    // every svg: 5 charts of the first geometry table's solved columns and
+    // its efficiency chart, 3 drawings (first, middle, last row), 2 charts
+    // and the drawing of the design of the analysis, then 6 + 1 charts and 3
+    // drawings of each minimum-blockage table.  All pictures are 370 wide.
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dom, m, std::regex("<pre id=\"svg-boxes\"[^>]*>([^<]*)</pre>"))) << dom.substr(0, 500);
     std::map<std::string, int> drawn;
@@ -51,11 +78,70 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
         s >> kind >> index >> w >> h;
         EXPECT_GT(w, 50) << line;
         EXPECT_GT(h, 50) << line;
+        EXPECT_LE(w, 370.5) << "drawn beyond its picture: " << line;
         ++drawn[kind];
     }
-    EXPECT_EQ(drawn["chart"], 7);
-    EXPECT_EQ(drawn["drawing"], 3);
+    EXPECT_EQ(drawn["chart"], 22);
+    EXPECT_EQ(drawn["drawing"], 10);
     EXPECT_EQ(drawn.size(), 2u) << boxes;
+
+    // Labels as laid out by the browser ("label svg x y w h text") and the
+    // edge rays ("ray svg x,y x,y ...") of each drawing.
+    ASSERT_TRUE(std::regex_search(dom, m, std::regex("<pre id=\"label-boxes\"[^>]*>([^<]*)</pre>")));
+    std::map<int, std::vector<std::pair<Box, std::string>>> labels;
+    std::map<int, std::vector<std::vector<std::pair<double, double>>>> rays;
+    std::string listed = m[1];
+    std::vector<std::string> best_marks;
+    for (const std::string& line : split_lines(listed)) {
+        std::istringstream s(line);
+        std::string kind;
+        int svg = 0;
+        s >> kind >> svg;
+        if (kind == "best") {
+            // The mark of the most efficient row, inside its chart.
+            double x, y, w, h;
+            s >> x >> y >> w >> h;
+            std::string text;
+            std::getline(s, text);
+            EXPECT_GE(x, 0) << line;
+            EXPECT_LE(x + w, 370) << line;
+            EXPECT_GE(y, 40) << "below the title and the legend: " << line;
+            EXPECT_LE(y + h, 210) << "above the axis: " << line;
+            best_marks.push_back(text);
+        } else if (kind == "label") {
+            double x, y, w, h;
+            s >> x >> y >> w >> h;
+            std::string text;
+            std::getline(s, text);
+            labels[svg].push_back({{x, y, x + w, y + h}, text});
+        } else {
+            std::vector<std::pair<double, double>> points;
+            for (std::string p; s >> p;) points.push_back({std::stod(p), std::stod(p.substr(p.find(',') + 1))});
+            rays[svg].push_back(points);
+        }
+    }
+    // Each geometry table's efficiency chart marks its best row: the last
+    // (the largest DM) in the first two tables.
+    ASSERT_EQ(best_marks.size(), 3u) << listed;
+    EXPECT_EQ(best_marks[0].substr(0, 13), " best: row 3,");
+    EXPECT_EQ(best_marks[1].substr(0, 13), " best: row 3,");
+    ASSERT_EQ(labels.size(), 10u) << listed;
+    for (const auto& [svg, ls] : labels) {
+        SCOPED_TRACE("drawing " + std::to_string(svg));
+        ASSERT_EQ(ls.size(), 4u);   // focus, feed, subreflector, main reflector
+        ASSERT_EQ(rays[svg].size(), 2u);
+        for (size_t i = 0; i < ls.size(); ++i) {
+            const Box& b = ls[i].first;
+            EXPECT_GE(b.x0, 0) << ls[i].second;
+            EXPECT_LE(b.x1, 370) << ls[i].second;
+            for (size_t j = i + 1; j < ls.size(); ++j)
+                EXPECT_FALSE(overlap(b, ls[j].first)) << ls[i].second << " overlaps " << ls[j].second;
+            for (const auto& ray : rays[svg])
+                for (size_t k = 1; k < ray.size(); ++k)
+                    EXPECT_FALSE(crosses(ray[k - 1].first, ray[k - 1].second, ray[k].first, ray[k].second, b))
+                        << ls[i].second << " lies on a ray";
+        }
+    }
 
     std::filesystem::path shots = REPORT_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(shots);

@@ -72,8 +72,9 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
     std::string page = read_file(dir.path / "vantorel-report.html");
 
     // Geometry, analysis, geometry, analysis, geometry; a no-condition row
-    // has 5 solved columns, a minimum-blockage row 6; an analysis has a
-    // return-loss and a gain chart; 3 rows give 3 drawings.
+    // has 5 solved columns, a minimum-blockage row 6, and each geometry table
+    // an efficiency chart; an analysis has a return-loss and a gain chart and
+    // a drawing of the design analysed; 3 rows give 3 drawings.
     struct Expect {
         const char* csv;
         size_t rows;
@@ -87,8 +88,8 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
         {"table-05-geometry.csv", 3, "Main focal length FM (length unit)"},
     };
     EXPECT_EQ(count_of(page, "<section"), 5u);
-    EXPECT_EQ(count_of(page, "<svg class=\"chart\""), 5u + 2 + 6 + 2 + 6);
-    EXPECT_EQ(count_of(page, "<svg class=\"drawing\""), 9u);
+    EXPECT_EQ(count_of(page, "<svg class=\"chart\""), 6u + 2 + 7 + 2 + 7);
+    EXPECT_EQ(count_of(page, "<svg class=\"drawing\""), 3u + 1 + 3 + 1 + 3);
     EXPECT_NE(page.find("Feed Half subtended angle:       20.00"), std::string::npos);
     EXPECT_NE(page.find("Beamwidth:    20.000 Level dB:   10.00"), std::string::npos);
     EXPECT_NE(page.find("Phase center behind aperture    0.7000"), std::string::npos);
@@ -101,14 +102,22 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
         ASSERT_EQ(csv.size(), tables[t].rows + 1);
         EXPECT_EQ(csv[0][0], tables[t].first_title);
         ASSERT_EQ(printed[t].size(), tables[t].rows);
-        for (size_t i = 0; i < tables[t].rows; ++i) EXPECT_EQ(csv[i + 1], printed[t][i]) << "row " << i + 1;
+        // The printed values, then (geometry) the four efficiency factors.
+        size_t extra = t % 2 == 0 ? 4 : 0;
+        for (size_t i = 0; i < tables[t].rows; ++i) {
+            ASSERT_EQ(csv[i + 1].size(), printed[t][i].size() + extra) << "row " << i + 1;
+            EXPECT_EQ(std::vector<std::string>(csv[i + 1].begin(), csv[i + 1].end() - static_cast<long>(extra)),
+                      printed[t][i])
+                << "row " << i + 1;
+        }
     }
     // Every column is named with its unit.
     EXPECT_EQ(csv_rows(read_file(dir.path / "table-03-geometry.csv"))[0],
               (std::vector<std::string>{"Main reflector diameter DM (cm)", "Feed to subreflector vertex LS (cm)",
                                         "Subreflector diameter DS (cm)", "Subreflector semi-axis A (cm)",
                                         "Subreflector half focal distance FS (cm)", "Feed half subtended angle TE (deg)",
-                                        "Total length TL (cm)"}));
+                                        "Total length TL (cm)", "Spillover efficiency", "Taper efficiency",
+                                        "Blockage efficiency", "Aperture efficiency"}));
     EXPECT_EQ(csv_rows(read_file(dir.path / "table-02-analysis.csv"))[0],
               (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Gain (dB)"}));
 }

@@ -1,0 +1,213 @@
+#include "report/evaluate.h"
+
+#include <cmath>
+#include <limits>
+
+#include "constants.h"
+#include "geometry/solvers.h"
+#include "report/catalogue_match.h"
+#include "report/parse.h"
+
+namespace {
+
+constexpr double PI_DOUBLE = 3.14159265358979323846;
+
+// Half a unit of the last digit of the coarsest printed length of a table.
+double half_digit(const GeometryTable& g) {
+    int decimals = 4;   // fixed-value lines
+    for (size_t j = 0; j < g.columns.size() && j < 7; ++j)
+        if (qty_is_length(g.columns[j]) && g.cat->fields[j].width > 0)
+            decimals = std::min(decimals, g.cat->fields[j].decimals);
+    return 0.5 * std::pow(10.0, -decimals);
+}
+
+// The echo line's quantity and value.
+bool read_echo(const std::string& echo, Qty& q, Cell& value) {
+    for (Qty e : {Qty::DM, Qty::FM, Qty::LM, Qty::DS, Qty::LS, Qty::TE}) {
+        std::string_view label = qty_text(e).echo_label;
+        if (echo.size() > label.size() && std::string_view(echo).substr(0, label.size()) == label) {
+            q = e;
+            value = parse_cell(std::string_view(echo).substr(label.size()));
+            return value.ok();
+        }
+    }
+    return false;
+}
+
+// A feed angle typed as degrees, or as minus the effective f/D.
+void enter_angle(DesignSet& d, float entry) {
+    d.angle_entry = entry;
+    d.TE = entry * DEG_TO_RAD;
+    if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
+}
+
+}  // namespace
+
+RowEfficiency row_efficiency(const GeometryTable& g, const std::vector<Cell>& row, const FeedChoice& feed) {
+    RowEfficiency r;
+    for (size_t j = 0; j < row.size(); ++j)
+        if (!row[j].ok()) {
+            r.why = column_info(g, j).symbol + " is " + (row[j].text.empty() ? "empty" : row[j].text) +
+                    ", not a finite number";
+            return r;
+        }
+    for (size_t j = 1; j < row.size() && j < g.columns.size(); ++j)
+        if (row[j].value == 0) {
+            r.why = "no real solution: " + column_info(g, j).symbol + " is 0";
+            return r;
+        }
+    Design d = reconstruct_design(g, row);
+    if (!std::isfinite(d.TE) || !std::isfinite(d.DS) || !std::isfinite(d.DM)) {
+        r.why = "its feed angle or a diameter is not known";
+        return r;
+    }
+    if (!drawable(d) || !(d.TE > 0 && d.TE < PI_DOUBLE) || !(d.DS > 0)) {
+        r.why = "no real solution: the values give no dual-reflector antenna";
+        return r;
+    }
+    if (const char* broken = broken_relation(d, half_digit(g))) {
+        r.why = std::string("no real solution: the values break ") + broken;
+        return r;
+    }
+    r.q = feed.kind == FeedChoice::EdgeTaper ? q_for_edge_taper(d.TE, feed.taper_dB)
+                                             : q_for_horn(feed.BW_deg, feed.level_dB);
+    r.e = gaussian_efficiency(r.q, d.TE, d.DS, d.DM);
+    for (double v : {r.e.spillover, r.e.taper, r.e.blockage, r.e.aperture})
+        if (!std::isfinite(v)) {
+            r.why = "the feed pattern cannot be integrated at this feed angle";
+            return r;
+        }
+    r.ok = true;
+    return r;
+}
+
+bool analysed_design(const GeometryTable& g, const std::string& echo_line, Design& d) {
+    Qty q;
+    Cell v;
+    if (!g.cat || (g.T != -1 && g.T != 1) || !read_echo(echo_line, q, v)) return false;
+    const CaseData& cd = g.cat->cases[g.case_no - 1];
+    DesignSet s;
+    s.T = static_cast<float>(g.T);
+    for (size_t i = 0; i < g.fixed_values.size(); ++i) {
+        if (!g.fixed_values[i].ok()) return false;
+        qty_member(s, fixed_quantity(g, i)) = static_cast<float>(g.fixed_values[i].value);
+    }
+    if (g.angle != AngleLine::None) {
+        if (!g.angle_value.ok()) return false;
+        float a = static_cast<float>(g.angle_value.value);
+        enter_angle(s, g.angle == AngleLine::Degrees ? a : -a);
+    }
+    if (g.has_phase_line) {
+        if (!g.phase_depth.ok()) return false;
+        s.LP = static_cast<float>(g.phase_depth.value);
+    }
+    if (q == Qty::TE) enter_angle(s, static_cast<float>(v.value));
+    else qty_member(s, q) = static_cast<float>(v.value);
+    Solver solve = g.has_phase_line && cd.solver_behind ? cd.solver_behind : cd.solver;
+    solve(s);
+    total_length(s.T, s.FM, s.DS, s.A, s.FS, s.TL);
+
+    d = Design{};
+    d.T = g.T;
+    d.DM = s.DM, d.FM = s.FM, d.LM = s.LM, d.DS = s.DS, d.LS = s.LS, d.TE = s.TE, d.A = s.A, d.FS = s.FS,
+    d.TL = s.TL;
+    d.DF = g.cat == &MIN_BLOCKAGE ? s.DF : 0.0;
+    d.LP = g.cat == &MIN_BLOCKAGE ? s.LP : Design::UNKNOWN;
+    return true;
+}
+
+int echo_row(const GeometryTable& g, const std::string& echo_line) {
+    Qty q;
+    Cell v;
+    if (!g.cat || g.columns.empty() || !read_echo(echo_line, q, v) || q != (g.columns[0] == Qty::TE_DEG ? Qty::TE : g.columns[0]))
+        return -1;
+    double value = v.value;
+    if (q == Qty::TE) {
+        // Degrees, or minus the effective f/D: rows stepped as f/D print it.
+        if ((value < 0) != (g.heading_kind == 1)) return -1;
+        value = std::fabs(value);
+    }
+    // The same value when both print alike to the coarser of their decimals
+    // (the echo line has 4).
+    double tolerance = 0.5 * std::pow(10.0, -std::min(4, g.cat->fields[0].decimals));
+    for (size_t i = 0; i < g.rows.size(); ++i)
+        if (!g.rows[i].empty() && g.rows[i][0].ok() && std::fabs(g.rows[i][0].value - value) < tolerance)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool unit_factor(const std::string& unit, bool wavelengths, float& metres) {
+    if (wavelengths) {
+        metres = 1.0f;
+        return true;
+    }
+    // Metres per unit of the unit codes 1 to 4, as the analysis dialogue has
+    // them, by the names the output file gives the units.
+    const float factors[4] = {0.0254f, 0.01f, 0.3048f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        std::string_view name = UNIT_NAMES[i];
+        while (!name.empty() && (name.front() == ' ')) name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
+        if (unit == name) {
+            metres = factors[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+float electrical_size(float DS, float metres_per_unit, float f_GHz) {
+    const float lam = C_LIGHT / f_GHz;
+    const float DS_m = DS * metres_per_unit;
+    return DS_m / lam;
+}
+
+void evaluate_report(ReportData& r, const FeedChoice& feed) {
+    r.feed = feed;
+    for (Table& t : r.tables) {
+        if (t.kind == Table::Geometry) {
+            GeometryTable& g = t.g;
+            g.efficiency.clear();
+            g.tied_rows.clear();
+            g.best_row = -1;
+            double best = -1;
+            for (const auto& row : g.rows) {
+                g.efficiency.push_back(row_efficiency(g, row, feed));
+                const RowEfficiency& e = g.efficiency.back();
+                if (e.ok && e.e.aperture > best) best = e.e.aperture;
+            }
+            // Rows within 0.0001 of the best tie; the first of them is marked.
+            for (size_t i = 0; i < g.efficiency.size(); ++i)
+                if (g.efficiency[i].ok && g.efficiency[i].e.aperture >= best - 1e-4) g.tied_rows.push_back(static_cast<int>(i));
+            if (!g.tied_rows.empty()) g.best_row = g.tied_rows.front();
+            if (g.tied_rows.size() < 2) g.tied_rows.clear();
+            continue;
+        }
+        AnalysisTable& a = t.a;
+        a.electrical_size.assign(a.rows.size(), std::numeric_limits<double>::quiet_NaN());
+        a.po_not_computed.assign(a.rows.size(), false);
+        a.design_known = false;
+        a.design_row = -1;
+        if (a.after_geometry < 0) continue;
+        const GeometryTable& g = r.tables[static_cast<size_t>(a.after_geometry)].g;
+        Design d;
+        if (!analysed_design(g, a.echo_line, d)) continue;
+        a.design_known = true;
+        a.design_row = echo_row(g, a.echo_line);
+        float metres = 0;
+        if (!unit_factor(a.unit, a.wavelengths, metres)) continue;
+        // The frequency: the swept value of a frequency sweep, else the
+        // frequency line before the table.
+        Cell fixed_f;
+        for (const std::string& l : a.caption_lines)
+            if (l.compare(0, FREQUENCY_LINE.label.size(), FREQUENCY_LINE.label) == 0)
+                fixed_f = parse_cell(std::string_view(l).substr(FREQUENCY_LINE.label.size()));
+        for (size_t i = 0; i < a.rows.size(); ++i) {
+            const Cell& f = a.kind == 1 ? a.rows[i][0] : fixed_f;
+            if (!f.ok()) continue;
+            float size = electrical_size(static_cast<float>(d.DS), metres, static_cast<float>(f.value));
+            a.electrical_size[i] = size;
+            a.po_not_computed[i] = size > PO_SIZE_LIMIT;
+        }
+    }
+}

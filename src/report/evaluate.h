@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "report/design.h"
+#include "report/report_data.h"
+
+// What the report works out beyond what the file prints: the aperture
+// efficiency of every geometry row under one feed, the design each analysis
+// was run on, and the analysis rows whose physical optics was skipped.
+
+// Fills the efficiency of every geometry table, the most efficient row and
+// its ties, and the analysed design's row and electrical sizes of every
+// analysis table.
+void evaluate_report(ReportData& r, const FeedChoice& feed);
+
+// The efficiency of one row, or why it has none: a value that is not a
+// finite number, a solved quantity of 0 (the solver found no real root) or
+// values that break the relations of a real design.
+RowEfficiency row_efficiency(const GeometryTable& g, const std::vector<Cell>& row, const FeedChoice& feed);
+
+// The design handed to an analysis: its geometry table's given values and
+// the value of the echo line, solved again as the dialogue solves it.
+// False when the table or the echo line does not allow it.
+bool analysed_design(const GeometryTable& g, const std::string& echo_line, Design& d);
+
+// The row of g whose varied value is the echo line's (within the printed
+// rounding of both), or -1.
+int echo_row(const GeometryTable& g, const std::string& echo_line);
+
+// Metres per length unit of an analysis ("in", "cm", "ft", "m", or
+// wavelengths); false for an unknown unit.
+bool unit_factor(const std::string& unit, bool wavelengths, float& metres);
+
+// DS over the wavelength, in single precision as the analysis forms it.
+float electrical_size(float DS, float metres_per_unit, float f_GHz);
+
+// The analysis computes the physical optics only up to this size.
+inline constexpr float PO_SIZE_LIMIT = 400.0f;

@@ -1,0 +1,163 @@
+// The console layer on its own: fixed-point fields at the edges of their
+// width, whole numbers at the edges of their range, and the two ways of
+// reading answers: a script, which a bad answer ends, and a person at a
+// terminal, who is asked again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue/console.h"
+
+namespace {
+
+TEST(Fixed, FieldsAtTheEdgeOfTheirWidth) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        int w, d;
+        const char* shown;
+    } cases[] = {
+        {12.345f, 6, 3, "12.345"},       // the text exactly fills the field: printed
+        {-12.345f, 7, 3, "-12.345"},     // likewise with a sign
+        {123.456f, 6, 3, "******"},      // one character too many: asterisks
+        {-12.345f, 6, 3, "******"},
+        {0.5f, 4, 2, "0.50"},            // the 0 before the point counts
+        {0.5f, 3, 2, "***"},
+        {inf, 8, 2, "Infinity"},         // the long word exactly fits
+        {inf, 7, 2, "    Inf"},          // one short: the short word
+        {-inf, 9, 2, "-Infinity"},
+        {-inf, 8, 2, "    -Inf"},
+        {-inf, 3, 2, "***"},             // not even the short word fits
+        {std::nanf(""), 3, 2, "NaN"},
+        {std::nanf(""), 2, 2, "**"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " w=" + std::to_string(c.w));
+        EXPECT_EQ(fixed(c.value, c.w, c.d), c.shown);
+    }
+}
+
+// A console reading a script.
+struct Scripted {
+    std::istringstream in;
+    std::ostringstream out, file;
+    Console c{in, out, file};
+    explicit Scripted(const std::string& text) : in(text) {}
+};
+
+TEST(ScriptedInput, WholeNumbersAtTheEdgesOfTheirRange) {
+    const struct {
+        const char* typed;
+        long long value;   // expected value, or 0 with error set
+        const char* error;
+    } cases[] = {
+        {"-2147483648", -2147483648LL, nullptr},
+        {"2147483647", 2147483647LL, nullptr},
+        {"+7", 7, nullptr},
+        {"-2147483649", 0, "input line 1: expected a whole number within range, found \"-2147483649\""},
+        {"2147483648", 0, "input line 1: expected a whole number within range, found \"2147483648\""},
+        {"-", 0, "input line 1: expected a whole number, found \"-\""},
+        {"1e3", 0, "input line 1: expected a whole number, found \"1e3\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Scripted s(std::string(c.typed) + "\n");
+        if (c.error == nullptr) {
+            EXPECT_EQ(read_int(s.c), c.value);
+        } else {
+            try {
+                read_int(s.c);
+                ADD_FAILURE() << "accepted";
+            } catch (const InputError& e) {
+                EXPECT_STREQ(e.what(), c.error);
+            }
+        }
+    }
+}
+
+TEST(ScriptedInput, PromptsGoToTheScreenAndTheEndOfInputIsReported) {
+    Scripted s("\n");
+    prompt(s.c, " Enter case ");
+    EXPECT_EQ(s.out.str(), " Enter case ");
+    // A blank line gives nothing; then the input ends.
+    EXPECT_FALSE(read_int_or_end(s.c).has_value());
+    float r[3];
+    try {
+        read_reals(s.c, r, 3);
+        ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+        EXPECT_STREQ(e.what(), "input ended after line 1: expected three numbers");
+    }
+    EXPECT_EQ(s.out.str(), " Enter case ");   // no line end added in a script
+}
+
+// A person at a terminal, typing the given lines; records the prompt shown
+// before each line read.
+struct AtTerminal {
+    std::istringstream in;   // never read
+    std::ostringstream out, file, err;
+    std::vector<std::string> typed;
+    std::vector<std::string> shown;   // prompt shown for each line read
+    size_t next = 0;
+    Console c{in, out, file};
+    explicit AtTerminal(std::vector<std::string> lines) : typed(std::move(lines)) {
+        c.err = &err;
+        c.terminal = [this](const std::string& p, std::string& line) {
+            shown.push_back(p);
+            if (next >= typed.size()) return false;
+            line = typed[next++];
+            return true;
+        };
+    }
+};
+
+TEST(TerminalInput, ABadTokenIsReportedAndThePromptAsksAgain) {
+    AtTerminal t({"10, 12", "twelve 1", "11,13,2"});
+    con_line(t.c, " menu line above the prompt");
+    prompt(t.c, " Enter diameter  start,stop,step ");
+    float r[3] = {0, 0, 0};
+    read_reals(t.c, r, 3);
+    // 10 and 12 of the first line are dropped with the bad line.
+    EXPECT_EQ(r[0], 11.0f);
+    EXPECT_EQ(r[1], 13.0f);
+    EXPECT_EQ(r[2], 2.0f);
+    // The prompt is shown by the line reader: again after the bad line,
+    // not on the continuation line, and never the menu line.
+    const std::vector<std::string> shown = {" Enter diameter  start,stop,step ", "",
+                                            " Enter diameter  start,stop,step "};
+    EXPECT_EQ(t.shown, shown);
+    EXPECT_EQ(t.out.str(), " menu line above the prompt\n");
+    EXPECT_EQ(t.err.str(), "vantorel: expected a number, found \"twelve\"\n");
+    EXPECT_EQ(t.file.str(), "");
+}
+
+TEST(TerminalInput, MenuChoicesOutOfRangeAreAskedAgain) {
+    AtTerminal t({"1.5", "99999999999", "", "-2147483648"});
+    prompt(t.c, " Enter case ");
+    EXPECT_EQ(read_int(t.c), -2147483648LL);
+    EXPECT_EQ(t.err.str(),
+              "vantorel: expected a whole number, found \"1.5\"\n"
+              "vantorel: expected a whole number within range, found \"99999999999\"\n");
+    // A blank line is no answer and not an error: the prompt shows again.
+    const std::vector<std::string> shown = {" Enter case ", " Enter case ", " Enter case ", " Enter case "};
+    EXPECT_EQ(t.shown, shown);
+}
+
+TEST(TerminalInput, TheEndOfInputEndsTheRunOnALineOfItsOwn) {
+    AtTerminal t({});
+    prompt(t.c, " Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage ");
+    EXPECT_FALSE(read_int_or_end(t.c).has_value());
+    EXPECT_EQ(t.err.str(), "");
+
+    prompt(t.c, " Feed reflection coefficient? ");
+    EXPECT_THROW(read_text(t.c), InputError);
+    // The report that follows on standard error starts on a new line.
+    EXPECT_EQ(t.err.str(), "\n");
+    EXPECT_EQ(t.out.str(), "");
+}
+
+}  // namespace
