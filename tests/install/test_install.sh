@@ -26,7 +26,7 @@ check_tree() {
   for p in vantorel vantorel-report; do
     [ -x "$prefix/bin/$p" ] || fail "$what: no $prefix/bin/$p"
     [ "$("$prefix/bin/$p" --version)" = "$(expected_version $p)" ] ||
-      fail "$what: $p --version printed '$("$prefix/bin/$p" --version)', expected '$(expected_version $p)'"
+      fail "$what: $p --version printed '$("$prefix/bin/$p" --version)', expected '$(expected_version $p)' (a build older than the checkout? build again)"
     [ -f "$prefix/share/man/man1/$p.1" ] || fail "$what: no $prefix/share/man/man1/$p.1"
   done
   mkdir "$run"
