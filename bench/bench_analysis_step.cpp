@@ -1,24 +1,30 @@
-// One return-loss analysis step (DURGEO, SUBGEO, GAUEXP, GAUNORM, REFGCU,
-// GAUPAN, POWCOG through the real scratch file) on a Cassegrain
-// subreflector of 10, 100 and 400 wavelengths.
+// One return-loss analysis step through the real scratch file on a
+// Cassegrain subreflector of 10, 100 and 400 wavelengths.
 //
 // Per size:
 //   points     sample points of the step
 //   points/s   sample points per second through the whole step
-//   file/mem   time of the step over the time of the same physics with the
-//              records held in an array in memory (measured in the same
-//              iteration, so both see the same machine load)
+//   file/mem   time of the step over the time of the same kernels over the
+//              same blocks with the records held in an array in memory
+//              (measured in the same iteration, so both see the same load)
 //   err        |Gamma - Gamma_double| / |Gamma_double|, Gamma_double being
 //              the same sample points, feed and currents evaluated in double
 //              precision by the plain formulas of the feed model
 //
-// Step/<size> is the program's own path; StepPlain/<size> evaluates the feed
-// field through RGAPAN (angles, unit vectors, frame change) at every point,
-// as a straightforward single-precision implementation does.  At the end the
-// time per point at 400 wavelengths is printed against that at 100.
+// Step/<size>/<workers> is the program's own path: sampling, currents and
+// coupling in one pass per block with the vector block kernels, on 1 or 2
+// workers.  StepPlain/<size> is the yardstick and is kept as it was: the
+// sampling through sample_subreflector, then the currents and the coupling
+// as two more passes over the file, the feed field through RGAPAN (angles,
+// unit vectors, frame change) at every point in scalar float.  At the end a
+// summary gives per size and worker count the points per second, the ratio
+// to StepPlain, file/mem and err, and the time per point at 400 wavelengths
+// over that at 100 (from the medians when there are repetitions).
+#include "analysis/block_kernels.h"
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
 #include "analysis/feed.h"
+#include "analysis/fused_step.h"
 #include "analysis/subreflector.h"
 #include "analysis/scratch.h"
 #include "constants.h"
@@ -32,7 +38,10 @@
 #include <complex>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -88,31 +97,72 @@ float vertex_gain(const Step& s)
     return std::norm(Eth);
 }
 
-// The whole step through the scratch file, in the analysis step's order.
-cfloat file_step(float size, ScratchFile& file, FeedEvaluation how)
+// The yardstick through the scratch file: the sampling one record at a time
+// through the file's block buffer, then the currents and the coupling as
+// whole passes with the general feed evaluation.
+cfloat plain_file_step(float size, ScratchFile& file)
 {
     Step s(size);
     scratch_open(file);
-    SUBGEO(s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing, file);
-    REFGCU(s.feed, BLOCKN, 0.0f, file, how);
+    PointWriter out(file);
+    HeaderRecord h;
+    h.w[0] = sample_subreflector(s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing,
+                                 [&](const PointRecord& p) { out.put(p); });
+    out.flush();
+    h.w[1] = 1;
+    write_header(file, h);
+    REFGCU(s.feed, BLOCKN, 0.0f, file, FeedEvaluation::general);
     benchmark::DoNotOptimize(vertex_gain(s));
-    const cfloat gamma = POWCOG(file, s.feed, {}, how);
+    const cfloat gamma = POWCOG(file, s.feed, {}, FeedEvaluation::general);
     return gamma;
 }
 
-// The same physics on records held in memory.
-cfloat memory_step(float size, std::vector<PointRecord>& points, FeedEvaluation how)
+// The yardstick's physics on records held in memory.
+cfloat plain_memory_step(float size, std::vector<PointRecord>& points)
 {
     Step s(size);
     points.clear();
     sample_subreflector(s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing,
                         [&](const PointRecord& p) { points.push_back(p); });
     const int n = static_cast<int>(points.size());
-    po_currents(s.feed, BLOCKN, 0.0f, points.data(), n, how);
+    po_currents(s.feed, BLOCKN, 0.0f, points.data(), n, FeedEvaluation::general);
     benchmark::DoNotOptimize(vertex_gain(s));
     ReactionSum S(0.0f, 0.0f);
-    add_reactions(s.feed, {}, points.data(), n, S, how);
+    add_reactions(s.feed, {}, points.data(), n, S, FeedEvaluation::general);
     return cfloat(-static_cast<float>(S.imag()) / 2.0f, static_cast<float>(S.real()) / 2.0f);
+}
+
+SubreflectorSampling sampling(const Step& s)
+{
+    return {s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing};
+}
+
+// The program's step through the scratch file, as the driver runs it.
+cfloat file_step(float size, ScratchFile& file, int workers)
+{
+    Step s(size);
+    const cfloat gamma = sample_currents_coupling(sampling(s), s.feed, file, workers);
+    benchmark::DoNotOptimize(vertex_gain(s));
+    return gamma;
+}
+
+// The same kernels over the same blocks, the records copied into memory;
+// the workers' buffers kept from one step to the next as the scratch file
+// keeps them.
+cfloat memory_step(float size, std::vector<PointRecord>& points, int workers,
+                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers)
+{
+    Step s(size);
+    const SubreflectorSampling g = sampling(s);
+    points.resize(static_cast<std::size_t>(sample_count(g)));
+    const cdouble S = fused_pass(
+        g, beam_constants(s.feed), workers,
+        [&](std::int64_t first_record, PointRecord* records, int count) {
+            std::copy(records, records + count, points.begin() + (first_record - 2));
+        },
+        buffers);
+    benchmark::DoNotOptimize(vertex_gain(s));
+    return reflection_from_sum(S);
 }
 
 // Gamma of the sampled points in double precision: the feed field of the
@@ -167,7 +217,8 @@ double relative_error(cfloat g, cfloat ref)
     return std::abs(cdouble(g) - cdouble(ref)) / std::abs(cdouble(ref));
 }
 
-void run_step(benchmark::State& state, FeedEvaluation how)
+template <class FileStep, class MemoryStep>
+void run_step(benchmark::State& state, FileStep file_step, MemoryStep memory_step)
 {
     const float size = static_cast<float>(state.range(0));
     const TempDir dir(std::filesystem::current_path());  // on the disk the benchmark runs from
@@ -175,8 +226,8 @@ void run_step(benchmark::State& state, FeedEvaluation how)
     std::vector<PointRecord> points;
 
     // Accuracy, once, outside the timing.
-    const cfloat gamma = file_step(size, file, how);
-    const cfloat in_memory = memory_step(size, points, how);
+    const cfloat gamma = file_step(size, file);
+    const cfloat in_memory = memory_step(size, points);
     if (in_memory != gamma)
         state.SkipWithError("the in-memory step differs from the step through the file");
     const cfloat reference = double_gamma(size, points);
@@ -184,9 +235,9 @@ void run_step(benchmark::State& state, FeedEvaluation how)
     double t_file = 0, t_mem = 0;
     for (auto _ : state) {
         cfloat g;
-        const double tf = timed([&] { g = file_step(size, file, how); });
+        const double tf = timed([&] { g = file_step(size, file); });
         benchmark::DoNotOptimize(g);
-        t_mem += timed([&] { g = memory_step(size, points, how); });
+        t_mem += timed([&] { g = memory_step(size, points); });
         benchmark::DoNotOptimize(g);
         t_file += tf;
         state.SetIterationTime(tf);
@@ -200,19 +251,28 @@ void run_step(benchmark::State& state, FeedEvaluation how)
 
 void Step(benchmark::State& state)
 {
-    run_step(state, FeedEvaluation::direct);
+    const int workers = static_cast<int>(state.range(1));
+    std::vector<std::unique_ptr<WorkerBuffers>> buffers;
+    run_step(
+        state, [&](float size, ScratchFile& file) { return file_step(size, file, workers); },
+        [&](float size, std::vector<PointRecord>& points) { return memory_step(size, points, workers, buffers); });
+    state.SetLabel(kernel_target());
 }
 
 void StepPlain(benchmark::State& state)
 {
-    run_step(state, FeedEvaluation::general);
+    run_step(state, plain_file_step, plain_memory_step);
 }
 
-BENCHMARK(Step)->Arg(10)->Arg(100)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Step)
+    ->ArgsProduct({{10, 100, 400}, {1, 2}})
+    ->ArgNames({"", "workers"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StepPlain)->Arg(10)->Arg(100)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Console output plus, at the end, the time per point at 400 wavelengths
-// over that at 100, from the medians when there are repetitions.
+// Console output plus, at the end, the summary table (from the medians when
+// there are repetitions).
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -226,23 +286,49 @@ public:
             if (pts == run.counters.end() || pts->second.value <= 0)
                 continue;
             // A median replaces a single run of the same benchmark.
-            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            per_point_[name] = run.GetAdjustedRealTime() / pts->second.value;
+            Figures& f = figures_[{run.run_name.function_name, run.run_name.args}];
+            f.points = pts->second.value;
+            f.seconds_per_point = run.GetAdjustedRealTime() * 1e-3 / f.points;  // milliseconds per iteration
+            f.file_mem = run.counters.at("file/mem").value;
+            f.err = run.counters.at("err").value;
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const char* fn : {"Step", "StepPlain"}) {
-            const auto a = per_point_.find(std::string(fn) + "/400"), b = per_point_.find(std::string(fn) + "/100");
-            if (a != per_point_.end() && b != per_point_.end())
-                std::printf("%-10s time per point, 400 over 100 wavelengths: %.3f\n", fn, a->second / b->second);
+        std::printf("\n%-6s %-9s %8s %12s %10s %9s %10s\n", "size", "path", "points", "points/s", "xPlain",
+                    "file/mem", "err");
+        for (const char* size : {"10", "100", "400"}) {
+            const auto plain = figures_.find({"StepPlain", size});
+            for (const auto& [key, f] : figures_) {
+                const std::string args = key.second;
+                if (args.substr(0, args.find('/')) != size)
+                    continue;
+                const std::string path =
+                    key.first == "Step" ? "Step/" + args.substr(args.find(':') + 1) + "w" : key.first;
+                const double ratio = plain != figures_.end() ? plain->second.seconds_per_point / f.seconds_per_point : 0;
+                std::printf("%-6s %-9s %8.0f %11.2fM %10.1f %9.3f %10.2e\n", size, path.c_str(), f.points,
+                            1e-6 / f.seconds_per_point, ratio, f.file_mem, f.err);
+            }
+        }
+        for (const auto& [key, f] : figures_) {
+            if (key.second.substr(0, key.second.find('/')) != "400")
+                continue;
+            std::string at100 = key.second;
+            at100.replace(0, 3, "100");
+            const auto b = figures_.find({key.first, at100});
+            if (b != figures_.end())
+                std::printf("%-9s %-10s time per point, 400 over 100 wavelengths: %.3f\n", key.first.c_str(),
+                            key.second.substr(3).c_str(), f.seconds_per_point / b->second.seconds_per_point);
         }
         std::fflush(stdout);
     }
 
 private:
-    std::map<std::string, double> per_point_;
+    struct Figures {
+        double points = 0, seconds_per_point = 0, file_mem = 0, err = 0;
+    };
+    std::map<std::pair<std::string, std::string>, Figures> figures_;
 };
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "analysis/coupling.h"
 
+#include "analysis/block_kernels.h"
+#include "analysis/fused_step.h"
 #include "constants.h"
+
+#include <memory>
 
 namespace {
 
@@ -54,7 +58,7 @@ cfloat direct_reaction(const AxialBeam& beam, const Vec3& X, const CVec3& J, con
 void add_reactions(const Feed& feed, const Placement& place, const PointRecord* points, int count, ReactionSum& S,
                    FeedEvaluation how)
 {
-    const bool direct = how == FeedEvaluation::direct && AxialBeam::covers(feed);
+    const bool direct = how != FeedEvaluation::general && AxialBeam::covers(feed);
     // X = P, J' = J, M' = M exactly
     const bool in_place = place.R == IDENTITY3 && place.O == Vec3{} && place.T == Vec3{};
     const AxialBeam beam(feed);
@@ -79,6 +83,18 @@ cfloat POWCOG(ScratchFile& file, const Feed& feed, const Placement& place, FeedE
     read_header(file, h);
     const std::int32_t N = h.w[0];
 
+    const bool in_place = place.R == IDENTITY3 && place.O == Vec3{} && place.T == Vec3{};
+    if (how == FeedEvaluation::direct && in_place && AxialBeam::covers(feed)) {
+        const BeamConstants beam = beam_constants(feed);
+        BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
+        cdouble S(0.0, 0.0);
+        for_each_block(file, N, false, [&](const PointRecord* points, int count) {
+            from_records(points, count, *columns);
+            beam_block(beam, *columns, count, false);
+            S += block_sum(*columns, count);
+        });
+        return reflection_from_sum(S);
+    }
     ReactionSum S(0.0f, 0.0f);
     for_each_block(file, N, false,
                    [&](const PointRecord* points, int count) { add_reactions(feed, place, points, count, S, how); });

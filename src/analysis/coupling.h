@@ -26,6 +26,9 @@ void add_reactions(const Feed& feed, const Placement& place, const PointRecord* 
 // POWCOG: reflection coefficient seen at the feed, the reaction of the
 // feed's own field with the stored current elements after their placement,
 //   Gamma = (j/2) sum_n (E_f . J'_n - H_f . M'_n),  no conjugation.
-// Reads the scratch file one block at a time.
+// Reads the scratch file one block at a time.  With the direct evaluation,
+// a feed AxialBeam covers and the points in place (the default placement)
+// the blocks go through the vector block kernels and their sums are added
+// in double precision in block order.
 cfloat POWCOG(ScratchFile& file, const Feed& feed, const Placement& place = {},
               FeedEvaluation how = FeedEvaluation::direct);

@@ -3,7 +3,10 @@
 #include "analysis/feed.h"
 #include "constants.h"
 
+#include "analysis/block_kernels.h"
+
 #include <bit>
+#include <memory>
 
 namespace {
 
@@ -58,7 +61,7 @@ void po_currents(const Feed& feed, ShadowTest shadow, float param, PointRecord* 
                  FeedEvaluation how)
 {
     const bool all_lit = shadow == &BLOCKN;
-    const bool direct = how == FeedEvaluation::direct && AxialBeam::covers(feed);
+    const bool direct = how != FeedEvaluation::general && AxialBeam::covers(feed);
     const AxialBeam beam(feed);
     for (int n = 0; n < count; ++n) {
         PointRecord& p = points[n];
@@ -82,6 +85,16 @@ void REFGCU(const Feed& feed, ShadowTest shadow, float param, ScratchFile& file,
     h.w[2] = std::bit_cast<std::int32_t>(feed.k);
     write_header(file, h);
 
+    if (how == FeedEvaluation::direct && shadow == &BLOCKN && AxialBeam::covers(feed)) {
+        const BeamConstants beam = beam_constants(feed);
+        BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
+        for_each_block(file, N, true, [&](PointRecord* points, int count) {
+            from_records(points, count, *columns);
+            beam_block(beam, *columns, count, true);
+            to_records(*columns, count, points);
+        });
+        return;
+    }
     for_each_block(file, N, true,
                    [&](PointRecord* points, int count) { po_currents(feed, shadow, param, points, count, how); });
 }

@@ -12,7 +12,10 @@ float BLOCKN(float param, const Vec3& feed, const Vec3& point);
 
 // How the feed field is evaluated at the sample points.
 enum class FeedEvaluation {
-    direct,   // AxialBeam when it covers the feed (the analysis's own feed), general otherwise
+    direct,   // AxialBeam when it covers the feed (the analysis's own feed), general otherwise; whole
+              // blocks of lit points go through the vector block kernels
+    scalar,   // as direct, but AxialBeam one point at a time in scalar float: the formulas the
+              // vector kernels are checked against
     general,  // RGAPAN at every point: any orientation, beam parameters and polarisation
 };
 
@@ -25,6 +28,8 @@ void po_currents(const Feed& feed, ShadowTest shadow, float param, PointRecord* 
 
 // REFGCU: the physical-optics currents of every point record of the scratch
 // file, po_currents one block at a time.  Rewrites the header (word 2 = 1,
-// word 3 = bits of k) and every point record (J replaced, M zeroed).
+// word 3 = bits of k) and every point record (J replaced, M zeroed).  With
+// the direct evaluation, a feed AxialBeam covers and no blockage (BLOCKN)
+// the blocks go through the vector block kernels.
 void REFGCU(const Feed& feed, ShadowTest shadow, float param, ScratchFile& file,
             FeedEvaluation how = FeedEvaluation::direct);

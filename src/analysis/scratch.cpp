@@ -1,5 +1,7 @@
 #include "analysis/scratch.h"
 
+#include "analysis/block_kernels.h"
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -18,12 +20,6 @@ namespace {
 {
     throw ScratchFileError("scratch file " + f.path + ": cannot read record " + std::to_string(record) +
                            ": unexpected end of file");
-}
-
-void require_open(const ScratchFile& f)
-{
-    if (f.fd < 0 || !f.block)
-        throw ScratchFileError("scratch file " + f.path + ": used before it was opened");
 }
 
 off_t offset_of(std::int64_t record)
@@ -98,10 +94,10 @@ unsigned char* block_bytes(ScratchFile& f)
 
 // The block's records between the little-endian order of the file and the
 // host order, either way: nothing to do on a little-endian host.
-void swap_byte_order(ScratchFile& f, int count)
+void swap_byte_order(PointRecord* records, int count)
 {
     if constexpr (std::endian::native != std::endian::little) {
-        unsigned char* b = block_bytes(f);
+        unsigned char* b = reinterpret_cast<unsigned char*>(records);
         for (std::size_t w = 0; w < static_cast<std::size_t>(count) * RECORD_WORDS; ++w) {
             std::swap(b[4 * w], b[4 * w + 3]);
             std::swap(b[4 * w + 1], b[4 * w + 2]);
@@ -110,6 +106,16 @@ void swap_byte_order(ScratchFile& f, int count)
 }
 
 }  // namespace
+
+void require_open(const ScratchFile& f)
+{
+    if (f.fd < 0 || !f.block)
+        throw ScratchFileError("scratch file " + f.path + ": used before it was opened");
+}
+
+ScratchFile::ScratchFile() = default;
+
+ScratchFile::ScratchFile(std::string p) : path(std::move(p)) {}
 
 ScratchFile::~ScratchFile()
 {
@@ -196,15 +202,24 @@ void read_block(ScratchFile& f, std::int64_t first_record, int count)
     require_open(f);
     read_exact(f, block_bytes(f), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record),
                first_record);
-    swap_byte_order(f, count);
+    swap_byte_order(f.block.get(), count);
 }
 
 void write_block(ScratchFile& f, std::int64_t first_record, int count)
 {
     require_open(f);
-    swap_byte_order(f, count);  // host order to the file's
+    swap_byte_order(f.block.get(), count);  // host order to the file's
     write_exact(f, block_bytes(f), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record));
-    swap_byte_order(f, count);  // and back
+    swap_byte_order(f.block.get(), count);  // and back
+}
+
+void write_records(ScratchFile& f, std::int64_t first_record, PointRecord* records, int count)
+{
+    require_open(f);
+    swap_byte_order(records, count);  // host order to the file's
+    write_exact(f, reinterpret_cast<const unsigned char*>(records), static_cast<std::size_t>(count) * RECORD_BYTES,
+                offset_of(first_record));
+    swap_byte_order(records, count);  // and back
 }
 
 PointWriter::PointWriter(ScratchFile& f) : file(f)

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // The surface-current scratch file "subrf.cur": fixed records of 19 four-byte
 // little-endian words, no record markers.  Record 1 is the header (int32:
@@ -47,6 +48,8 @@ struct PointRecord {
 static_assert(sizeof(PointRecord) == RECORD_BYTES && std::is_trivially_copyable_v<PointRecord>,
               "a point record is its 19 words, nothing else");
 
+struct WorkerBuffers;  // block_kernels.h
+
 // Path and descriptor of the scratch file, plus the block buffer.  One
 // instance lives for the whole run; opening it again while it is open does
 // nothing.  The descriptor is closed when the instance goes away.
@@ -54,9 +57,12 @@ struct ScratchFile {
     std::string path = "subrf.cur";
     int fd = -1;
     std::unique_ptr<PointRecord[]> block;  // BLOCK_RECORDS records, allocated on open
+    // The block kernels' buffers, one set per worker, kept from one step to
+    // the next (fresh pages would cost a page fault each, every step).
+    std::vector<std::unique_ptr<WorkerBuffers>> workers;
 
-    ScratchFile() = default;
-    explicit ScratchFile(std::string p) : path(std::move(p)) {}
+    ScratchFile();
+    explicit ScratchFile(std::string p);
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
     ~ScratchFile();
@@ -65,6 +71,9 @@ struct ScratchFile {
 // Opens read-write, creating the file (0644) when absent; never truncates.
 // Does nothing when already open.  Throws ScratchFileError.
 void scratch_open(ScratchFile& f);
+
+// Throws ScratchFileError unless f is open.
+void require_open(const ScratchFile& f);
 
 // Whole-record access by record number (1 = header).  A record past the end
 // of the file is a short read and throws ScratchFileError.
@@ -80,6 +89,11 @@ void decode_point(const unsigned char* bytes, PointRecord& p);
 // Block I/O on f.block: `count` consecutive records starting at `first_record`.
 void read_block(ScratchFile& f, std::int64_t first_record, int count);
 void write_block(ScratchFile& f, std::int64_t first_record, int count);
+
+// Writes `count` records held by the caller (host order; on a big-endian
+// host they are swapped for the write and back) at `first_record`.  Safe
+// to call from several threads at once for records that do not overlap.
+void write_records(ScratchFile& f, std::int64_t first_record, PointRecord* records, int count);
 
 // Writes point records 2, 3, ... in order through the block buffer.
 struct PointWriter {

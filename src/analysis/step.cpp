@@ -2,6 +2,7 @@
 
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
+#include "analysis/fused_step.h"
 #include "analysis/subreflector.h"
 #include "constants.h"
 
@@ -61,13 +62,20 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     const float size = DS_m / lam;  // electrical size, wavelengths
     const bool sampled = size <= 400.0f;
     const float spacing = size <= 100.0f ? lam / 4.0f : lam / 2.0f;
-    if (sampled)
-        SUBGEO(DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing, file);
 
     feed = make_feed(k, BW_deg, L_dB, F, IDENTITY3);
 
-    if (sampled)
+    // Sampling, currents and coupling in one pass through the file: the
+    // file SUBGEO, REFGCU and POWCOG would leave, and their Gamma.
+    cfloat gamma(1.0f, 0.0f);
+    if (sampled && AxialBeam::covers(feed)) {
+        const SubreflectorSampling g{DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing};
+        gamma = sample_currents_coupling(g, feed, file, analysis_threads());
+    } else if (sampled) {  // a beam parameter that is not a number: the passes one by one
+        SUBGEO(DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing, file);
         REFGCU(feed, BLOCKN, 0.0f, file);
+        gamma = POWCOG(file, feed);
+    }
 
     // Gain of the normalised near field on the axis at the subreflector vertex.
     const float r = d.LS * unit_factor;
@@ -75,10 +83,6 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     GAUPAN(feed, r, 0.0f, 0.0f, Eth, Eph);
     const float kr = KAPPA_PRIME * r;
     const float g = (Eth.real() * Eth.real() + Eth.imag() * Eth.imag()) * (kr * kr);
-
-    cfloat gamma(1.0f, 0.0f);
-    if (sampled)
-        gamma = POWCOG(file, feed);
 
     StepResult out;
     out.po_rl = -20.0f * std::log10(std::sqrt(gamma.real() * gamma.real() + gamma.imag() * gamma.imag()));

@@ -1,5 +1,10 @@
 #include "analysis/subreflector.h"
 
+#include "analysis/block_kernels.h"
+
+#include <algorithm>
+#include <memory>
+
 #include <cmath>
 
 namespace {
@@ -47,15 +52,55 @@ void ELLNM(const Vec3& P, float As, float Bs, Vec3& n)
     n = {-P[0] / W, -P[1] / W, -qz / W};
 }
 
+int ring_count(const SubreflectorSampling& g)
+{
+    return static_cast<int>(std::fmax(g.DS / (2.0f * g.s) + 0.5f, 0.0f));  // negative, -inf or NaN: no rings
+}
+
+SamplingRing sampling_ring(const SubreflectorSampling& g, int i)
+{
+    const int Nr = ring_count(g);
+    const float dr = (g.DS / 2.0f) / static_cast<float>(Nr);
+    SamplingRing ring;
+    ring.rho = (static_cast<float>(i - 1) + 0.5f) * dr;
+    const float inner = ring.rho - dr / 2.0f;
+    const float outer = ring.rho + dr / 2.0f;
+    ring.area = (outer * outer - inner * inner) / 2.0f;  // annulus area / (2 pi)
+    const int n = static_cast<int>(2.0f * PI * ring.rho / g.s + 0.5f);
+    ring.Nphi = 4 * (n / 4) + 4;  // next multiple of 4 above n
+    ring.dphi = 2.0f * PI / static_cast<float>(ring.Nphi);
+    return ring;
+}
+
+std::int64_t sample_count(const SubreflectorSampling& g)
+{
+    std::int64_t count = 0;
+    const int Nr = ring_count(g);
+    for (int i = 1; i <= Nr; ++i)
+        count += sampling_ring(g, i).Nphi;
+    return count;
+}
+
 void SUBGEO(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O, float s, ScratchFile& file)
 {
-    PointWriter out(file);
-    const std::int32_t count =
-        sample_subreflector(DS, As, Bs, x0, y0, type, O, s, [&](const PointRecord& p) { out.put(p); });
-    out.flush();
+    const SubreflectorSampling g{DS, As, Bs, x0, y0, type, O, s};
+    require_open(file);
+    const std::int64_t N = sample_count(g);
+    BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
+    SamplingCursor at = sampling_cursor(g, 0);
+    for (std::int64_t first = 0; first < N; first += BLOCK_RECORDS) {
+        const int count = static_cast<int>(std::min<std::int64_t>(BLOCK_RECORDS, N - first));
+        sample_block(g, at, count, *columns);
+        for (int w = 0; w < 6; ++w) {
+            std::fill(columns->J[w], columns->J[w] + count, 0.0f);
+            std::fill(columns->M[w], columns->M[w] + count, 0.0f);
+        }
+        to_records(*columns, count, file.block.get());
+        write_block(file, first + 2, count);
+    }
 
     HeaderRecord h;
-    h.w[0] = count;
+    h.w[0] = static_cast<std::int32_t>(N);
     h.w[1] = 1;
     write_header(file, h);
 }

@@ -28,33 +28,45 @@ void DURGEO(float DM, float DS, float fd_main, float fd_eff, int type, float& As
 void HYPNM(const Vec3& P, float As, float Bs, Vec3& n);
 void ELLNM(const Vec3& P, float As, float Bs, Vec3& n);
 
-// Samples the subreflector on rings of width close to the spacing s over the
-// projected disc of diameter DS, shifted laterally by (x0, y0): put(p) receives
-// the point records (position, area element, normal; zero currents) in ring
-// order.  Returns the number of points.
+// The sampling of the subreflector: rings of width close to the spacing s
+// over the projected disc of diameter DS, shifted laterally by (x0, y0).
+struct SubreflectorSampling {
+    float DS, As, Bs, x0, y0;
+    int type;
+    Vec3 O;
+    float s;
+};
+
+// One ring: radius of the ring centre, annulus area over 2 pi, azimuth step
+// and number of points (a multiple of 4).
+struct SamplingRing {
+    float rho, area, dphi;
+    int Nphi;
+};
+
+// Number of rings, ring i (1 .. ring_count), and the number of points.
+int ring_count(const SubreflectorSampling& g);
+SamplingRing sampling_ring(const SubreflectorSampling& g, int i);
+std::int64_t sample_count(const SubreflectorSampling& g);
+
+// Samples the subreflector: put(p) receives the point records (position,
+// area element, normal; zero currents) in ring order.  Returns the number
+// of points.
 template <class Put>
 std::int32_t sample_subreflector(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O,
                                  float s, Put&& put)
 {
-    const int Nr = static_cast<int>(std::fmax(DS / (2.0f * s) + 0.5f, 0.0f));  // negative, -inf or NaN: no rings
-    const float dr = (DS / 2.0f) / static_cast<float>(Nr);
+    const SubreflectorSampling g{DS, As, Bs, x0, y0, type, O, s};
+    const int Nr = ring_count(g);
 
     PointRecord p;  // J and M stay zero
     std::int32_t count = 0;
     for (int i = 1; i <= Nr; ++i) {
-        const float rho_i = (static_cast<float>(i - 1) + 0.5f) * dr;
-        const float inner = rho_i - dr / 2.0f;
-        const float outer = rho_i + dr / 2.0f;
-        const float area = (outer * outer - inner * inner) / 2.0f;  // annulus area / (2 pi)
-
-        const int n = static_cast<int>(2.0f * PI * rho_i / s + 0.5f);
-        const int Nphi = 4 * (n / 4) + 4;  // next multiple of 4 above n
-        const float dphi = 2.0f * PI / static_cast<float>(Nphi);
-
-        for (int j = 1; j <= Nphi; ++j) {
-            const float phi = static_cast<float>(j - 1) * dphi;
-            const float x = rho_i * std::cos(phi) + x0;
-            const float y = rho_i * std::sin(phi) + y0;
+        const SamplingRing ring = sampling_ring(g, i);
+        for (int j = 1; j <= ring.Nphi; ++j) {
+            const float phi = static_cast<float>(j - 1) * ring.dphi;
+            const float x = ring.rho * std::cos(phi) + x0;
+            const float y = ring.rho * std::sin(phi) + y0;
             const float rho = std::sqrt(x * x + y * y);
             const float rb2 = rho * rho / (Bs * Bs);
             Vec3 local;
@@ -66,7 +78,7 @@ std::int32_t sample_subreflector(float DS, float As, float Bs, float x0, float y
                 local = {x, y, As * std::sqrt(1.0f - rb2)};
                 ELLNM(local, As, Bs, n_hat);
             }
-            p.dA = area * dphi / std::fabs(n_hat[2]);
+            p.dA = ring.area * ring.dphi / std::fabs(n_hat[2]);
             p.normal = n_hat;
             VLINC(1.0f, O, 1.0f, local, p.pos);
             put(p);
@@ -76,7 +88,8 @@ std::int32_t sample_subreflector(float DS, float As, float Bs, float x0, float y
     return count;
 }
 
-// SUBGEO: sample_subreflector into the point records 2 .. N + 1 of the scratch file,
-// then the header record (N, 1, zeros).  Streams through the file's block
-// buffer; memory does not grow with N.
+// sample_subreflector into the point records 2 .. N + 1 of the scratch file,
+// then the header record (N, 1, zeros).  Samples one block at a time with the
+// block kernels (the same bits as sample_subreflector); memory does not grow
+// with N.
 void SUBGEO(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O, float s, ScratchFile& file);

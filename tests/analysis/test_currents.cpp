@@ -108,6 +108,16 @@ Feed astigmatic_feed(float s)
 // A phase centre away from the origin; sums with the points below are exact.
 const Vec3 moved_centre{0.125f, -0.25f, 0.5f};
 
+const char* evaluation_name(FeedEvaluation how)
+{
+    switch (how) {
+    case FeedEvaluation::general: return "general";
+    case FeedEvaluation::direct: return "direct, vector block kernels";
+    case FeedEvaluation::scalar: return "direct, one point at a time";
+    }
+    return "?";
+}
+
 struct ScratchTest : ::testing::Test {
     TempDir dir;
     ScratchFile f{dir.file("subrf.cur")};
@@ -131,14 +141,14 @@ TEST_F(Refgcu, CurrentIsTwiceNormalCrossIncidentH)
     const float s = 1.0f / std::sqrt(3.0f);
     const Vec3 pos{0.04f, 0.03f, 0.3f}, n{-s, s, -s};
     const float dA = 2.5e-5f;
-    for (const FeedEvaluation how : {FeedEvaluation::general, FeedEvaluation::direct}) {
-        SCOPED_TRACE(how == FeedEvaluation::general ? "general" : "direct");
+    for (const FeedEvaluation how : {FeedEvaluation::general, FeedEvaluation::direct, FeedEvaluation::scalar}) {
+        SCOPED_TRACE(evaluation_name(how));
         write_points(f, {point(pos, n, dA), point(pos, {-n[0], -n[1], -n[2]}, dA)});
         REFGCU(feed, BLOCKN, 0.0f, f, how);
 
         // J = 2 dA n x (r^ x E)/eta0 in double, from the feed field at the point.
         std::array<cdouble, 3> E = field(feed, pos);
-        if (how == FeedEvaluation::direct) {
+        if (how != FeedEvaluation::general) {
             cfloat U;
             Vec3 e, g;
             AxialBeam(feed).field(pos, U, e, g);
@@ -392,8 +402,8 @@ TEST_F(Powcog, PlacementTurnsAboutTheOriginThenTranslates)
     q.pos = {0.140625f, -0.09375f, 0.25f};
     q.J = {p.J[1], -p.J[0], p.J[2]};
     q.M = {p.M[1], -p.M[0], p.M[2]};
-    for (const FeedEvaluation how : {FeedEvaluation::general, FeedEvaluation::direct}) {
-        SCOPED_TRACE(how == FeedEvaluation::general ? "general" : "direct");
+    for (const FeedEvaluation how : {FeedEvaluation::general, FeedEvaluation::direct, FeedEvaluation::scalar}) {
+        SCOPED_TRACE(evaluation_name(how));
         write_points(f, {p});
         const cfloat placed = POWCOG(f, feed, place, how);
         EXPECT_NE(placed, POWCOG(f, feed, {}, how));  // the placement did matter
