@@ -49,7 +49,7 @@ deb="$(ls "$work"/package/*.deb)"
 info="$(dpkg-deb -I "$deb")"
 depends="$(printf '%s\n' "$info" | sed -n 's/^ Depends: //p')"
 echo "$(basename "$deb"): Depends: $depends"
-for lib in libc6 libedit2 libstdc++6; do
+for lib in libc6 libedit2 libhwy1 libstdc++6; do
   printf '%s\n' "$depends" | grep -q "\b$lib\b" || fail "the package does not depend on $lib"
 done
 dpkg-deb -x "$deb" "$work/root"
