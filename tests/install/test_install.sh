@@ -26,7 +26,7 @@ check_tree() {
   for p in vantorel vantorel-report; do
     [ -x "$prefix/bin/$p" ] || fail "$what: no $prefix/bin/$p"
     [ "$("$prefix/bin/$p" --version)" = "$(expected_version $p)" ] ||
-      fail "$what: $p --version printed '$("$prefix/bin/$p" --version)', expected '$(expected_version $p)'"
+      fail "$what: $p --version printed '$("$prefix/bin/$p" --version)', expected '$(expected_version $p)' (a build older than the checkout? build again)"
     [ -f "$prefix/share/man/man1/$p.1" ] || fail "$what: no $prefix/share/man/man1/$p.1"
   done
   mkdir "$run"
@@ -49,7 +49,7 @@ deb="$(ls "$work"/package/*.deb)"
 info="$(dpkg-deb -I "$deb")"
 depends="$(printf '%s\n' "$info" | sed -n 's/^ Depends: //p')"
 echo "$(basename "$deb"): Depends: $depends"
-for lib in libc6 libedit2 libstdc++6; do
+for lib in libc6 libedit2 libhwy1 libstdc++6; do
   printf '%s\n' "$depends" | grep -q "\b$lib\b" || fail "the package does not depend on $lib"
 done
 dpkg-deb -x "$deb" "$work/root"
