@@ -25,24 +25,24 @@
 #include "analysis/currents.h"
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
-#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "analysis/subreflector.h"
 #include "constants.h"
 #include "reference_design.h"
 #include "temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <map>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,12 +59,10 @@ constexpr float BW = REFERENCE_BEAMWIDTH_DEG, LEVEL = REFERENCE_LEVEL_DB;
 // The frequency at which the subreflector is `size` wavelengths across, as
 // the analysis step computes the electrical size (never just above the size, so
 // that 100 keeps the finer spacing and 400 is still analysed).
-float frequency_for(float size)
-{
+float frequency_for(float size) {
     const float DS_m = DS * FEET;
     float f = C_LIGHT * size / DS_m;
-    while (DS_m / (C_LIGHT / f) > size)
-        f = std::nextafter(f, 0.0f);
+    while (DS_m / (C_LIGHT / f) > size) f = std::nextafter(f, 0.0f);
     return f;
 }
 
@@ -74,8 +72,7 @@ struct Step {
     Vec3 O, F;
     Feed feed;
 
-    explicit Step(float size)
-    {
+    explicit Step(float size) {
         const float f = frequency_for(size);
         k = 2.0f * PI * f / C_LIGHT;
         const float lam = C_LIGHT / f;
@@ -90,8 +87,7 @@ struct Step {
 
 // The feed's field on the axis at the subreflector vertex, as the step
 // forms the gain; kept so that the call is not optimised away.
-float vertex_gain(const Step& s)
-{
+float vertex_gain(const Step& s) {
     cfloat Eth, Eph;
     GAUPAN(s.feed, s.LS_m, 0.0f, 0.0f, Eth, Eph);
     return std::norm(Eth);
@@ -100,8 +96,7 @@ float vertex_gain(const Step& s)
 // The yardstick through the scratch file: the sampling one record at a time
 // through the file's block buffer, then the currents and the coupling as
 // whole passes with the general feed evaluation.
-cfloat plain_file_step(float size, ScratchFile& file)
-{
+cfloat plain_file_step(float size, ScratchFile& file) {
     Step s(size);
     scratch_open(file);
     PointWriter out(file);
@@ -118,8 +113,7 @@ cfloat plain_file_step(float size, ScratchFile& file)
 }
 
 // The yardstick's physics on records held in memory.
-cfloat plain_memory_step(float size, std::vector<PointRecord>& points)
-{
+cfloat plain_memory_step(float size, std::vector<PointRecord>& points) {
     Step s(size);
     points.clear();
     sample_subreflector(s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing,
@@ -132,14 +126,10 @@ cfloat plain_memory_step(float size, std::vector<PointRecord>& points)
     return cfloat(-static_cast<float>(S.imag()) / 2.0f, static_cast<float>(S.real()) / 2.0f);
 }
 
-SubreflectorSampling sampling(const Step& s)
-{
-    return {s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing};
-}
+SubreflectorSampling sampling(const Step& s) { return {s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing}; }
 
 // The program's step through the scratch file, as the driver runs it.
-cfloat file_step(float size, ScratchFile& file, int workers)
-{
+cfloat file_step(float size, ScratchFile& file, int workers) {
     Step s(size);
     const cfloat gamma = sample_currents_coupling(sampling(s), s.feed, file, workers);
     benchmark::DoNotOptimize(vertex_gain(s));
@@ -150,8 +140,7 @@ cfloat file_step(float size, ScratchFile& file, int workers)
 // the workers' buffers kept from one step to the next as the scratch file
 // keeps them.
 cfloat memory_step(float size, std::vector<PointRecord>& points, int workers,
-                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers)
-{
+                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers) {
     Step s(size);
     const SubreflectorSampling g = sampling(s);
     points.resize(static_cast<std::size_t>(sample_count(g)));
@@ -170,8 +159,7 @@ cfloat memory_step(float size, std::vector<PointRecord>& points, int workers,
 // arctangent), J = 2 dA n^ x (r^ x E)/eta0, Gamma = (j/2) sum E . J.  The
 // inputs are those of the single-precision step: the float sample points
 // and the float k, b and Cn.
-cfloat double_gamma(float size, const std::vector<PointRecord>& points)
-{
+cfloat double_gamma(float size, const std::vector<PointRecord>& points) {
     const Step s(size);
     const double k = s.k, b = s.feed.patg.bE, Cn = s.feed.patg.Cn, eta0 = 376.73;
     const double w0 = std::sqrt(2.0 * b / k);
@@ -192,10 +180,8 @@ cfloat double_gamma(float size, const std::vector<PointRecord>& points)
         const cdouble Eth = U * cp, Eph = -U * sp;
         const double rh[3] = {st * cp, st * sp, ct}, th_[3] = {ct * cp, ct * sp, -st}, ph_[3] = {-sp, cp, 0.0};
         cdouble E[3], H[3], J[3];
-        for (int i = 0; i < 3; ++i)
-            E[i] = Eth * th_[i] + Eph * ph_[i];
-        for (int i = 0; i < 3; ++i)
-            H[i] = (rh[(i + 1) % 3] * E[(i + 2) % 3] - rh[(i + 2) % 3] * E[(i + 1) % 3]) / eta0;
+        for (int i = 0; i < 3; ++i) E[i] = Eth * th_[i] + Eph * ph_[i];
+        for (int i = 0; i < 3; ++i) H[i] = (rh[(i + 1) % 3] * E[(i + 2) % 3] - rh[(i + 2) % 3] * E[(i + 1) % 3]) / eta0;
         const double n[3] = {p.normal[0], p.normal[1], p.normal[2]};
         for (int i = 0; i < 3; ++i)
             J[i] = 2.0 * double(p.dA) * (n[(i + 1) % 3] * H[(i + 2) % 3] - n[(i + 2) % 3] * H[(i + 1) % 3]);
@@ -205,21 +191,16 @@ cfloat double_gamma(float size, const std::vector<PointRecord>& points)
 }
 
 template <class F>
-double timed(F&& f)
-{
+double timed(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double relative_error(cfloat g, cfloat ref)
-{
-    return std::abs(cdouble(g) - cdouble(ref)) / std::abs(cdouble(ref));
-}
+double relative_error(cfloat g, cfloat ref) { return std::abs(cdouble(g) - cdouble(ref)) / std::abs(cdouble(ref)); }
 
 template <class FileStep, class MemoryStep>
-void run_step(benchmark::State& state, FileStep file_step, MemoryStep memory_step)
-{
+void run_step(benchmark::State& state, FileStep file_step, MemoryStep memory_step) {
     const float size = static_cast<float>(state.range(0));
     const TempDir dir(std::filesystem::current_path());  // on the disk the benchmark runs from
     ScratchFile file((dir.path / "subrf.cur").string());
@@ -228,8 +209,7 @@ void run_step(benchmark::State& state, FileStep file_step, MemoryStep memory_ste
     // Accuracy, once, outside the timing.
     const cfloat gamma = file_step(size, file);
     const cfloat in_memory = memory_step(size, points);
-    if (in_memory != gamma)
-        state.SkipWithError("the in-memory step differs from the step through the file");
+    if (in_memory != gamma) state.SkipWithError("the in-memory step differs from the step through the file");
     const cfloat reference = double_gamma(size, points);
 
     double t_file = 0, t_mem = 0;
@@ -249,8 +229,7 @@ void run_step(benchmark::State& state, FileStep file_step, MemoryStep memory_ste
     state.counters["err"] = relative_error(gamma, reference);
 }
 
-void Step(benchmark::State& state)
-{
+void Step(benchmark::State& state) {
     const int workers = static_cast<int>(state.range(1));
     std::vector<std::unique_ptr<WorkerBuffers>> buffers;
     run_step(
@@ -259,10 +238,7 @@ void Step(benchmark::State& state)
     state.SetLabel(kernel_target());
 }
 
-void StepPlain(benchmark::State& state)
-{
-    run_step(state, plain_file_step, plain_memory_step);
-}
+void StepPlain(benchmark::State& state) { run_step(state, plain_file_step, plain_memory_step); }
 
 BENCHMARK(Step)
     ->ArgsProduct({{10, 100, 400}, {1, 2}})
@@ -275,16 +251,13 @@ BENCHMARK(StepPlain)->Arg(10)->Arg(100)->Arg(400)->UseManualTime()->Unit(benchma
 // there are repetitions).
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
-                continue;
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
             const auto pts = run.counters.find("points");
-            if (pts == run.counters.end() || pts->second.value <= 0)
-                continue;
+            if (pts == run.counters.end() || pts->second.value <= 0) continue;
             // A median replaces a single run of the same benchmark.
             Figures& f = figures_[{run.run_name.function_name, run.run_name.args}];
             f.points = pts->second.value;
@@ -293,27 +266,25 @@ public:
             f.err = run.counters.at("err").value;
         }
     }
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-6s %-9s %8s %12s %10s %9s %10s\n", "size", "path", "points", "points/s", "xPlain",
-                    "file/mem", "err");
+        std::printf("\n%-6s %-9s %8s %12s %10s %9s %10s\n", "size", "path", "points", "points/s", "xPlain", "file/mem",
+                    "err");
         for (const char* size : {"10", "100", "400"}) {
             const auto plain = figures_.find({"StepPlain", size});
             for (const auto& [key, f] : figures_) {
                 const std::string args = key.second;
-                if (args.substr(0, args.find('/')) != size)
-                    continue;
+                if (args.substr(0, args.find('/')) != size) continue;
                 const std::string path =
                     key.first == "Step" ? "Step/" + args.substr(args.find(':') + 1) + "w" : key.first;
-                const double ratio = plain != figures_.end() ? plain->second.seconds_per_point / f.seconds_per_point : 0;
+                const double ratio =
+                    plain != figures_.end() ? plain->second.seconds_per_point / f.seconds_per_point : 0;
                 std::printf("%-6s %-9s %8.0f %11.2fM %10.1f %9.3f %10.2e\n", size, path.c_str(), f.points,
                             1e-6 / f.seconds_per_point, ratio, f.file_mem, f.err);
             }
         }
         for (const auto& [key, f] : figures_) {
-            if (key.second.substr(0, key.second.find('/')) != "400")
-                continue;
+            if (key.second.substr(0, key.second.find('/')) != "400") continue;
             std::string at100 = key.second;
             at100.replace(0, 3, "100");
             const auto b = figures_.find({key.first, at100});
@@ -333,11 +304,9 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

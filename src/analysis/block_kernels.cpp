@@ -4,8 +4,8 @@
 #define HWY_TARGET_INCLUDE "analysis/block_kernels.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
-#include "hwy/highway.h"
 #include "hwy/contrib/math/math-inl.h"
+#include "hwy/highway.h"
 
 #include "analysis/block_kernels.h"
 #include "analysis/subreflector.h"
@@ -19,8 +19,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 // Positions, normals and area elements from the ring radius, the azimuth's
 // cosine and sine and the ring's area element, as sample_subreflector forms
 // them one point at a time.
-void SampleColumns(float As, float Bs, float x0, float y0, int type, const Vec3& O, int count, BlockColumns& b)
-{
+void SampleColumns(float As, float Bs, float x0, float y0, int type, const Vec3& O, int count, BlockColumns& b) {
     const hn::ScalableTag<float> d;
     const auto vAs = hn::Set(d, As), vBs2 = hn::Set(d, Bs * Bs), vx0 = hn::Set(d, x0), vy0 = hn::Set(d, y0);
     const float ba = Bs / As;
@@ -54,8 +53,7 @@ void SampleColumns(float As, float Bs, float x0, float y0, int type, const Vec3&
 // The phase k z + k rho^2 / (2 Rc), Rc = (z^2 + b^2)/z, in double and
 // reduced to [-pi, pi] before it is rounded to float; rho^2 and r^2 of the
 // offset (exact in double) rounded to float.
-void BeamPhase(const BeamConstants& c, int count, BlockColumns& b)
-{
+void BeamPhase(const BeamConstants& c, int count, BlockColumns& b) {
     const hn::ScalableTag<double> dd;
     const hn::Rebind<float, decltype(dd)> df;
     const auto k = hn::Set(dd, c.k), b2 = hn::Set(dd, c.b2), two = hn::Set(dd, 2.0);
@@ -80,8 +78,7 @@ void BeamPhase(const BeamConstants& c, int count, BlockColumns& b)
 // Field E = U e, r^ x E = U g of the beam at each point (see AxialBeam);
 // with `currents` J = (2 U dA / eta0) n^ x g and M = 0 first; then the
 // reaction U (e . J - g . M / eta0).
-void BeamColumns(const BeamConstants& c, BlockColumns& b, int count, bool currents)
-{
+void BeamColumns(const BeamConstants& c, BlockColumns& b, int count, bool currents) {
     BeamPhase(c, count, b);
     const hn::ScalableTag<float> d;
     const auto Fx = hn::Set(d, c.F[0]), Fy = hn::Set(d, c.F[1]), Fz = hn::Set(d, c.F[2]);
@@ -97,8 +94,7 @@ void BeamColumns(const BeamConstants& c, BlockColumns& b, int count, bool curren
         const auto a = hn::Div(hn::Mul(hn::Load(d, b.rho2 + i), k_over_2b), D);
         const auto r = hn::Sqrt(hn::Load(d, b.r2 + i));
         const auto inv_r = hn::Div(one, r);
-        const auto amp =
-            hn::Div(hn::Mul(hn::Mul(hn::Add(one, hn::Mul(z, inv_r)), Cn), hn::Exp(d, hn::Neg(a))), D);
+        const auto amp = hn::Div(hn::Mul(hn::Mul(hn::Add(one, hn::Mul(z, inv_r)), Cn), hn::Exp(d, hn::Neg(a))), D);
         const auto ph = hn::Load(d, b.phase + i);
         const auto cs = hn::Cos(d, ph);
         const auto sn = hn::Sin(d, ph);
@@ -159,8 +155,7 @@ void BeamColumns(const BeamConstants& c, BlockColumns& b, int count, bool curren
 // stored whole.  The last group (words 16-18) is stored with a fourth lane
 // that lands on the next record's first word, which is written after it;
 // the block's last record therefore goes one word at a time.
-void RecordsFromColumns(const float* const* c, int count, float* out)
-{
+void RecordsFromColumns(const float* const* c, int count, float* out) {
     int n = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::FixedTag<float, 4> d;
@@ -182,20 +177,15 @@ void RecordsFromColumns(const float* const* c, int count, float* out)
         }
         for (int l = 0; l < 4; ++l) {
             float* r = out + static_cast<std::ptrdiff_t>(n + l) * RECORD_WORDS;
-            for (int g = 0; g < 5; ++g)
-                hn::StoreU(rec[l][g], d, r + 4 * g);
+            for (int g = 0; g < 5; ++g) hn::StoreU(rec[l][g], d, r + 4 * g);
         }
     }
 #endif
     for (; n < count; ++n)
-        for (int w = 0; w < RECORD_WORDS; ++w)
-            out[static_cast<std::ptrdiff_t>(n) * RECORD_WORDS + w] = c[w][n];
+        for (int w = 0; w < RECORD_WORDS; ++w) out[static_cast<std::ptrdiff_t>(n) * RECORD_WORDS + w] = c[w][n];
 }
 
-const char* TargetName()
-{
-    return hwy::TargetName(HWY_TARGET);
-}
+const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace HWY_NAMESPACE
 }  // namespace vantorel_kernels
@@ -203,9 +193,9 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
+#include <math.h>
 #include <algorithm>
 #include <cmath>
-#include <math.h>
 
 namespace vantorel_kernels {
 HWY_EXPORT(SampleColumns);
@@ -218,8 +208,7 @@ namespace {
 
 // sin and cos of a float; glibc's sincosf gives the bits of its sinf and
 // cosf in one call.
-void sin_cos(float x, float& s, float& c)
-{
+void sin_cos(float x, float& s, float& c) {
 #if defined(__GLIBC__)
     ::sincosf(x, &s, &c);
 #else
@@ -229,31 +218,27 @@ void sin_cos(float x, float& s, float& c)
 }
 
 // Lanes past `count` up to the next whole vector of the widest target.
-void clear_tail(float* column, int count)
-{
+void clear_tail(float* column, int count) {
     const int end = std::min(BlockColumns::N, (count + 15) / 16 * 16);
     std::fill(column + count, column + end, 0.0f);
 }
 
 }  // namespace
 
-SamplingCursor sampling_cursor(const SubreflectorSampling& g, std::int64_t first)
-{
+SamplingCursor sampling_cursor(const SubreflectorSampling& g, std::int64_t first) {
     const int Nr = ring_count(g);
     SamplingCursor at;
     std::int64_t before = 0;  // points on the rings before ring i
     for (; at.i <= Nr; ++at.i) {
         at.ring = sampling_ring(g, at.i);
-        if (first < before + at.ring.Nphi)
-            break;
+        if (first < before + at.ring.Nphi) break;
         before += at.ring.Nphi;
     }
     at.j = static_cast<int>(first - before) + 1;
     return at;
 }
 
-void sample_block(const SubreflectorSampling& g, SamplingCursor& at, int count, BlockColumns& b)
-{
+void sample_block(const SubreflectorSampling& g, SamplingCursor& at, int count, BlockColumns& b) {
     int i = at.i, j = at.j;
     SamplingRing ring = at.ring;
     for (int n = 0; n < count; ++n) {
@@ -268,13 +253,11 @@ void sample_block(const SubreflectorSampling& g, SamplingCursor& at, int count, 
         ++j;
     }
     at = {i, j, ring};
-    for (float* column : {b.rho, b.cphi, b.sphi, b.ring_area})
-        clear_tail(column, count);
+    for (float* column : {b.rho, b.cphi, b.sphi, b.ring_area}) clear_tail(column, count);
     HWY_DYNAMIC_DISPATCH(vantorel_kernels::SampleColumns)(g.As, g.Bs, g.x0, g.y0, g.type, g.O, count, b);
 }
 
-BeamConstants beam_constants(const Feed& feed)
-{
+BeamConstants beam_constants(const Feed& feed) {
     const float k = feed.k, b = feed.patg.bE;
     BeamConstants c;
     c.k = k;
@@ -286,13 +269,11 @@ BeamConstants beam_constants(const Feed& feed)
     return c;
 }
 
-void beam_block(const BeamConstants& beam, BlockColumns& b, int count, bool currents)
-{
+void beam_block(const BeamConstants& beam, BlockColumns& b, int count, bool currents) {
     HWY_DYNAMIC_DISPATCH(vantorel_kernels::BeamColumns)(beam, b, count, currents);
 }
 
-cdouble block_sum(const BlockColumns& b, int count)
-{
+cdouble block_sum(const BlockColumns& b, int count) {
     // Four running sums, point n going to sum n mod 4.
     double re[4] = {0, 0, 0, 0}, im[4] = {0, 0, 0, 0};
     int n = 0;
@@ -313,34 +294,29 @@ namespace {
 
 // The column of each record word, in record order.
 template <class Columns, class Float>
-void word_columns(Columns& b, Float* (&c)[RECORD_WORDS])
-{
-    Float* const all[RECORD_WORDS] = {b.pos[0],    b.pos[1],    b.pos[2],    b.dA,     b.normal[0], b.normal[1], b.normal[2],
-                                      b.J[0],      b.J[1],      b.J[2],      b.J[3],   b.J[4],      b.J[5],      b.M[0],
-                                      b.M[1],      b.M[2],      b.M[3],      b.M[4],   b.M[5]};
+void word_columns(Columns& b, Float* (&c)[RECORD_WORDS]) {
+    Float* const all[RECORD_WORDS] = {b.pos[0], b.pos[1], b.pos[2], b.dA,   b.normal[0], b.normal[1], b.normal[2],
+                                      b.J[0],   b.J[1],   b.J[2],   b.J[3], b.J[4],      b.J[5],      b.M[0],
+                                      b.M[1],   b.M[2],   b.M[3],   b.M[4], b.M[5]};
     std::copy(all, all + RECORD_WORDS, c);
 }
 
 }  // namespace
 
 std::vector<std::unique_ptr<WorkerBuffers>>& worker_buffers(std::vector<std::unique_ptr<WorkerBuffers>>& sets,
-                                                            std::size_t n)
-{
-    while (sets.size() < n)
-        sets.push_back(std::make_unique<WorkerBuffers>());
+                                                            std::size_t n) {
+    while (sets.size() < n) sets.push_back(std::make_unique<WorkerBuffers>());
     return sets;
 }
 
-void to_records(const BlockColumns& b, int count, PointRecord* records)
-{
+void to_records(const BlockColumns& b, int count, PointRecord* records) {
     const float* c[RECORD_WORDS];
     word_columns(b, c);
     // A record is its 19 floats (pos, dA, normal, then J and M as float pairs).
     HWY_DYNAMIC_DISPATCH(vantorel_kernels::RecordsFromColumns)(c, count, reinterpret_cast<float*>(records));
 }
 
-void from_records(const PointRecord* records, int count, BlockColumns& b)
-{
+void from_records(const PointRecord* records, int count, BlockColumns& b) {
     for (int n = 0; n < count; ++n) {
         const PointRecord& p = records[n];
         for (int w = 0; w < 3; ++w) {
@@ -364,9 +340,6 @@ void from_records(const PointRecord* records, int count, BlockColumns& b)
     clear_tail(b.dA, count);
 }
 
-const char* kernel_target()
-{
-    return HWY_DYNAMIC_DISPATCH(vantorel_kernels::TargetName)();
-}
+const char* kernel_target() { return HWY_DYNAMIC_DISPATCH(vantorel_kernels::TargetName)(); }
 
 #endif  // HWY_ONCE

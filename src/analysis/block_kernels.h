@@ -1,7 +1,7 @@
 #pragma once
 #include "analysis/feed.h"
-#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "analysis/subreflector.h"
 #include "vector/kernels.h"
 
 #include <complex>

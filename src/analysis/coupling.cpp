@@ -9,20 +9,17 @@
 namespace {
 
 // X = (P - O) R + O + T, J' = R^T J, M' = R^T M.
-void place_point(const Placement& a, const PointRecord& p, Vec3& X, CVec3& J, CVec3& Mc)
-{
+void place_point(const Placement& a, const PointRecord& p, Vec3& X, CVec3& J, CVec3& Mc) {
     Vec3 rel, rot;
     VLINC(1.0f, p.pos, -1.0f, a.O, rel);
     MTMULT(rel.data(), a.R.data(), rot.data(), 1, 3, 3);
-    for (int j = 0; j < 3; ++j)
-        X[j] = rot[j] + a.O[j] + a.T[j];
+    for (int j = 0; j < 3; ++j) X[j] = rot[j] + a.O[j] + a.T[j];
     CVTROT(p.J, a.R, J);
     CVTROT(p.M, a.R, Mc);
 }
 
 // The field through RGAPAN at X; H_f = E_f x (-r^/eta0) = r^ x E_f / eta0.
-cfloat general_reaction(const Feed& feed, const Vec3& X, const CVec3& J, const CVec3& Mc)
-{
+cfloat general_reaction(const Feed& feed, const Vec3& X, const CVec3& J, const CVec3& Mc) {
     Vec3 d;
     VLINC(1.0f, X, -1.0f, feed.F, d);
     Sph3 sph;
@@ -43,8 +40,7 @@ cfloat general_reaction(const Feed& feed, const Vec3& X, const CVec3& J, const C
 }
 
 // With E_f = U e and H_f = U g / eta0: U (e . J' - g . M' / eta0).
-cfloat direct_reaction(const AxialBeam& beam, const Vec3& X, const CVec3& J, const CVec3& Mc)
-{
+cfloat direct_reaction(const AxialBeam& beam, const Vec3& X, const CVec3& J, const CVec3& Mc) {
     cfloat U;
     Vec3 e, g;
     beam.field(X, U, e, g);
@@ -56,8 +52,7 @@ cfloat direct_reaction(const AxialBeam& beam, const Vec3& X, const CVec3& J, con
 }  // namespace
 
 void add_reactions(const Feed& feed, const Placement& place, const PointRecord* points, int count, ReactionSum& S,
-                   FeedEvaluation how)
-{
+                   FeedEvaluation how) {
     const bool direct = how != FeedEvaluation::general && AxialBeam::covers(feed);
     // X = P, J' = J, M' = M exactly
     const bool in_place = place.R == IDENTITY3 && place.O == Vec3{} && place.T == Vec3{};
@@ -77,8 +72,7 @@ void add_reactions(const Feed& feed, const Placement& place, const PointRecord* 
     }
 }
 
-cfloat POWCOG(ScratchFile& file, const Feed& feed, const Placement& place, FeedEvaluation how)
-{
+cfloat POWCOG(ScratchFile& file, const Feed& feed, const Placement& place, FeedEvaluation how) {
     HeaderRecord h;
     read_header(file, h);
     const std::int32_t N = h.w[0];

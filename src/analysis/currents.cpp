@@ -12,8 +12,7 @@ namespace {
 
 // The field through RGAPAN: angles of the point seen from the feed, field
 // components along theta^ and phi^, h = 2 r^ x E / eta0 from them.
-void general_current(const Feed& feed, PointRecord& p)
-{
+void general_current(const Feed& feed, PointRecord& p) {
     Vec3 d;
     VLINC(-1.0f, feed.F, 1.0f, p.pos, d);
     Sph3 sph;
@@ -37,29 +36,22 @@ void general_current(const Feed& feed, PointRecord& p)
 }
 
 // With E = U e and r^ x E = U g: J = (2 U dA / eta0) (n^ x g).
-void direct_current(const AxialBeam& beam, PointRecord& p)
-{
+void direct_current(const AxialBeam& beam, PointRecord& p) {
     cfloat U;
     Vec3 e, g;
     beam.field(p.pos, U, e, g);
     const Vec3& n = p.normal;
     const float v[3] = {n[1] * g[2] - n[2] * g[1], n[2] * g[0] - n[0] * g[2], n[0] * g[1] - n[1] * g[0]};
     const cfloat c = U * (2.0f * p.dA / ETA0);
-    for (int i = 0; i < 3; ++i)
-        p.J[i] = c * v[i];
+    for (int i = 0; i < 3; ++i) p.J[i] = c * v[i];
     p.M = {};
 }
 
 }  // namespace
 
-float BLOCKN(float, const Vec3&, const Vec3&)
-{
-    return 0.0f;
-}
+float BLOCKN(float, const Vec3&, const Vec3&) { return 0.0f; }
 
-void po_currents(const Feed& feed, ShadowTest shadow, float param, PointRecord* points, int count,
-                 FeedEvaluation how)
-{
+void po_currents(const Feed& feed, ShadowTest shadow, float param, PointRecord* points, int count, FeedEvaluation how) {
     const bool all_lit = shadow == &BLOCKN;
     const bool direct = how != FeedEvaluation::general && AxialBeam::covers(feed);
     const AxialBeam beam(feed);
@@ -76,8 +68,7 @@ void po_currents(const Feed& feed, ShadowTest shadow, float param, PointRecord* 
     }
 }
 
-void REFGCU(const Feed& feed, ShadowTest shadow, float param, ScratchFile& file, FeedEvaluation how)
-{
+void REFGCU(const Feed& feed, ShadowTest shadow, float param, ScratchFile& file, FeedEvaluation how) {
     HeaderRecord h;
     read_header(file, h);
     const std::int32_t N = h.w[0];

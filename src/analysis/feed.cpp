@@ -14,16 +14,13 @@ constexpr double BROAD_BEAM_Q = 0.1;
 constexpr double NARROW_BEAM_Q = 700.0;
 
 // Pattern factor exp(q (cos t - 1)/2) of one principal plane.
-double plane_factor(double q, double cos_theta)
-{
-    if (q > NARROW_BEAM_Q)
-        return std::exp(q * (cos_theta - 1.0) / 2.0);
+double plane_factor(double q, double cos_theta) {
+    if (q > NARROW_BEAM_Q) return std::exp(q * (cos_theta - 1.0) / 2.0);
     return std::exp(q * cos_theta / 2.0) / std::exp(q / 2.0);
 }
 
 // Linear (s = 0) or circular (s != 0) polarisation of a scalar amplitude U.
-void polarise(cfloat U, float phi, float s, cfloat& Eth, cfloat& Eph)
-{
+void polarise(cfloat U, float phi, float s, cfloat& Eth, cfloat& Eph) {
     const float cp = std::cos(phi);
     const float sp = std::sin(phi);
     if (s == 0.0f) {
@@ -38,8 +35,7 @@ void polarise(cfloat U, float phi, float s, cfloat& Eth, cfloat& Eph)
 
 }  // namespace
 
-Feed make_feed(float k, float BW, float L, const Vec3& F, const Mat3& M)
-{
+Feed make_feed(float k, float BW, float L, const Vec3& F, const Mat3& M) {
     Feed feed;
     feed.k = k;
     feed.F = F;
@@ -52,8 +48,7 @@ Feed make_feed(float k, float BW, float L, const Vec3& F, const Mat3& M)
     return feed;
 }
 
-float GAUEXP(float k, float BW, float L)
-{
+float GAUEXP(float k, float BW, float L) {
     const float thb = (BW / 2.0f) * DEG_TO_RAD_GAUEXP;
     const float ct = std::cos(thb);
     const float num = std::fabs(L) / 20.0f + std::log10((1.0f + ct) / 2.0f);
@@ -61,8 +56,7 @@ float GAUEXP(float k, float BW, float L)
     return num / den;
 }
 
-double half_space_directivity(double q)
-{
+double half_space_directivity(double q) {
     // D = 2 / I with I = int_0^1 (1 - v/2)^2 exp(-q v) dv (v = 1 - cos t),
     // which the closed form below gives as (a - c e^-q)/4.
     const double q2 = q * q;
@@ -82,14 +76,12 @@ double half_space_directivity(double q)
         }
         return 2.0 / sum;
     }
-    if (q > NARROW_BEAM_Q)
-        return 8.0 / (a - c * std::exp(-q));  // numerator and denominator over e^q
+    if (q > NARROW_BEAM_Q) return 8.0 / (a - c * std::exp(-q));  // numerator and denominator over e^q
     const double eq = std::exp(q);
     return 8.0 * eq / (a * eq - c);
 }
 
-void GAUPAT(const Feed& feed, float theta, float phi, cfloat& Eth, cfloat& Eph)
-{
+void GAUPAT(const Feed& feed, float theta, float phi, cfloat& Eth, cfloat& Eph) {
     const float k = feed.k;
     const float bE = feed.patg.bE;
     const float bH = feed.patg.bH;
@@ -116,8 +108,7 @@ void GAUPAT(const Feed& feed, float theta, float phi, cfloat& Eth, cfloat& Eph)
     polarise(cfloat(A, 0.0f), phi, feed.patg.s, Eth, Eph);
 }
 
-float GAUNORM(const Feed& feed)
-{
+float GAUNORM(const Feed& feed) {
     // The on-axis fields of the linearly polarised beam with Cn = 1.
     Feed unit = feed;
     unit.patg.Cn = 1.0f;
@@ -148,8 +139,7 @@ struct BeamPlane {
     float w0, w, Rc, psi;
 };
 
-BeamPlane beam_plane(float k, float b, float z)
-{
+BeamPlane beam_plane(float k, float b, float z) {
     BeamPlane p;
     p.w0 = std::sqrt(2.0f * b / k);
     const float zb = z / b;
@@ -162,8 +152,7 @@ BeamPlane beam_plane(float k, float b, float z)
 
 }  // namespace
 
-void GAUPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph)
-{
+void GAUPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph) {
     const float k = feed.k;
     const float ct = std::cos(theta);
     const float st = std::sin(theta);
@@ -184,9 +173,8 @@ void GAUPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cflo
     polarise(U, phi, feed.patg.s, Eth, Eph);
 }
 
-void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f,
-            float& phi_f, Vec3& thhat_f, Vec3& phhat_f)
-{
+void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f, float& phi_f,
+            Vec3& thhat_f, Vec3& phhat_f) {
     Vec3 rf;
     MTMULT(M.data(), rhat.data(), rf.data(), 3, 3, 1);
     Sph3 sph;
@@ -197,8 +185,7 @@ void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phha
     MTMULT(M.data(), phhat.data(), phhat_f.data(), 3, 3, 1);
 }
 
-void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph)
-{
+void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph) {
     Vec3 rhat, thhat, phhat;
     FFDIRC(theta, phi, rhat, thhat, phhat);
 

@@ -60,8 +60,8 @@ void GAUPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cflo
 // PATROT: a direction (r^, theta^, phi^ of the analysis frame) seen in the
 // feed frame of orientation M: angles theta', phi' of M r^, and
 // theta^' = M theta^, phi^' = M phi^.
-void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f,
-            float& phi_f, Vec3& thhat_f, Vec3& phhat_f);
+void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f, float& phi_f,
+            Vec3& thhat_f, Vec3& phhat_f);
 
 // RGAPAN: near field of the feed, turned by its orientation M, at
 // (r, theta, phi) of the analysis frame (r from the phase centre), as
@@ -82,25 +82,23 @@ void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cflo
 class AxialBeam {
 public:
     // Whether this evaluation covers the feed.
-    static bool covers(const Feed& feed)
-    {
+    static bool covers(const Feed& feed) {
         return feed.M == IDENTITY3 && feed.patg.bE == feed.patg.bH && feed.patg.s == 0.0f;
     }
 
     // The beam of the feed's k, bE and Cn; bH, s and M are taken to be those
     // that `covers` accepts.
     explicit AxialBeam(const Feed& feed)
-        : k_(feed.k), b2_(static_cast<double>(feed.patg.bE) * static_cast<double>(feed.patg.bE)),
+        : k_(feed.k),
+          b2_(static_cast<double>(feed.patg.bE) * static_cast<double>(feed.patg.bE)),
           inv_b_(1.0f / feed.patg.bE),
           k_over_2b_(static_cast<float>(static_cast<double>(feed.k) / (2.0 * static_cast<double>(feed.patg.bE)))),
-          Cn_(feed.patg.Cn), F_(feed.F)
-    {
-    }
+          Cn_(feed.patg.Cn),
+          F_(feed.F) {}
 
     // Field E = U e at the point P, and g = r^ x e, so that the wave's
     // magnetic field is U g / eta0.
-    void field(const Vec3& P, cfloat& U, Vec3& e, Vec3& g) const
-    {
+    void field(const Vec3& P, cfloat& U, Vec3& e, Vec3& g) const {
         const Vec3& F = F_;
         // The offset of two floats is exact in double.
         const double dx = static_cast<double>(P[0]) - static_cast<double>(F[0]);
@@ -123,7 +121,7 @@ public:
         const float y = static_cast<float>(dy);
         const float z = static_cast<float>(dz);
         const float u = z * inv_b_;
-        const float D = 1.0f + u * u;                            // (w / w0)^2
+        const float D = 1.0f + u * u;                               // (w / w0)^2
         const float a = static_cast<float>(rho2) * k_over_2b_ / D;  // rho^2 / w^2, w^2 = 2 b D / k
         const float r = std::sqrt(static_cast<float>(rho2 + dz * dz));
         const float inv_r = 1.0f / r;

@@ -10,21 +10,18 @@
 #include <thread>
 #include <vector>
 
-int analysis_threads()
-{
+int analysis_threads() {
     if (const char* v = std::getenv("VANTOREL_THREADS")) {
         char* end = nullptr;
         const long n = std::strtol(v, &end, 10);
-        if (end != v && *end == '\0' && n >= 1 && n <= 64)
-            return static_cast<int>(n);
+        if (end != v && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
     }
     // At most 4 by default: each worker holds 0.8 MB of buffers, and the
     // writes to the one file do not go faster with more.
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-cfloat reflection_from_sum(const cdouble& S)
-{
+cfloat reflection_from_sum(const cdouble& S) {
     return cfloat(static_cast<float>(-S.imag() / 2.0), static_cast<float>(S.real() / 2.0));
 }
 
@@ -33,8 +30,7 @@ namespace {
 // Blocks [first_block, end_block) by one worker.
 void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::int64_t N, std::int64_t first_block,
                 std::int64_t end_block, cdouble* sums, const BlockSink& sink, const std::atomic<bool>& stop,
-                WorkerBuffers& ws)
-{
+                WorkerBuffers& ws) {
     BlockColumns* const columns = ws.columns.get();
     BlockRecords& records = ws.records;
     SamplingCursor at = sampling_cursor(g, first_block * BLOCK_RECORDS);
@@ -52,8 +48,7 @@ void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::i
 }  // namespace
 
 cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink,
-                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers)
-{
+                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers) {
     const std::int64_t N = sample_count(g);
     const std::int64_t blocks = (N + BLOCK_RECORDS - 1) / BLOCK_RECORDS;
     const std::int64_t workers = std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(blocks, 1));
@@ -83,27 +78,24 @@ cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int
             }
         }
         work(0);
-        for (const std::int64_t w : not_started)
-            work(w);
+        for (const std::int64_t w : not_started) work(w);
     }  // joined
     for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
+        if (e) std::rethrow_exception(e);
 
     cdouble S(0.0, 0.0);
-    for (const cdouble& s : sums)
-        S += s;
+    for (const cdouble& s : sums) S += s;
     return S;
 }
 
-cfloat sample_currents_coupling(const SubreflectorSampling& g, const Feed& feed, ScratchFile& file, int threads)
-{
+cfloat sample_currents_coupling(const SubreflectorSampling& g, const Feed& feed, ScratchFile& file, int threads) {
     scratch_open(file);
-    const cdouble S = fused_pass(g, beam_constants(feed), threads,
-                                 [&](std::int64_t first_record, PointRecord* records, int count) {
-                                     write_records(file, first_record, records, count);
-                                 },
-                                 file.workers);
+    const cdouble S = fused_pass(
+        g, beam_constants(feed), threads,
+        [&](std::int64_t first_record, PointRecord* records, int count) {
+            write_records(file, first_record, records, count);
+        },
+        file.workers);
     HeaderRecord h;
     h.w[0] = static_cast<std::int32_t>(sample_count(g));
     h.w[1] = 1;

@@ -1,7 +1,7 @@
 #pragma once
 #include "analysis/block_kernels.h"
-#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "analysis/subreflector.h"
 
 #include <cstdint>
 #include <functional>

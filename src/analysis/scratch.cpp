@@ -2,100 +2,83 @@
 
 #include "analysis/block_kernels.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
 
-[[noreturn]] void fail(const ScratchFile& f, const char* what, int err)
-{
+[[noreturn]] void fail(const ScratchFile& f, const char* what, int err) {
     throw ScratchFileError("scratch file " + f.path + ": " + what + ": " + std::strerror(err));
 }
 
-[[noreturn]] void fail_short(const ScratchFile& f, std::int64_t record)
-{
+[[noreturn]] void fail_short(const ScratchFile& f, std::int64_t record) {
     throw ScratchFileError("scratch file " + f.path + ": cannot read record " + std::to_string(record) +
                            ": unexpected end of file");
 }
 
-off_t offset_of(std::int64_t record)
-{
+off_t offset_of(std::int64_t record) {
     return static_cast<off_t>((record - 1) * static_cast<std::int64_t>(RECORD_BYTES));
 }
 
-void put_word(unsigned char* b, std::uint32_t w)
-{
+void put_word(unsigned char* b, std::uint32_t w) {
     b[0] = static_cast<unsigned char>(w);
     b[1] = static_cast<unsigned char>(w >> 8);
     b[2] = static_cast<unsigned char>(w >> 16);
     b[3] = static_cast<unsigned char>(w >> 24);
 }
 
-std::uint32_t get_word(const unsigned char* b)
-{
+std::uint32_t get_word(const unsigned char* b) {
     return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
-void put_float(unsigned char*& b, float v)
-{
+void put_float(unsigned char*& b, float v) {
     put_word(b, std::bit_cast<std::uint32_t>(v));
     b += 4;
 }
 
-float get_float(const unsigned char*& b)
-{
+float get_float(const unsigned char*& b) {
     const float v = std::bit_cast<float>(get_word(b));
     b += 4;
     return v;
 }
 
 // Reads exactly `bytes` bytes at `offset`; a short read is an error.
-void read_exact(ScratchFile& f, unsigned char* dst, std::size_t bytes, off_t offset, std::int64_t record)
-{
+void read_exact(ScratchFile& f, unsigned char* dst, std::size_t bytes, off_t offset, std::int64_t record) {
     std::size_t got = 0;
     while (got < bytes) {
         const ssize_t r = ::pread(f.fd, dst + got, bytes - got, offset + static_cast<off_t>(got));
         if (r < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             fail(f, "read failed", errno);
         }
-        if (r == 0)
-            fail_short(f, record + static_cast<std::int64_t>(got / RECORD_BYTES));
+        if (r == 0) fail_short(f, record + static_cast<std::int64_t>(got / RECORD_BYTES));
         got += static_cast<std::size_t>(r);
     }
 }
 
-void write_exact(ScratchFile& f, const unsigned char* src, std::size_t bytes, off_t offset)
-{
+void write_exact(ScratchFile& f, const unsigned char* src, std::size_t bytes, off_t offset) {
     std::size_t put = 0;
     while (put < bytes) {
         const ssize_t r = ::pwrite(f.fd, src + put, bytes - put, offset + static_cast<off_t>(put));
         if (r < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             fail(f, "write failed", errno);
         }
-        if (r == 0)
-            fail(f, "write failed", ENOSPC);
+        if (r == 0) fail(f, "write failed", ENOSPC);
         put += static_cast<std::size_t>(r);
     }
 }
 
-unsigned char* block_bytes(ScratchFile& f)
-{
-    return reinterpret_cast<unsigned char*>(f.block.get());
-}
+unsigned char* block_bytes(ScratchFile& f) { return reinterpret_cast<unsigned char*>(f.block.get()); }
 
 // The block's records between the little-endian order of the file and the
 // host order, either way: nothing to do on a little-endian host.
-void swap_byte_order(PointRecord* records, int count)
-{
+void swap_byte_order(PointRecord* records, int count) {
     if constexpr (std::endian::native != std::endian::little) {
         unsigned char* b = reinterpret_cast<unsigned char*>(records);
         for (std::size_t w = 0; w < static_cast<std::size_t>(count) * RECORD_WORDS; ++w) {
@@ -107,36 +90,27 @@ void swap_byte_order(PointRecord* records, int count)
 
 }  // namespace
 
-void require_open(const ScratchFile& f)
-{
-    if (f.fd < 0 || !f.block)
-        throw ScratchFileError("scratch file " + f.path + ": used before it was opened");
+void require_open(const ScratchFile& f) {
+    if (f.fd < 0 || !f.block) throw ScratchFileError("scratch file " + f.path + ": used before it was opened");
 }
 
 ScratchFile::ScratchFile() = default;
 
 ScratchFile::ScratchFile(std::string p) : path(std::move(p)) {}
 
-ScratchFile::~ScratchFile()
-{
-    if (fd >= 0)
-        ::close(fd);
+ScratchFile::~ScratchFile() {
+    if (fd >= 0) ::close(fd);
 }
 
-void scratch_open(ScratchFile& f)
-{
-    if (f.fd >= 0)
-        return;
+void scratch_open(ScratchFile& f) {
+    if (f.fd >= 0) return;
     const int fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fail(f, "cannot open", errno);
+    if (fd < 0) fail(f, "cannot open", errno);
     f.fd = fd;
-    if (!f.block)
-        f.block = std::make_unique<PointRecord[]>(BLOCK_RECORDS);
+    if (!f.block) f.block = std::make_unique<PointRecord[]>(BLOCK_RECORDS);
 }
 
-void encode_point(const PointRecord& p, unsigned char* b)
-{
+void encode_point(const PointRecord& p, unsigned char* b) {
     for (float v : p.pos) put_float(b, v);
     put_float(b, p.dA);
     for (float v : p.normal) put_float(b, v);
@@ -150,8 +124,7 @@ void encode_point(const PointRecord& p, unsigned char* b)
     }
 }
 
-void decode_point(const unsigned char* b, PointRecord& p)
-{
+void decode_point(const unsigned char* b, PointRecord& p) {
     for (float& v : p.pos) v = get_float(b);
     p.dA = get_float(b);
     for (float& v : p.normal) v = get_float(b);
@@ -167,54 +140,45 @@ void decode_point(const unsigned char* b, PointRecord& p)
     }
 }
 
-void read_header(ScratchFile& f, HeaderRecord& h)
-{
+void read_header(ScratchFile& f, HeaderRecord& h) {
     unsigned char b[RECORD_BYTES];
     read_exact(f, b, RECORD_BYTES, 0, 1);
-    for (int i = 0; i < RECORD_WORDS; ++i)
-        h.w[i] = static_cast<std::int32_t>(get_word(b + 4 * i));
+    for (int i = 0; i < RECORD_WORDS; ++i) h.w[i] = static_cast<std::int32_t>(get_word(b + 4 * i));
 }
 
-void write_header(ScratchFile& f, const HeaderRecord& h)
-{
+void write_header(ScratchFile& f, const HeaderRecord& h) {
     unsigned char b[RECORD_BYTES];
-    for (int i = 0; i < RECORD_WORDS; ++i)
-        put_word(b + 4 * i, static_cast<std::uint32_t>(h.w[i]));
+    for (int i = 0; i < RECORD_WORDS; ++i) put_word(b + 4 * i, static_cast<std::uint32_t>(h.w[i]));
     write_exact(f, b, RECORD_BYTES, 0);
 }
 
-void read_point(ScratchFile& f, std::int64_t record, PointRecord& p)
-{
+void read_point(ScratchFile& f, std::int64_t record, PointRecord& p) {
     unsigned char b[RECORD_BYTES];
     read_exact(f, b, RECORD_BYTES, offset_of(record), record);
     decode_point(b, p);
 }
 
-void write_point(ScratchFile& f, std::int64_t record, const PointRecord& p)
-{
+void write_point(ScratchFile& f, std::int64_t record, const PointRecord& p) {
     unsigned char b[RECORD_BYTES];
     encode_point(p, b);
     write_exact(f, b, RECORD_BYTES, offset_of(record));
 }
 
-void read_block(ScratchFile& f, std::int64_t first_record, int count)
-{
+void read_block(ScratchFile& f, std::int64_t first_record, int count) {
     require_open(f);
     read_exact(f, block_bytes(f), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record),
                first_record);
     swap_byte_order(f.block.get(), count);
 }
 
-void write_block(ScratchFile& f, std::int64_t first_record, int count)
-{
+void write_block(ScratchFile& f, std::int64_t first_record, int count) {
     require_open(f);
     swap_byte_order(f.block.get(), count);  // host order to the file's
     write_exact(f, block_bytes(f), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record));
     swap_byte_order(f.block.get(), count);  // and back
 }
 
-void write_records(ScratchFile& f, std::int64_t first_record, PointRecord* records, int count)
-{
+void write_records(ScratchFile& f, std::int64_t first_record, PointRecord* records, int count) {
     require_open(f);
     swap_byte_order(records, count);  // host order to the file's
     write_exact(f, reinterpret_cast<const unsigned char*>(records), static_cast<std::size_t>(count) * RECORD_BYTES,
@@ -222,22 +186,15 @@ void write_records(ScratchFile& f, std::int64_t first_record, PointRecord* recor
     swap_byte_order(records, count);  // and back
 }
 
-PointWriter::PointWriter(ScratchFile& f) : file(f)
-{
-    require_open(f);
-}
+PointWriter::PointWriter(ScratchFile& f) : file(f) { require_open(f); }
 
-void PointWriter::put(const PointRecord& p)
-{
+void PointWriter::put(const PointRecord& p) {
     file.block[filled] = p;
-    if (++filled == BLOCK_RECORDS)
-        flush();
+    if (++filled == BLOCK_RECORDS) flush();
 }
 
-void PointWriter::flush()
-{
-    if (filled > 0)
-        write_block(file, first_record, filled);
+void PointWriter::flush() {
+    if (filled > 0) write_block(file, first_record, filled);
     first_record += filled;
     filled = 0;
 }

@@ -111,14 +111,12 @@ struct PointWriter {
 // when write_back is set the records, as left by visit, are written back in
 // place.  n <= 0 visits nothing.
 template <class VisitBlock>
-void for_each_block(ScratchFile& f, std::int32_t n, bool write_back, VisitBlock&& visit)
-{
+void for_each_block(ScratchFile& f, std::int32_t n, bool write_back, VisitBlock&& visit) {
     for (std::int64_t done = 0; done < n;) {
         const int count = static_cast<int>(std::min<std::int64_t>(BLOCK_RECORDS, n - done));
         read_block(f, done + 2, count);
         visit(f.block.get(), count);
-        if (write_back)
-            write_block(f, done + 2, count);
+        if (write_back) write_block(f, done + 2, count);
         done += count;
     }
 }

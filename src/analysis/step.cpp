@@ -8,36 +8,31 @@
 
 #include <cmath>
 
-float pattern_exponent(float BW, float L)
-{
+float pattern_exponent(float BW, float L) {
     const float thb = BW / 2.0f * DEG_TO_RAD;
     const float ct = std::cos(thb);
     const float num = std::fabs(L) / 20.0f + 2.0f * std::log10(std::cos(thb / 2.0f));
     return 2.0f * num / ((1.0f - ct) * LOG10E);
 }
 
-float analytic_gain(float Q)
-{
+float analytic_gain(float Q) {
     const float den = 2.0f * Q - 2.0f + 1.0f / Q - std::exp(-2.0f * Q) / Q;
     return 4.0f * (Q * Q) / den;
 }
 
-bool feed_exists(float BW, float L)
-{
+bool feed_exists(float BW, float L) {
     // b = GAUEXP(k, BW, L) scales as 1/k: its sign does not depend on k.
     const float b = GAUEXP(1.0f, BW, L);
     return b > 0.0f && std::isfinite(b);
 }
 
-float obliquity_loss(float BW)
-{
+float obliquity_loss(float BW) {
     const float ct = std::cos(BW / 2.0f * DEG_TO_RAD);
     return -20.0f * std::log10((1.0f + ct) / 2.0f);
 }
 
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz, float BW_deg,
-                         float L_dB, Feed& feed, ScratchFile& file)
-{
+                         float L_dB, Feed& feed, ScratchFile& file) {
     // Wavelength and wavenumber in the user's unit and in metres.
     const float lam_u = wavelengths ? 1.0f : C_LIGHT / (f_GHz * unit_factor);
     const float k_u = 2.0f * PI / lam_u;

@@ -7,15 +7,12 @@
 
 #include <cmath>
 
-namespace {
-}
+namespace {}
 
-void DURGEO(float DM, float DS, float fd_main, float fd_eff, int type, float& As, float& Bs, Vec3& O, Vec3& F)
-{
+void DURGEO(float DM, float DS, float fd_main, float fd_eff, int type, float& As, float& Bs, Vec3& O, Vec3& F) {
     const float M = fd_eff / fd_main;  // magnification
     float e = (M + 1.0f) / (M - 1.0f);
-    if (type == ELLIPSOID)
-        e = (M - 1.0f) / (M + 1.0f);
+    if (type == ELLIPSOID) e = (M - 1.0f) / (M + 1.0f);
     const float thf = 2.0f * std::atan(1.0f / (4.0f * fd_eff));
     const float ct = std::cos(thf);
     const float st = std::sin(thf);
@@ -34,8 +31,7 @@ void DURGEO(float DM, float DS, float fd_main, float fd_eff, int type, float& As
     F = {0.0f, 0.0f, FM - two_c};
 }
 
-void HYPNM(const Vec3& P, float As, float Bs, Vec3& n)
-{
+void HYPNM(const Vec3& P, float As, float Bs, Vec3& n) {
     const float ba = Bs / As;
     const float q = ba * ba;
     const float qz = q * P[2];
@@ -43,8 +39,7 @@ void HYPNM(const Vec3& P, float As, float Bs, Vec3& n)
     n = {P[0] / W, P[1] / W, -qz / W};
 }
 
-void ELLNM(const Vec3& P, float As, float Bs, Vec3& n)
-{
+void ELLNM(const Vec3& P, float As, float Bs, Vec3& n) {
     const float ba = Bs / As;
     const float q = ba * ba;
     const float qz = q * P[2];
@@ -52,13 +47,11 @@ void ELLNM(const Vec3& P, float As, float Bs, Vec3& n)
     n = {-P[0] / W, -P[1] / W, -qz / W};
 }
 
-int ring_count(const SubreflectorSampling& g)
-{
+int ring_count(const SubreflectorSampling& g) {
     return static_cast<int>(std::fmax(g.DS / (2.0f * g.s) + 0.5f, 0.0f));  // negative, -inf or NaN: no rings
 }
 
-SamplingRing sampling_ring(const SubreflectorSampling& g, int i)
-{
+SamplingRing sampling_ring(const SubreflectorSampling& g, int i) {
     const int Nr = ring_count(g);
     const float dr = (g.DS / 2.0f) / static_cast<float>(Nr);
     SamplingRing ring;
@@ -72,17 +65,14 @@ SamplingRing sampling_ring(const SubreflectorSampling& g, int i)
     return ring;
 }
 
-std::int64_t sample_count(const SubreflectorSampling& g)
-{
+std::int64_t sample_count(const SubreflectorSampling& g) {
     std::int64_t count = 0;
     const int Nr = ring_count(g);
-    for (int i = 1; i <= Nr; ++i)
-        count += sampling_ring(g, i).Nphi;
+    for (int i = 1; i <= Nr; ++i) count += sampling_ring(g, i).Nphi;
     return count;
 }
 
-void SUBGEO(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O, float s, ScratchFile& file)
-{
+void SUBGEO(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O, float s, ScratchFile& file) {
     const SubreflectorSampling g{DS, As, Bs, x0, y0, type, O, s};
     require_open(file);
     const std::int64_t N = sample_count(g);

@@ -53,9 +53,8 @@ std::int64_t sample_count(const SubreflectorSampling& g);
 // area element, normal; zero currents) in ring order.  Returns the number
 // of points.
 template <class Put>
-std::int32_t sample_subreflector(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O,
-                                 float s, Put&& put)
-{
+std::int32_t sample_subreflector(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O, float s,
+                                 Put&& put) {
     const SubreflectorSampling g{DS, As, Bs, x0, y0, type, O, s};
     const int Nr = ring_count(g);
 

@@ -34,8 +34,10 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
     // A code outside the table is taken as metres.
     const int code = (s.unit >= 1 && s.unit <= 5) ? s.unit : 4;
     const float unit_factor = UNIT_FACTORS[code - 1];
-    if (code < 5) file_line(c, std::string(UNITS_LABEL) + std::string(UNIT_NAMES[code - 1]));
-    else file_line(c, WAVELENGTHS_LINE);
+    if (code < 5)
+        file_line(c, std::string(UNITS_LABEL) + std::string(UNIT_NAMES[code - 1]));
+    else
+        file_line(c, WAVELENGTHS_LINE);
 
     const AnalysisDesign design{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
     for (;;) {
@@ -120,16 +122,16 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
                 warned = true;
                 char loss[32];
                 std::snprintf(loss, sizeof loss, "%.2f", static_cast<double>(obliquity_loss(s.BW)));
-                warn(c, "no feed is " + number_text(std::fabs(s.L)) + " dB down at a beamwidth of " + number_text(s.BW) +
-                            " degrees (row " + std::to_string(i) + "), where its obliquity factor alone is " + loss +
-                            " dB down: such rows are not finite");
+                warn(c, "no feed is " + number_text(std::fabs(s.L)) + " dB down at a beamwidth of " +
+                            number_text(s.BW) + " degrees (row " + std::to_string(i) +
+                            "), where its obliquity factor alone is " + loss + " dB down: such rows are not finite");
             }
             StepResult res = analysis_step(design, unit_factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
             const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
                                     fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);
             con_line(c, row);
             file_line(c, row);
-            flush(c);   // each row shows as soon as its step is done
+            flush(c);  // each row shows as soon as its step is done
         }
     }
 }

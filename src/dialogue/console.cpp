@@ -202,8 +202,10 @@ std::string fixed(float value, int w, int d) {
     if (std::isnan(value)) {
         s = "NaN";
     } else if (std::isinf(value)) {
-        if (value > 0) s = w >= 8 ? "Infinity" : "Inf";
-        else s = w >= 9 ? "-Infinity" : "-Inf";
+        if (value > 0)
+            s = w >= 8 ? "Infinity" : "Inf";
+        else
+            s = w >= 9 ? "-Infinity" : "-Inf";
     } else {
         char buf[64];
         int n = std::snprintf(buf, sizeof buf, "%.*f", d, static_cast<double>(value));
@@ -214,9 +216,7 @@ std::string fixed(float value, int w, int d) {
     return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
 }
 
-std::string fixed(float value, FieldFormat f) {
-    return fixed(value, f.width, f.decimals);
-}
+std::string fixed(float value, FieldFormat f) { return fixed(value, f.width, f.decimals); }
 
 std::string labelled(const LabelledValue& line, float value) {
     return std::string(line.label) + fixed(value, line.value);

@@ -26,8 +26,8 @@ struct OutputError : std::runtime_error {
 // (the fuzz targets and the replay of their findings).  0 means unbounded;
 // the program itself always runs unbounded.
 struct RunLimits {
-    long max_rows = 0;               // table rows and sweep steps of the whole run
-    float max_electrical_size = 0;   // wavelengths across an analysed subreflector
+    long max_rows = 0;              // table rows and sweep steps of the whole run
+    float max_electrical_size = 0;  // wavelengths across an analysed subreflector
 };
 
 // A person typing at a terminal: shows the prompt, reads one line of
@@ -35,18 +35,18 @@ struct RunLimits {
 using LineReader = std::function<bool(const std::string& prompt, std::string& line)>;
 
 struct Console {
-    std::istream& in;       // the keyboard (scripted input)
-    std::ostream& out;      // the screen
-    std::ostream& file;     // vantorel.out
-    long lines_read = 0;    // input lines consumed so far, for error reports
+    std::istream& in;     // the keyboard (scripted input)
+    std::ostream& out;    // the screen
+    std::ostream& file;   // vantorel.out
+    long lines_read = 0;  // input lines consumed so far, for error reports
     RunLimits limits{};
-    long rows_done = 0;     // rows counted against limits.max_rows
+    long rows_done = 0;           // rows counted against limits.max_rows
     std::ostream* err = nullptr;  // standard error, for warnings (none when null)
     // Set when a person types at a terminal: answers come from it instead
     // of `in`, the prompt is shown by it, and an answer the prompt cannot
     // take is reported on *err and asked again.
     LineReader terminal{};
-    std::string asking{};   // the prompt whose answer is read next
+    std::string asking{};  // the prompt whose answer is read next
 };
 
 // Whether one more table row or sweep step may run under c.limits (always

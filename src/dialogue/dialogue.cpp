@@ -8,8 +8,7 @@
 
 #include "dialogue/session.h"
 
-int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits,
-                 LineReader terminal) {
+int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits, LineReader terminal) {
     std::ofstream file("vantorel.out", std::ios::out | std::ios::trunc);
     if (!file) {
         err << "vantorel: cannot create vantorel.out: " << std::strerror(errno) << '\n';

@@ -17,7 +17,7 @@ struct LineEditor {
     std::string prompt;
 
     ~LineEditor() {
-        if (el != nullptr) el_end(el);   // gives the terminal its settings back
+        if (el != nullptr) el_end(el);  // gives the terminal its settings back
         if (history != nullptr) history_end(history);
     }
 };
@@ -35,7 +35,7 @@ bool read_line(LineEditor& ed, const std::string& prompt, std::string& line) {
     for (;;) {
         int count = 0;
         const char* text = el_gets(ed.el, &count);
-        if (text == nullptr && count < 0 && errno == EINTR) continue;   // a signal such as a resize
+        if (text == nullptr && count < 0 && errno == EINTR) continue;  // a signal such as a resize
         if (text == nullptr || count <= 0) return false;
         line.assign(text, static_cast<size_t>(count));
         break;
@@ -73,7 +73,7 @@ LineReader terminal_line_reader(const char* program) {
     el_set(ed->el, EL_PROMPT, show_prompt);
     el_set(ed->el, EL_EDITOR, "emacs");
     el_set(ed->el, EL_HIST, history, ed->history);
-    el_set(ed->el, EL_SIGNAL, 1);   // Ctrl-C and a resize leave the terminal as it was
-    el_source(ed->el, nullptr);     // the user's ~/.editrc, if any
+    el_set(ed->el, EL_SIGNAL, 1);  // Ctrl-C and a resize leave the terminal as it was
+    el_source(ed->el, nullptr);    // the user's ~/.editrc, if any
     return [ed](const std::string& prompt, std::string& line) { return read_line(*ed, prompt, line); };
 }

@@ -31,13 +31,20 @@ namespace {
 // What a warning calls a quantity.
 const char* qty_name(Qty q) {
     switch (q) {
-        case Qty::DM: return "main reflector diameter";
-        case Qty::FM: return "main focal length";
-        case Qty::LM: return "distance from main vertex to feed";
-        case Qty::DS: return "subreflector diameter";
-        case Qty::LS: return "distance from feed to subreflector vertex";
-        case Qty::DF: return "feed diameter";
-        default: return "feed half subtended angle";
+        case Qty::DM:
+            return "main reflector diameter";
+        case Qty::FM:
+            return "main focal length";
+        case Qty::LM:
+            return "distance from main vertex to feed";
+        case Qty::DS:
+            return "subreflector diameter";
+        case Qty::LS:
+            return "distance from feed to subreflector vertex";
+        case Qty::DF:
+            return "feed diameter";
+        default:
+            return "feed half subtended angle";
     }
 }
 
@@ -62,8 +69,7 @@ bool check_angle(Console& c, bool as_fd, float entry, float TE, const std::strin
         warn(c, "effective f/D " + number_text(entry) + where + " gives a feed half subtended angle of " + buf +
                     " degrees, outside 0 to 90 degrees");
     } else {
-        warn(c, "feed half subtended angle " + number_text(entry) + " degrees" + where +
-                    " is outside 0 to 90 degrees");
+        warn(c, "feed half subtended angle " + number_text(entry) + " degrees" + where + " is outside 0 to 90 degrees");
     }
     return true;
 }
@@ -97,7 +103,7 @@ struct Table {
     const CaseData& cd;
     const VaryEntry& e;
     Solver solve;
-    int pc_switch;   // 1: phase centre behind the feed aperture
+    int pc_switch;  // 1: phase centre behind the feed aperture
 };
 
 void write_table_header(Session& s, const Table& t) {
@@ -136,8 +142,7 @@ void write_row(Session& s, const Table& t, float first, const std::string& varie
     total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
     const Field* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
-    for (int k = 0; k < t.cat.nrow(); ++k)
-        row += fixed(qty_value(d, t.cd.row[k]), f[k + 1].width, f[k + 1].decimals);
+    for (int k = 0; k < t.cat.nrow(); ++k) row += fixed(qty_value(d, t.cd.row[k]), f[k + 1].width, f[k + 1].decimals);
     row += fixed(d.TL, f[t.cat.nrow() + 1].width, f[t.cat.nrow() + 1].decimals);
     both_line(s.con, row);
 }
@@ -164,8 +169,10 @@ void length_table(Session& s, const Table& t) {
 void angle_table(Session& s, const Table& t) {
     prompt(s.con, " Enter input type: 1 angle, 2 Effective f/D ");
     int type = read_int(s.con);
-    if (type == 1) prompt(s.con, " Enter half subtended angle  start,stop,step ");
-    else if (type == 2) prompt(s.con, " Enter effective f/D  start,stop,step ");
+    if (type == 1)
+        prompt(s.con, " Enter half subtended angle  start,stop,step ");
+    else if (type == 2)
+        prompt(s.con, " Enter effective f/D  start,stop,step ");
     float r[3];
     read_reals(s.con, r, 3);
     long n = step_count(r[0], r[1], r[2]);
@@ -200,8 +207,7 @@ void follow_up(Session& s, const Table& t) {
     if (!t.solve(d)) {
         const std::string varied = t.e.q == Qty::TE ? "feed angle entry " + number_text(v)
                                                     : std::string(qty_name(t.e.q)) + " " + number_text(v);
-        warn(c, "no real solution for " + varied +
-                    ": the analysis takes 0 and values kept from the design before");
+        warn(c, "no real solution for " + varied + ": the analysis takes 0 and values kept from the design before");
     }
     SUBRRF(c, s.drv, d);
 }
@@ -218,8 +224,10 @@ void vary_dialogue(Session& s, const Catalogue& cat, const CaseData& cd, int pc_
             if (k + 1 != choice) read_quantity(s, cd.entries[k].q);
         if (choice < 1 || choice > cd.nentries()) continue;
         Table t{cat, cd, cd.entries[choice - 1], solve, pc_switch};
-        if (t.e.q == Qty::TE) angle_table(s, t);
-        else length_table(s, t);
+        if (t.e.q == Qty::TE)
+            angle_table(s, t);
+        else
+            length_table(s, t);
         follow_up(s, t);
     }
 }

@@ -22,17 +22,27 @@ const QtyText& qty_text(Qty q);
 template <typename Design>
 auto& qty_slot(Design& d, Qty q) {
     switch (q) {
-        case Qty::DM: return d.DM;
-        case Qty::FM: return d.FM;
-        case Qty::LM: return d.LM;
-        case Qty::DS: return d.DS;
-        case Qty::LS: return d.LS;
-        case Qty::A: return d.A;
-        case Qty::FS: return d.FS;
-        case Qty::TL: return d.TL;
-        case Qty::DF: return d.DF;
+        case Qty::DM:
+            return d.DM;
+        case Qty::FM:
+            return d.FM;
+        case Qty::LM:
+            return d.LM;
+        case Qty::DS:
+            return d.DS;
+        case Qty::LS:
+            return d.LS;
+        case Qty::A:
+            return d.A;
+        case Qty::FS:
+            return d.FS;
+        case Qty::TL:
+            return d.TL;
+        case Qty::DF:
+            return d.DF;
         case Qty::TE:
-        case Qty::TE_DEG: break;
+        case Qty::TE_DEG:
+            break;
     }
     return d.TE;
 }
@@ -43,7 +53,7 @@ float qty_value(const DesignSet& d, Qty q);
 inline float& qty_member(DesignSet& d, Qty q) { return qty_slot(d, q); }
 
 struct FixedLine {
-    const char* label;   // 30 characters, then the value (width 9, 4 decimals)
+    const char* label;  // 30 characters, then the value (width 9, 4 decimals)
     Qty q;
 };
 
@@ -54,11 +64,11 @@ struct Heading {
 
 // One entry of a Vary menu and the table it leads to.
 struct VaryEntry {
-    const char* menu_line;   // "       1 Main diameter"; the last one ends with a blank
-    Qty q;                   // the varied quantity
-    FixedLine fixed[4];      // the fixed-value lines, then empty ones (no label)
-    bool angle_line;         // the feed-angle line follows the fixed values
-    Heading heading[2];      // [0] length varied or angle in degrees, [1] effective f/D
+    const char* menu_line;  // "       1 Main diameter"; the last one ends with a blank
+    Qty q;                  // the varied quantity
+    FixedLine fixed[4];     // the fixed-value lines, then empty ones (no label)
+    bool angle_line;        // the feed-angle line follows the fixed values
+    Heading heading[2];     // [0] length varied or angle in degrees, [1] effective f/D
 
     // Number of fixed-value lines.
     constexpr int nfixed() const {
@@ -78,10 +88,10 @@ struct Field {
 };
 
 struct CaseData {
-    VaryEntry entries[4];    // the Vary menu, then empty entries (no menu line)
-    Qty row[5];              // the values between the varied quantity and TL
-    Solver solver;           // phase centre in the feed aperture / no condition
-    Solver solver_behind;    // phase centre behind the aperture (minimum blockage)
+    VaryEntry entries[4];  // the Vary menu, then empty entries (no menu line)
+    Qty row[5];            // the values between the varied quantity and TL
+    Solver solver;         // phase centre in the feed aperture / no condition
+    Solver solver_behind;  // phase centre behind the aperture (minimum blockage)
 
     // Number of Vary menu entries.
     constexpr int nentries() const {
@@ -92,8 +102,8 @@ struct CaseData {
 };
 
 struct Catalogue {
-    const char* cases_table[11];   // the last line is the " Enter case " prompt
-    Field fields[7];               // varied quantity, row values, TL, then unused (width 0)
+    const char* cases_table[11];  // the last line is the " Enter case " prompt
+    Field fields[7];              // varied quantity, row values, TL, then unused (width 0)
     CaseData cases[7];
 
     // Number of values between the varied quantity and TL.

@@ -35,10 +35,17 @@ bool DRGEOB6(float T, float DM, float LM, float TE, float DF, float& FM, float& 
 bool DRGEOB7(float T, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A, float& FS);
 
 // Minimum blockage, phase centre LP behind the feed aperture.
-void DRGEOP1(float T, float LP, float DM, float FM, float LM, float DF, float& DS, float& LS, float& A, float& FS, float& TE);
-bool DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& LM, float& DS, float& LS, float& A, float& FS);
-void DRGEOP3(float T, float LP, float DM, float FM, float DS, float DF, float& LM, float& LS, float& A, float& FS, float& TE);
-void DRGEOP4(float T, float LP, float DM, float LM, float DS, float DF, float& FM, float& LS, float& A, float& FS, float& TE);
-bool DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& FM, float& LM, float& LS, float& A, float& FS);
-bool DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& FM, float& DS, float& LS, float& A, float& FS);
-bool DRGEOP7(float T, float LP, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A, float& FS);
+void DRGEOP1(float T, float LP, float DM, float FM, float LM, float DF, float& DS, float& LS, float& A, float& FS,
+             float& TE);
+bool DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& LM, float& DS, float& LS, float& A,
+             float& FS);
+void DRGEOP3(float T, float LP, float DM, float FM, float DS, float DF, float& LM, float& LS, float& A, float& FS,
+             float& TE);
+void DRGEOP4(float T, float LP, float DM, float LM, float DS, float DF, float& FM, float& LS, float& A, float& FS,
+             float& TE);
+bool DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& FM, float& LM, float& LS, float& A,
+             float& FS);
+bool DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& FM, float& DS, float& LS, float& A,
+             float& FS);
+bool DRGEOP7(float T, float LP, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A,
+             float& FS);

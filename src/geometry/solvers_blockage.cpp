@@ -42,9 +42,7 @@ float feed_to_vertex(float T, float DM, float FM, float FS, float TE) {
     return 2.0f * T * DM * FS / (T * DM - 4.0f * FM * tau);
 }
 
-
-
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Phase centre in the feed aperture.
@@ -141,7 +139,8 @@ bool DRGEOB7(float T, float DM, float LS, float TE, float DF, float& FM, float& 
 // ---------------------------------------------------------------------------
 // Phase centre LP behind the feed aperture.
 
-void DRGEOP1(float T, float LP, float DM, float FM, float LM, float DF, float& DS, float& LS, float& A, float& FS, float& TE) {
+void DRGEOP1(float T, float LP, float DM, float FM, float LM, float DF, float& DS, float& LS, float& A, float& FS,
+             float& TE) {
     FS = (FM - LM) / 2.0f;
     DS = FM * DF / (2.0f * FS - LP);
     TE = feed_angle(T, DM, FM, DS, FS);
@@ -149,7 +148,8 @@ void DRGEOP1(float T, float LP, float DM, float FM, float LM, float DF, float& D
     A = LS - FS;
 }
 
-bool DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& LM, float& DS, float& LS, float& A, float& FS) {
+bool DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& LM, float& DS, float& LS, float& A,
+             float& FS) {
     const float kappa = std::tan(TE);
     // R2 in R3, a quadratic in the subreflector diameter x.  Nothing is set
     // beforehand: without real roots all outputs keep their values.
@@ -167,7 +167,8 @@ bool DRGEOP2(float T, float LP, float DM, float FM, float TE, float DF, float& L
     return true;
 }
 
-void DRGEOP3(float T, float LP, float DM, float FM, float DS, float DF, float& LM, float& LS, float& A, float& FS, float& TE) {
+void DRGEOP3(float T, float LP, float DM, float FM, float DS, float DF, float& LM, float& LS, float& A, float& FS,
+             float& TE) {
     FS = (FM * DF / DS + LP) / 2.0f;
     LM = FM - 2.0f * FS;
     TE = feed_angle(T, DM, FM, DS, FS);
@@ -175,7 +176,8 @@ void DRGEOP3(float T, float LP, float DM, float FM, float DS, float DF, float& L
     A = LS - FS;
 }
 
-void DRGEOP4(float T, float LP, float DM, float LM, float DS, float DF, float& FM, float& LS, float& A, float& FS, float& TE) {
+void DRGEOP4(float T, float LP, float DM, float LM, float DS, float DF, float& FM, float& LS, float& A, float& FS,
+             float& TE) {
     FS = (DS * LP + LM * DF) / (2.0f * (DS - DF));
     FM = 2.0f * FS + LM;
     TE = feed_angle(T, DM, FM, DS, FS);
@@ -183,7 +185,8 @@ void DRGEOP4(float T, float LP, float DM, float LM, float DS, float DF, float& F
     A = LS - FS;
 }
 
-bool DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& FM, float& LM, float& LS, float& A, float& FS) {
+bool DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& FM, float& LM, float& LS, float& A,
+             float& FS) {
     const float kappa = std::tan(TE);
     FM = 0.0f;
     // R2 in R3, a quadratic in FM (with LP = 0 the DRGEOB5 one times kappa).
@@ -200,7 +203,8 @@ bool DRGEOP5(float T, float LP, float DM, float DS, float TE, float DF, float& F
     return true;
 }
 
-bool DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& FM, float& DS, float& LS, float& A, float& FS) {
+bool DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& FM, float& DS, float& LS, float& A,
+             float& FS) {
     const float kappa = std::tan(TE);
     FS = 0.0f;
     // R1 and R2 in R3, a quadratic in FS.
@@ -217,7 +221,8 @@ bool DRGEOP6(float T, float LP, float DM, float LM, float TE, float DF, float& F
     return true;
 }
 
-bool DRGEOP7(float T, float LP, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A, float& FS) {
+bool DRGEOP7(float T, float LP, float DM, float LS, float TE, float DF, float& FM, float& LM, float& DS, float& A,
+             float& FS) {
     const float kappa = std::tan(TE);
     const float tau = std::tan(TE / 2.0f);
     FS = 0.0f;

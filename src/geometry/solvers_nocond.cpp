@@ -39,10 +39,7 @@ std::complex<float> cdiv(float ar, float ai, float br, float bi) {
     return {(ar * r + ai) / den, (ai * r - ar) / den};
 }
 
-
-
-
-} // namespace
+}  // namespace
 
 void QUADR(float c0, float c1, float c2, std::complex<float>& r1, std::complex<float>& r2, int& flag) {
     const float D = c1 * c1 - 4.0f * c0 * c2;
@@ -120,7 +117,7 @@ void close_from_dm_fm_ls(float T, float DM, float FM, float LS, float TE, float&
     FS = LS * (T * DM - 4.0f * FM * t) / (2.0f * T * DM);
 }
 
-} // namespace
+}  // namespace
 
 bool DRGEON4(float T, float FM, float DS, float LS, float TE, float& DM, float& LM, float& A, float& FS) {
     const float t = std::tan(TE / 2.0f);
@@ -161,8 +158,7 @@ void DRGEON6(float T, float DM, float FM, float DS, float TE, float& LM, float& 
     const float Q = DM * DM + 16.0f * (FM * FM);
     const float W = 8.0f * FM * DM + T * s * Q;
     const float N = 8.0f * T * (DM * DM) * FM * (DS - 2.0f * FM * s) -
-                    32.0f * t * (FM * FM) * DM * (2.0f * FM * s + DS) -
-                    4.0f * T * DS * s * t * FM * Q +
+                    32.0f * t * (FM * FM) * DM * (2.0f * FM * s + DS) - 4.0f * T * DS * s * t * FM * Q +
                     s * DS * DM * Q;
     LS = T * DS * W / (16.0f * s * FM * (T * DM + 4.0f * FM * t));
     A = DS * W / (32.0f * s * DM * FM);

@@ -35,8 +35,8 @@ bool fixed_lines_match(const VaryEntry& e, const GeometryTable& g) {
 
 std::string describe(const Candidate& c) {
     const VaryEntry& e = c.cat->cases[c.case_no - 1].entries[c.entry];
-    return std::string(catalogue_name(c.cat)) + " case " + std::to_string(c.case_no) + " with " +
-           qty_symbol(e.q) + " varied";
+    return std::string(catalogue_name(c.cat)) + " case " + std::to_string(c.case_no) + " with " + qty_symbol(e.q) +
+           " varied";
 }
 
 std::vector<Qty> columns_of(const Candidate& c) {
@@ -167,34 +167,54 @@ Qty fixed_quantity(const GeometryTable& g, size_t i) {
 
 const char* qty_symbol(Qty q) {
     switch (q) {
-        case Qty::DM: return "DM";
-        case Qty::FM: return "FM";
-        case Qty::LM: return "LM";
-        case Qty::DS: return "DS";
-        case Qty::LS: return "LS";
+        case Qty::DM:
+            return "DM";
+        case Qty::FM:
+            return "FM";
+        case Qty::LM:
+            return "LM";
+        case Qty::DS:
+            return "DS";
+        case Qty::LS:
+            return "LS";
         case Qty::TE:
-        case Qty::TE_DEG: return "TE";
-        case Qty::A: return "A";
-        case Qty::FS: return "FS";
-        case Qty::TL: return "TL";
-        case Qty::DF: return "DF";
+        case Qty::TE_DEG:
+            return "TE";
+        case Qty::A:
+            return "A";
+        case Qty::FS:
+            return "FS";
+        case Qty::TL:
+            return "TL";
+        case Qty::DF:
+            return "DF";
     }
     return "?";
 }
 
 const char* qty_name(Qty q) {
     switch (q) {
-        case Qty::DM: return "Main reflector diameter";
-        case Qty::FM: return "Main focal length";
-        case Qty::LM: return "Main vertex to feed";
-        case Qty::DS: return "Subreflector diameter";
-        case Qty::LS: return "Feed to subreflector vertex";
+        case Qty::DM:
+            return "Main reflector diameter";
+        case Qty::FM:
+            return "Main focal length";
+        case Qty::LM:
+            return "Main vertex to feed";
+        case Qty::DS:
+            return "Subreflector diameter";
+        case Qty::LS:
+            return "Feed to subreflector vertex";
         case Qty::TE:
-        case Qty::TE_DEG: return "Feed half subtended angle";
-        case Qty::A: return "Subreflector semi-axis";
-        case Qty::FS: return "Subreflector half focal distance";
-        case Qty::TL: return "Total length";
-        case Qty::DF: return "Feed diameter";
+        case Qty::TE_DEG:
+            return "Feed half subtended angle";
+        case Qty::A:
+            return "Subreflector semi-axis";
+        case Qty::FS:
+            return "Subreflector half focal distance";
+        case Qty::TL:
+            return "Total length";
+        case Qty::DF:
+            return "Feed diameter";
     }
     return "?";
 }

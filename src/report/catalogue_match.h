@@ -44,6 +44,6 @@ const char* catalogue_name(const Catalogue* cat);
 struct ColumnInfo {
     std::string symbol;
     std::string name;
-    std::string unit;   // "in.", "deg", "" for none; "length unit" when lengths have no stated unit
+    std::string unit;  // "in.", "deg", "" for none; "length unit" when lengths have no stated unit
 };
 ColumnInfo column_info(const GeometryTable& g, size_t j);

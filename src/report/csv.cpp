@@ -18,7 +18,8 @@ std::string csv_cell(const std::string& s) {
 
 std::string csv_file_name(const Table& t, size_t index) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "table-%02zu-%s.csv", index + 1, t.kind == Table::Geometry ? "geometry" : "analysis");
+    std::snprintf(buf, sizeof buf, "table-%02zu-%s.csv", index + 1,
+                  t.kind == Table::Geometry ? "geometry" : "analysis");
     return buf;
 }
 

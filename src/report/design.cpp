@@ -34,9 +34,12 @@ Design reconstruct_design(const GeometryTable& g, const std::vector<Cell>& row) 
         if (!row[j].ok()) continue;
         double v = row[j].value;
         Qty q = g.columns[j];
-        if (q == Qty::TE && j == 0 && g.heading_kind == 1) d.TE = te_from_fd(v);   // stepped f/D
-        else if (q == Qty::TE || q == Qty::TE_DEG) d.TE = v * DEG_TO_RAD;
-        else qty_slot(d, q) = v;
+        if (q == Qty::TE && j == 0 && g.heading_kind == 1)
+            d.TE = te_from_fd(v);  // stepped f/D
+        else if (q == Qty::TE || q == Qty::TE_DEG)
+            d.TE = v * DEG_TO_RAD;
+        else
+            qty_slot(d, q) = v;
     }
 
     d.T = g.T;

@@ -23,8 +23,8 @@ struct Design {
     static constexpr double UNKNOWN = std::numeric_limits<double>::quiet_NaN();
     double DM = UNKNOWN, FM = UNKNOWN, LM = UNKNOWN, DS = UNKNOWN, LS = UNKNOWN, TE = UNKNOWN, A = UNKNOWN,
            FS = UNKNOWN, TL = UNKNOWN, DF = UNKNOWN, LP = UNKNOWN;
-    int T = 0;                     // -1 Cassegrain, +1 Gregorian, 0 not known
-    bool type_from_shape = false;  // no geometry line: type taken from FS/A
+    int T = 0;                         // -1 Cassegrain, +1 Gregorian, 0 not known
+    bool type_from_shape = false;      // no geometry line: type taken from FS/A
     std::vector<std::string> derived;  // quantities not printed, worked out from the others
 };
 

@@ -22,7 +22,7 @@ Phi phi(double z) {
     if (std::fabs(z) < 2) {
         // sum over k of (-z)^k / (k! (n + k + 1)); 40 terms reach 2^40/40!.
         Phi r{0, 0, 0};
-        double term = 1;   // (-z)^k / k!
+        double term = 1;  // (-z)^k / k!
         for (int k = 0; k < 40; ++k) {
             r.p0 += term / (k + 1);
             r.p1 += term / (k + 2);
@@ -65,7 +65,7 @@ std::string shortest(double v) {
 
 PatternIntegrals gaussian_integrals(double q, double x) {
     double s = std::sin(x / 2);
-    double u = 2 * s * s;   // 1 - cos x without cancellation at small x
+    double u = 2 * s * s;  // 1 - cos x without cancellation at small x
     Phi a = phi(q * u / 2), p = phi(q * u);
     return {u / 2 * a.p0, u / 4 * (4 * p.p0 - 4 * u * p.p1 + u * u * p.p2)};
 }
@@ -109,8 +109,8 @@ std::string describe_feed(const FeedChoice& f) {
         return "Gaussian feed with an edge taper of " + shortest(f.taper_dB) +
                " dB at each row's feed angle TE (the beam follows TE from row to row)";
     return "one Gaussian horn for every row: beamwidth " + shortest(f.BW_deg) + " degrees at " +
-           shortest(std::fabs(f.level_dB)) + " dB (pattern exponent q = 2kb = " + fmt(q_for_horn(f.BW_deg, f.level_dB), 3) +
-           ")";
+           shortest(std::fabs(f.level_dB)) +
+           " dB (pattern exponent q = 2kb = " + fmt(q_for_horn(f.BW_deg, f.level_dB), 3) + ")";
 }
 
 bool parse_edge_taper(const std::string& text, FeedChoice& f, std::string& why) {

@@ -21,12 +21,12 @@
 
 // The two pattern integrals from the axis out to one angle.
 struct PatternIntegrals {
-    double amplitude;   // I_A
-    double power;       // I_P
+    double amplitude;  // I_A
+    double power;      // I_P
 };
 
 struct Efficiency {
-    double spillover, taper, blockage, aperture;   // fractions, 0 to 1
+    double spillover, taper, blockage, aperture;  // fractions, 0 to 1
 };
 
 // Closed forms for the Gaussian pattern: with u = 1 - cos x,
@@ -61,8 +61,8 @@ Efficiency gaussian_efficiency(double q, double TE, double DS, double DM);
 // How the feed is chosen for a whole report.
 struct FeedChoice {
     enum Kind { EdgeTaper, Horn } kind = EdgeTaper;
-    double taper_dB = 10;              // EdgeTaper: the edge taper at each row's TE
-    double BW_deg = 0, level_dB = 0;   // Horn: full beamwidth and the level at half of it
+    double taper_dB = 10;             // EdgeTaper: the edge taper at each row's TE
+    double BW_deg = 0, level_dB = 0;  // Horn: full beamwidth and the level at half of it
 };
 
 // One line that names the feed, for the page.

@@ -12,7 +12,7 @@ namespace {
 
 // Half a unit of the last digit of the coarsest printed length of a table.
 double half_digit(const GeometryTable& g) {
-    int decimals = 4;   // fixed-value lines
+    int decimals = 4;  // fixed-value lines
     for (size_t j = 0; j < g.columns.size() && j < 7; ++j)
         if (qty_is_length(g.columns[j]) && g.cat->fields[j].width > 0)
             decimals = std::min(decimals, g.cat->fields[j].decimals);
@@ -99,16 +99,17 @@ bool analysed_design(const GeometryTable& g, const std::string& echo_line, Desig
         if (!g.phase_depth.ok()) return false;
         s.LP = static_cast<float>(g.phase_depth.value);
     }
-    if (q == Qty::TE) enter_angle(s, static_cast<float>(v.value));
-    else qty_member(s, q) = static_cast<float>(v.value);
+    if (q == Qty::TE)
+        enter_angle(s, static_cast<float>(v.value));
+    else
+        qty_member(s, q) = static_cast<float>(v.value);
     Solver solve = g.has_phase_line && cd.solver_behind ? cd.solver_behind : cd.solver;
     solve(s);
     total_length(s.T, s.FM, s.DS, s.A, s.FS, s.TL);
 
     d = Design{};
     d.T = g.T;
-    d.DM = s.DM, d.FM = s.FM, d.LM = s.LM, d.DS = s.DS, d.LS = s.LS, d.TE = s.TE, d.A = s.A, d.FS = s.FS,
-    d.TL = s.TL;
+    d.DM = s.DM, d.FM = s.FM, d.LM = s.LM, d.DS = s.DS, d.LS = s.LS, d.TE = s.TE, d.A = s.A, d.FS = s.FS, d.TL = s.TL;
     d.DF = g.cat == &MIN_BLOCKAGE ? s.DF : 0.0;
     d.LP = g.cat == &MIN_BLOCKAGE ? s.LP : Design::UNKNOWN;
     return true;
@@ -117,7 +118,8 @@ bool analysed_design(const GeometryTable& g, const std::string& echo_line, Desig
 int echo_row(const GeometryTable& g, const std::string& echo_line) {
     Qty q;
     Cell v;
-    if (!g.cat || g.columns.empty() || !read_echo(echo_line, q, v) || q != (g.columns[0] == Qty::TE_DEG ? Qty::TE : g.columns[0]))
+    if (!g.cat || g.columns.empty() || !read_echo(echo_line, q, v) ||
+        q != (g.columns[0] == Qty::TE_DEG ? Qty::TE : g.columns[0]))
         return -1;
     double value = v.value;
     if (q == Qty::TE) {
@@ -176,7 +178,8 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
             }
             // Rows within 0.0001 of the best tie; the first of them is marked.
             for (size_t i = 0; i < g.efficiency.size(); ++i)
-                if (g.efficiency[i].ok && g.efficiency[i].e.aperture >= best - 1e-4) g.tied_rows.push_back(static_cast<int>(i));
+                if (g.efficiency[i].ok && g.efficiency[i].e.aperture >= best - 1e-4)
+                    g.tied_rows.push_back(static_cast<int>(i));
             if (!g.tied_rows.empty()) g.best_row = g.tied_rows.front();
             if (g.tied_rows.size() < 2) g.tied_rows.clear();
             continue;

@@ -21,8 +21,7 @@ std::string trimmed(const std::string& s) {
 
 std::vector<double> column(const std::vector<std::vector<Cell>>& rows, size_t j) {
     std::vector<double> v;
-    for (const auto& row : rows)
-        v.push_back(j < row.size() && row[j].ok() ? row[j].value : std::nan(""));
+    for (const auto& row : rows) v.push_back(j < row.size() && row[j].ok() ? row[j].value : std::nan(""));
     return v;
 }
 
@@ -111,8 +110,8 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
         size_t b = static_cast<size_t>(g.best_row);
         mark = {x[b], f[3][b], "best: row " + std::to_string(b + 1) + ", " + percent(g.efficiency[b].e.aperture), true};
         ColumnInfo xc = column_info(g, 0);
-        best_text = "Most efficient design: row " + std::to_string(b + 1) + " (" + xc.symbol + " = " + g.rows[b][0].text +
-                    "), aperture efficiency " + percent(g.efficiency[b].e.aperture, 2) + " (" +
+        best_text = "Most efficient design: row " + std::to_string(b + 1) + " (" + xc.symbol + " = " +
+                    g.rows[b][0].text + "), aperture efficiency " + percent(g.efficiency[b].e.aperture, 2) + " (" +
                     fraction(g.efficiency[b].e.aperture) + ").";
         if (!g.tied_rows.empty())
             best_text += " " + row_list(g.tied_rows) + " tie within 0.0001; the first of them is marked.";
@@ -122,7 +121,8 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
     std::string o = "<figure class=\"efficiency\">\n";
     o += svg_chart("Aperture efficiency and its factors", xlabel, "Efficiency (%)", series, mark);
     o += "<figcaption>\n<p class=\"best\">" + esc(best_text) + "</p>\n";
-    o += "<p>Feed: " + esc(describe_feed(feed)) + ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
+    o += "<p>Feed: " + esc(describe_feed(feed)) +
+         ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
          "in the equivalent paraboloid of each row.</p>\n";
     if (!g.columns.empty() && g.columns[0] == Qty::DM)
         o += "<p>With DM varied the gain also grows with DM\u00b2: the most efficient row is not the one with the "
@@ -131,7 +131,8 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
     for (size_t i = 0; i < g.efficiency.size(); ++i)
         if (!g.efficiency[i].ok) none.push_back(static_cast<int>(i));
     if (!none.empty()) {
-        o += "<p class=\"notes\">Without efficiency (" + count(none.size(), "row", "rows") + "):</p>\n<ul class=\"notes\">\n";
+        o += "<p class=\"notes\">Without efficiency (" + count(none.size(), "row", "rows") +
+             "):</p>\n<ul class=\"notes\">\n";
         for (int i : none)
             o += "<li>Row " + std::to_string(i + 1) + ": " + esc(g.efficiency[static_cast<size_t>(i)].why) + "</li>\n";
         o += "</ul>\n";
@@ -140,20 +141,24 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
 }
 
 std::string geometry_title(const GeometryTable& g) {
-    std::string type = g.T == -1 ? "Cassegrain geometry" : g.T == 1 ? "Gregorian geometry" : "Geometry (type not stated)";
+    std::string type = g.T == -1  ? "Cassegrain geometry"
+                       : g.T == 1 ? "Gregorian geometry"
+                                  : "Geometry (type not stated)";
     ColumnInfo v = column_info(g, 0);
-    return type + ", " + catalogue_name(g.cat) + ", case " + std::to_string(g.case_no) + ": " + v.name +
-           " varied";
+    return type + ", " + catalogue_name(g.cat) + ", case " + std::to_string(g.case_no) + ": " + v.name + " varied";
 }
 
 std::string geometry_section(const Table& t, size_t index, const FeedChoice& feed) {
     const GeometryTable& g = t.g;
     const CaseData& cd = g.cat->cases[g.case_no - 1];
     std::string given, solved;
-    for (int e = 0; e < cd.nentries(); ++e) given += std::string(given.empty() ? "" : ", ") + qty_symbol(cd.entries[e].q);
+    for (int e = 0; e < cd.nentries(); ++e)
+        given += std::string(given.empty() ? "" : ", ") + qty_symbol(cd.entries[e].q);
     if (g.cat == &MIN_BLOCKAGE)
-        given += g.has_phase_line ? ", the feed diameter DF and the phase-centre depth LP" : " and the feed diameter DF";
-    for (size_t j = 1; j < g.columns.size(); ++j) solved += std::string(solved.empty() ? "" : ", ") + qty_symbol(g.columns[j]);
+        given +=
+            g.has_phase_line ? ", the feed diameter DF and the phase-centre depth LP" : " and the feed diameter DF";
+    for (size_t j = 1; j < g.columns.size(); ++j)
+        solved += std::string(solved.empty() ? "" : ", ") + qty_symbol(g.columns[j]);
 
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 " + esc(geometry_title(g)) + "</h2>\n";
@@ -168,7 +173,8 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     o += "<pre class=\"header\">" + esc(header) + "</pre>\n";
 
     ColumnInfo xc = column_info(g, 0);
-    std::string xlabel = xc.name + (xc.symbol == "f/D" ? "" : " " + xc.symbol) + (xc.unit.empty() ? "" : " (" + xc.unit + ")");
+    std::string xlabel =
+        xc.name + (xc.symbol == "f/D" ? "" : " " + xc.symbol) + (xc.unit.empty() ? "" : " (" + xc.unit + ")");
     std::vector<double> x = column(g.rows, 0);
     o += "<div class=\"charts\">\n";
     for (size_t j = 1; j < g.columns.size(); ++j) {
@@ -185,11 +191,14 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
         if (g.rows.size() > 1) picks.push_back(g.rows.size() - 1);
         o += "<p class=\"legend\">Cross-sections to scale, axis of symmetry horizontal: "
              "<span style=\"color:#1f5fa8\">main reflector</span>, <span style=\"color:#c2410c\">subreflector</span>, "
-             "<span style=\"color:#15803d\">edge rays</span> from the feed phase centre (\u25cf) to the subreflector rim, "
-             "on to the main reflector rim and out of the aperture; <span style=\"color:#7e22ce\">\u00d7</span> main focus" +
-             std::string(g.cat == &MIN_BLOCKAGE ? "; the feed horn, its aperture (black) of diameter DF lying LP in front "
-                                                  "of the phase centre"
-                                                : "") +
+             "<span style=\"color:#15803d\">edge rays</span> from the feed phase centre (\u25cf) to the subreflector "
+             "rim, "
+             "on to the main reflector rim and out of the aperture; <span style=\"color:#7e22ce\">\u00d7</span> main "
+             "focus" +
+             std::string(g.cat == &MIN_BLOCKAGE
+                             ? "; the feed horn, its aperture (black) of diameter DF lying LP in front "
+                               "of the phase centre"
+                             : "") +
              ".</p>\n";
         o += "<div class=\"drawings\">\n";
         for (size_t i : picks) {
@@ -197,12 +206,12 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
             std::string title = "Row " + std::to_string(i + 1) + ": " + xc.symbol + " = " + g.rows[i][0].text +
                                 (xc.unit.empty() || xc.unit == "length unit" ? "" : " " + xc.unit);
             if (!drawable(d)) {
-                o += "<p class=\"notes\">" + esc(title) + ": this design cannot be drawn (a value is missing, not finite, or "
+                o += "<p class=\"notes\">" + esc(title) +
+                     ": this design cannot be drawn (a value is missing, not finite, or "
                      "gives no subreflector rim).</p>\n";
                 continue;
             }
-            if (d.type_from_shape)
-                title += d.T == -1 ? " (hyperbola: FS > A)" : " (ellipse: FS < A)";
+            if (d.type_from_shape) title += d.T == -1 ? " (hyperbola: FS > A)" : " (ellipse: FS < A)";
             o += svg_drawing(d, title, g.unit);
             if (!d.derived.empty()) {
                 std::string list;
@@ -222,21 +231,26 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
     std::string kind = a.kind >= 1 && a.kind <= 3 ? swept[a.kind - 1] : "sweep";
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 Return-loss analysis: " + kind + " swept</h2>\n<p>";
-    std::string link = a.after_geometry >= 0 ? "<a href=\"#table-" + std::to_string(a.after_geometry + 1) + "\">table " +
-                                                   std::to_string(a.after_geometry + 1) + "</a>"
+    std::string link = a.after_geometry >= 0 ? "<a href=\"#table-" + std::to_string(a.after_geometry + 1) +
+                                                   "\">table " + std::to_string(a.after_geometry + 1) + "</a>"
                                              : "";
-    if (!a.echo_line.empty()) o += "Design analysed: " + esc(trimmed(a.echo_line));
-    else o += "The design analysed is not named in the file";
-    if (a.after_geometry >= 0 && a.design_row >= 0) o += " (from " + link + "), row " + std::to_string(a.design_row + 1) + " of that table";
-    else if (a.after_geometry >= 0) o += ", a design of the case of " + link + " that is not one of its rows";
+    if (!a.echo_line.empty())
+        o += "Design analysed: " + esc(trimmed(a.echo_line));
+    else
+        o += "The design analysed is not named in the file";
+    if (a.after_geometry >= 0 && a.design_row >= 0)
+        o += " (from " + link + "), row " + std::to_string(a.design_row + 1) + " of that table";
+    else if (a.after_geometry >= 0)
+        o += ", a design of the case of " + link + " that is not one of its rows";
     o += ". Feed return loss caused by the subreflector, by physical optics (PO) and by geometrical optics (GO), and "
-         "the feed gain towards the subreflector vertex. <a href=\"" + csv_file_name(t, index) + "\">" +
-         csv_file_name(t, index) + "</a></p>\n";
+         "the feed gain towards the subreflector vertex. <a href=\"" +
+         csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a></p>\n";
     o += notes_html(t);
     std::vector<int> skipped;
     double largest = 0;
     for (size_t i = 0; i < a.po_not_computed.size(); ++i)
-        if (a.po_not_computed[i]) skipped.push_back(static_cast<int>(i)), largest = std::max(largest, a.electrical_size[i]);
+        if (a.po_not_computed[i])
+            skipped.push_back(static_cast<int>(i)), largest = std::max(largest, a.electrical_size[i]);
     if (!skipped.empty()) {
         char size[32];
         std::snprintf(size, sizeof size, "%.0f", largest);
@@ -258,20 +272,23 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
         const GeometryTable& g = r.tables[static_cast<size_t>(a.after_geometry)].g;
         Design d;
         if (analysed_design(g, a.echo_line, d) && drawable(d))
-            o += svg_drawing(d, a.design_row >= 0 ? "Design analysed: row " + std::to_string(a.design_row + 1) + " of table " +
-                                    std::to_string(a.after_geometry + 1)
-                                                : std::string("Design analysed"),
+            o += svg_drawing(d,
+                             a.design_row >= 0 ? "Design analysed: row " + std::to_string(a.design_row + 1) +
+                                                     " of table " + std::to_string(a.after_geometry + 1)
+                                               : std::string("Design analysed"),
                              g.unit);
         else
             o += "<p class=\"notes\">The design analysed cannot be drawn.</p>\n";
     }
-    o += "</div>\n<figcaption><pre>" + esc(caption.empty() ? "(no unit, beamwidth or frequency lines before this table)\n" : caption) +
+    o += "</div>\n<figcaption><pre>" +
+         esc(caption.empty() ? "(no unit, beamwidth or frequency lines before this table)\n" : caption) +
          "</pre></figcaption>\n</figure>\n";
     o += data_table(t);
     return o + "</section>\n";
 }
 
-const char* STYLE = R"(body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;margin:24px auto;max-width:1320px;padding:0 16px;color:#1f2328;line-height:1.4}
+const char* STYLE =
+    R"(body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;margin:24px auto;max-width:1320px;padding:0 16px;color:#1f2328;line-height:1.4}
 h1{font-size:1.6em;margin-bottom:.2em}h2{font-size:1.2em;border-bottom:1px solid #d0d7de;padding-bottom:4px;margin-top:2em}
 pre{background:#f6f8fa;padding:8px 10px;overflow-x:auto;font-size:12px;margin:6px 0}
 figure{margin:0}figcaption pre{display:inline-block}
@@ -291,11 +308,13 @@ figure.efficiency figcaption{max-width:560px;font-size:.95em}p.best{font-weight:
 std::string render_page(const ReportData& r, const std::string& source) {
     size_t ng = 0, na = 0;
     for (const Table& t : r.tables) (t.kind == Table::Geometry ? ng : na)++;
-    std::string o = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>vantorel report \u2014 " +
-                    esc(source) + "</title>\n<style>\n" + STYLE + "</style>\n</head>\n<body>\n";
-    o += "<h1>Dual-reflector antenna report</h1>\n<p>Read from <code>" + esc(source) + "</code>: " +
-         count(r.tables.size(), "table", "tables") + ", " + std::to_string(ng) + " geometry and " +
-         count(na, "return-loss analysis", "return-loss analyses") + ". Each geometry table steps one quantity and solves the others; its charts show every "
+    std::string o =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>vantorel report \u2014 " +
+        esc(source) + "</title>\n<style>\n" + STYLE + "</style>\n</head>\n<body>\n";
+    o += "<h1>Dual-reflector antenna report</h1>\n<p>Read from <code>" + esc(source) +
+         "</code>: " + count(r.tables.size(), "table", "tables") + ", " + std::to_string(ng) + " geometry and " +
+         count(na, "return-loss analysis", "return-loss analyses") +
+         ". Each geometry table steps one quantity and solves the others; its charts show every "
          "solved column against the stepped quantity, its efficiency chart the aperture efficiency of every row with "
          "the feed named beside it, and its drawings show the first, middle and last design to scale. "
          "Each analysis table shows the return loss and gain of one design over a sweep. The values of every table are "
@@ -305,14 +324,17 @@ std::string render_page(const ReportData& r, const std::string& source) {
         for (const std::string& p : r.problems) o += "<li>" + esc(p) + "</li>\n";
         o += "</ul></div>\n";
     }
-    if (r.tables.empty()) o += "<p class=\"notes\">Nothing in this file could be read as vantorel output.</p>\n";
+    if (r.tables.empty())
+        o += "<p class=\"notes\">Nothing in this file could be read as vantorel output.</p>\n";
     else {
         o += "<nav><ol>\n";
         for (size_t i = 0; i < r.tables.size(); ++i) {
             const Table& t = r.tables[i];
             std::string title = t.kind == Table::Geometry ? geometry_title(t.g)
                                                           : std::string("Return-loss analysis, ") +
-                                                                (t.a.kind == 1 ? "frequency" : t.a.kind == 2 ? "beamwidth" : "edge taper") +
+                                                                (t.a.kind == 1   ? "frequency"
+                                                                 : t.a.kind == 2 ? "beamwidth"
+                                                                                 : "edge taper") +
                                                                 " swept";
             o += "<li><a href=\"#table-" + std::to_string(i + 1) + "\">" + esc(title) + "</a></li>\n";
         }
@@ -325,12 +347,15 @@ std::string render_page(const ReportData& r, const std::string& source) {
     // the boxes of the labels and the points of the rays, for automated checks.
     o += "<script>(function(){var o=[],l=[];document.querySelectorAll('svg').forEach(function(s,i){var b=s.getBBox();"
          "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));"
-         "s.querySelectorAll('text.label').forEach(function(t){var c=t.getBBox();l.push('label '+i+' '+c.x.toFixed(1)+' '+"
+         "s.querySelectorAll('text.label').forEach(function(t){var c=t.getBBox();l.push('label '+i+' "
+         "'+c.x.toFixed(1)+' '+"
          "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});"
          "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});"
-         "s.querySelectorAll('g.best text').forEach(function(t){var c=t.getBBox();l.push('best '+i+' '+c.x.toFixed(1)+' '+"
+         "s.querySelectorAll('g.best text').forEach(function(t){var c=t.getBBox();l.push('best '+i+' "
+         "'+c.x.toFixed(1)+' '+"
          "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});});"
          "function pre(id,t){var p=document.createElement('pre');p.id=id;p.hidden=true;p.textContent=t;"
-         "document.body.appendChild(p);}pre('svg-boxes',o.join('\\n'));pre('label-boxes',l.join('\\n'));})();</script>\n";
+         "document.body.appendChild(p);}pre('svg-boxes',o.join('\\n'));pre('label-boxes',l.join('\\n'));})();</"
+         "script>\n";
     return o + "</body>\n</html>\n";
 }

@@ -24,14 +24,26 @@ std::string_view rtrim(std::string_view s) {
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 enum class Kind {
-    Blank, GeoLine, Fixed, AngleDeg, AngleFD, Phase, Echo, Units, Wavelengths, Beamwidth, Frequency, Level,
-    AnaHeading, Other
+    Blank,
+    GeoLine,
+    Fixed,
+    AngleDeg,
+    AngleFD,
+    Phase,
+    Echo,
+    Units,
+    Wavelengths,
+    Beamwidth,
+    Frequency,
+    Level,
+    AnaHeading,
+    Other
 };
 
 struct Classified {
     Kind kind = Kind::Other;
-    int T = 0;        // geometry line
-    int ana = 0;      // analysis heading 1..3
+    int T = 0;    // geometry line
+    int ana = 0;  // analysis heading 1..3
 };
 
 // A label followed by one fixed-point field of at most `width` characters.
@@ -71,12 +83,18 @@ Classified classify(std::string_view s) {
 
 const char* cell_trouble(const Cell& c) {
     switch (c.kind) {
-        case Cell::Stars: return " (too wide for its field)";
-        case Cell::NotANumber: return " (not a number)";
-        case Cell::Infinite: return " (infinite)";
-        case Cell::Garbled: return " (not a number)";
-        case Cell::Missing: return " (empty)";
-        case Cell::Number: break;
+        case Cell::Stars:
+            return " (too wide for its field)";
+        case Cell::NotANumber:
+            return " (not a number)";
+        case Cell::Infinite:
+            return " (infinite)";
+        case Cell::Garbled:
+            return " (not a number)";
+        case Cell::Missing:
+            return " (empty)";
+        case Cell::Number:
+            break;
     }
     return "";
 }
@@ -181,11 +199,13 @@ struct Parser {
             std::string bad_fields;
             for (size_t j = 0; j < cells.size(); ++j)
                 if (!cells[j].ok())
-                    bad_fields += (bad_fields.empty() ? "" : ", ") + names[j] + " is " + cells[j].text + cell_trouble(cells[j]);
+                    bad_fields +=
+                        (bad_fields.empty() ? "" : ", ") + names[j] + " is " + cells[j].text + cell_trouble(cells[j]);
             rows.push_back(std::move(cells));
             if (!bad_fields.empty())
-                note(t, index, "row " + std::to_string(rows.size()) + " (line " + std::to_string(n) + "): " + bad_fields +
-                                   "; left out of charts and drawings");
+                note(t, index,
+                     "row " + std::to_string(rows.size()) + " (line " + std::to_string(n) + "): " + bad_fields +
+                         "; left out of charts and drawings");
         }
         if (rows.empty()) note(t, index, "has no rows");
     }
@@ -211,7 +231,8 @@ struct Parser {
                 return;
             }
             std::vector<std::string> id_notes;
-            if (!identify_case(g, body.empty() ? std::string_view() : std::string_view(body.front().second), id_notes)) {
+            if (!identify_case(g, body.empty() ? std::string_view() : std::string_view(body.front().second),
+                               id_notes)) {
                 out.problems.push_back("line " + std::to_string(cur.first_line) +
                                        ": geometry table whose case cannot be found from its heading and fixed-value "
                                        "lines; skipped");
@@ -221,8 +242,9 @@ struct Parser {
             for (const std::string& s : id_notes) note(cur, index, s);
             for (size_t i = 0; i < g.fixed_values.size(); ++i)
                 if (!g.fixed_values[i].ok())
-                    note(cur, index, std::string("fixed value of ") + qty_symbol(fixed_quantity(g, i)) + " is " +
-                                         g.fixed_values[i].text + cell_trouble(g.fixed_values[i]));
+                    note(cur, index,
+                         std::string("fixed value of ") + qty_symbol(fixed_quantity(g, i)) + " is " +
+                             g.fixed_values[i].text + cell_trouble(g.fixed_values[i]));
             std::vector<int> widths;
             std::vector<std::string> names;
             for (int j = 0; j < row_field_count(*g.cat); ++j) {
@@ -235,8 +257,10 @@ struct Parser {
             std::vector<int> widths;
             for (const FieldFormat& f : ANALYSIS_ROW) widths.push_back(f.width);
             read_rows(cur, index, widths,
-                      {cur.a.kind == 1 ? "frequency" : cur.a.kind == 2 ? "beamwidth" : "edge taper", "PO return loss",
-                       "GO return loss", "gain"});
+                      {cur.a.kind == 1   ? "frequency"
+                       : cur.a.kind == 2 ? "beamwidth"
+                                         : "edge taper",
+                       "PO return loss", "GO return loss", "gain"});
             caption.clear();
         }
         body.clear();
@@ -249,8 +273,10 @@ struct Parser {
         if (c.kind != Kind::Other && c.kind != Kind::Blank) flush_bad();
         switch (c.kind) {
             case Kind::Blank:
-                if (st == GeoHeader) blank_seen = true;
-                else if (st == GeoBody || st == AnaBody || st == GeoHeading2) finish();
+                if (st == GeoHeader)
+                    blank_seen = true;
+                else if (st == GeoBody || st == AnaBody || st == GeoHeading2)
+                    finish();
                 return;
             case Kind::GeoLine:
                 open_geometry(n, c.T);
@@ -398,9 +424,12 @@ Cell parse_cell(std::string_view field) {
     size_t i = t.front() == '-' ? 1 : 0;
     size_t digits = 0, points = 0, others = 0;
     for (size_t k = i; k < t.size(); ++k) {
-        if (t[k] >= '0' && t[k] <= '9') ++digits;
-        else if (t[k] == '.') ++points;
-        else ++others;
+        if (t[k] >= '0' && t[k] <= '9')
+            ++digits;
+        else if (t[k] == '.')
+            ++points;
+        else
+            ++others;
     }
     if (digits == 0 || points > 1 || others > 0) {
         c.kind = Cell::Garbled;

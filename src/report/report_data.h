@@ -12,8 +12,8 @@
 // One fixed-width field of a row or of a header line.
 struct Cell {
     enum Kind { Number, NotANumber, Infinite, Stars, Garbled, Missing };
-    std::string text;      // as printed, blanks removed
-    double value = 0;      // meaningful for Number and Infinite
+    std::string text;  // as printed, blanks removed
+    double value = 0;  // meaningful for Number and Infinite
     Kind kind = Missing;
     bool ok() const { return kind == Number; }
 };
@@ -22,39 +22,39 @@ struct Cell {
 struct RowEfficiency {
     bool ok = false;
     Efficiency e{};
-    double q = 0;          // exponent of the feed pattern used
-    std::string why;       // when not ok
+    double q = 0;     // exponent of the feed pattern used
+    std::string why;  // when not ok
 };
 
 // How the feed angle is stated in a geometry table's header.
 enum class AngleLine { None, Degrees, FoverD };
 
 struct GeometryTable {
-    std::vector<std::string> header_lines;   // geometry, fixed-value, feed-angle, phase-centre lines
-    int T = 0;                               // -1 Cassegrain, +1 Gregorian, 0 not stated
-    std::vector<std::string> fixed_labels;   // 30-character labels, in file order
+    std::vector<std::string> header_lines;  // geometry, fixed-value, feed-angle, phase-centre lines
+    int T = 0;                              // -1 Cassegrain, +1 Gregorian, 0 not stated
+    std::vector<std::string> fixed_labels;  // 30-character labels, in file order
     std::vector<Cell> fixed_values;
     AngleLine angle = AngleLine::None;
-    Cell angle_value;                        // degrees or f/D as printed
+    Cell angle_value;  // degrees or f/D as printed
     bool has_phase_line = false;
-    Cell phase_depth;                        // LP
+    Cell phase_depth;  // LP
     bool has_heading = false;
     std::string heading1, heading2;
 
     // The case the table belongs to, found in the catalogues.
-    const Catalogue* cat = nullptr;          // NO_CONDITION or MIN_BLOCKAGE, null when unknown
-    int case_no = 0;                         // 1..7
-    int entry = 0;                           // Vary entry, 0-based
-    int heading_kind = 0;                    // 0 length or angle in degrees, 1 effective f/D
-    std::vector<Qty> columns;                // varied quantity, row quantities, TL
+    const Catalogue* cat = nullptr;  // NO_CONDITION or MIN_BLOCKAGE, null when unknown
+    int case_no = 0;                 // 1..7
+    int entry = 0;                   // Vary entry, 0-based
+    int heading_kind = 0;            // 0 length or angle in degrees, 1 effective f/D
+    std::vector<Qty> columns;        // varied quantity, row quantities, TL
     std::vector<std::vector<Cell>> rows;
-    std::string unit;                        // user's length unit, when the follow-up states one
-    bool wavelengths = false;                // lengths in wavelengths
+    std::string unit;          // user's length unit, when the follow-up states one
+    bool wavelengths = false;  // lengths in wavelengths
 
     // Worked out by the report (evaluate.h): one entry per row.
     std::vector<RowEfficiency> efficiency;
-    int best_row = -1;                       // most efficient row, -1 when no row has an efficiency
-    std::vector<int> tied_rows;              // rows within 0.0001 of the best, the best included, when more than one
+    int best_row = -1;           // most efficient row, -1 when no row has an efficiency
+    std::vector<int> tied_rows;  // rows within 0.0001 of the best, the best included, when more than one
 };
 
 struct AnalysisTable {
@@ -62,28 +62,28 @@ struct AnalysisTable {
     std::vector<std::string> caption_lines;  // unit, beamwidth, frequency, level lines
     std::string unit;                        // " in." etc. trimmed, empty when not stated
     bool wavelengths = false;
-    int kind = 0;                            // 1 frequency, 2 beamwidth, 3 edge taper
+    int kind = 0;  // 1 frequency, 2 beamwidth, 3 edge taper
     std::string heading;
-    std::vector<std::vector<Cell>> rows;     // swept value, PO, GO, gain
-    int after_geometry = -1;                 // index (into ReportData::tables) of the table analysed
+    std::vector<std::vector<Cell>> rows;  // swept value, PO, GO, gain
+    int after_geometry = -1;              // index (into ReportData::tables) of the table analysed
 
     // Worked out by the report (evaluate.h).
-    bool design_known = false;               // the analysed design could be solved again
-    int design_row = -1;                     // the row of the geometry table it equals, -1 when none
-    std::vector<double> electrical_size;     // per row: DS over the wavelength, NaN when unknown
-    std::vector<bool> po_not_computed;       // per row: above 400 wavelengths, PO was not computed
+    bool design_known = false;            // the analysed design could be solved again
+    int design_row = -1;                  // the row of the geometry table it equals, -1 when none
+    std::vector<double> electrical_size;  // per row: DS over the wavelength, NaN when unknown
+    std::vector<bool> po_not_computed;    // per row: above 400 wavelengths, PO was not computed
 };
 
 struct Table {
     enum Kind { Geometry, Analysis } kind = Geometry;
-    int first_line = 0;                      // line number of its first header line
+    int first_line = 0;  // line number of its first header line
     GeometryTable g;
     AnalysisTable a;
-    std::vector<std::string> notes;          // what could not be read in this table
+    std::vector<std::string> notes;  // what could not be read in this table
 };
 
 struct ReportData {
-    FeedChoice feed;                         // the feed the efficiencies assume
+    FeedChoice feed;  // the feed the efficiencies assume
     std::vector<Table> tables;
-    std::vector<std::string> problems;       // one line each, for stderr and the page
+    std::vector<std::string> problems;  // one line each, for stderr and the page
 };

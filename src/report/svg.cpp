@@ -20,7 +20,8 @@ std::string num(double v, int decimals = 1) {
 // Shortest tick label that tells ticks of this spacing apart.
 std::string tick_label(double v, double step) {
     int decimals = 0;
-    while (decimals < 6 && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
+    while (decimals < 6 &&
+           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
         ++decimals;
     return num(std::fabs(v) < step * 1e-9 ? 0.0 : v, decimals);
 }
@@ -33,11 +34,20 @@ std::string xml_escape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -61,7 +71,7 @@ std::vector<double> nice_ticks(double lo, double hi, int target) {
 std::string svg_chart(const std::string& title, const std::string& x_label, const std::string& y_label,
                       const std::vector<Series>& series, const ChartMark& mark) {
     const double W = 370, H = 250, L = 62, R = 14, B = 48;
-    const double T = series.size() > 1 ? 46 : 30;   // room for the legend above the plot
+    const double T = series.size() > 1 ? 46 : 30;  // room for the legend above the plot
     double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
     size_t points = 0;
     for (const Series& s : series)
@@ -78,10 +88,10 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
          "\" fill=\"#fff\" stroke=\"#d0d7de\"/>\n";
     o += "<text x=\"" + num(W / 2) + "\" y=\"19\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"600\">" +
          xml_escape(title) + "</text>\n";
-    o += "<text x=\"" + num(L + (W - L - R) / 2) + "\" y=\"" + num(H - 10) + "\" text-anchor=\"middle\" font-size=\"12\">" +
-         xml_escape(x_label) + "</text>\n";
-    o += "<text transform=\"translate(15," + num(T + (H - T - B) / 2) + ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">" +
-         xml_escape(y_label) + "</text>\n";
+    o += "<text x=\"" + num(L + (W - L - R) / 2) + "\" y=\"" + num(H - 10) +
+         "\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(x_label) + "</text>\n";
+    o += "<text transform=\"translate(15," + num(T + (H - T - B) / 2) +
+         ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(y_label) + "</text>\n";
     if (points == 0) {
         o += "<text x=\"" + num(W / 2) + "\" y=\"" + num(H / 2) +
              "\" text-anchor=\"middle\" font-size=\"12\" fill=\"#8a3b12\">no readable values</text>\n</svg>\n";
@@ -124,23 +134,25 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
         std::string pts, lines, marks;
         auto end_line = [&] {
             if (!pts.empty())
-                lines += "<polyline points=\"" + pts + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
+                lines +=
+                    "<polyline points=\"" + pts + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
             pts.clear();
         };
         for (size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) {
             if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i])) {
-                end_line();   // a gap where the value is missing
+                end_line();  // a gap where the value is missing
                 continue;
             }
             pts += num(X(s.x[i])) + "," + num(Y(s.y[i])) + " ";
-            marks += "<circle cx=\"" + num(X(s.x[i])) + "\" cy=\"" + num(Y(s.y[i])) + "\" r=\"3\" fill=\"" + colour + "\"/>";
+            marks +=
+                "<circle cx=\"" + num(X(s.x[i])) + "\" cy=\"" + num(Y(s.y[i])) + "\" r=\"3\" fill=\"" + colour + "\"/>";
         }
         end_line();
         o += lines + marks + "\n";
         if (series.size() > 1) {
             o += "<line x1=\"" + num(lx) + "\" y1=\"33\" x2=\"" + num(lx + 16) + "\" y2=\"33\" stroke=\"" + colour +
-                 "\" stroke-width=\"2\"/><text x=\"" + num(lx + 20) + "\" y=\"37\" font-size=\"11\">" + xml_escape(s.name) +
-                 "</text>\n";
+                 "\" stroke-width=\"2\"/><text x=\"" + num(lx + 20) + "\" y=\"37\" font-size=\"11\">" +
+                 xml_escape(s.name) + "</text>\n";
             lx += 20 + 6.5 * static_cast<double>(s.name.size()) + 12;
         }
     }
@@ -148,7 +160,7 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
         double mx = X(mark.x), my = Y(mark.y);
         bool left = mx > L + (W - L - R) / 2;
         double ty = std::max(T + 12, my - 10);
-        if (ty > my - 6 && ty < my + 14) ty = my + 20;   // below the ring when there is no room above
+        if (ty > my - 6 && ty < my + 14) ty = my + 20;  // below the ring when there is no room above
         o += "<g class=\"best\"><circle cx=\"" + num(mx) + "\" cy=\"" + num(my) +
              "\" r=\"7\" fill=\"none\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(left ? mx - 10 : mx + 10) +
              "\" y=\"" + num(ty) + "\" text-anchor=\"" + (left ? "end" : "start") +
@@ -181,8 +193,10 @@ bool crosses(const Segment& s, const Box& b) {
             continue;
         }
         double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     return true;
@@ -192,7 +206,7 @@ bool crosses(const Segment& s, const Box& b) {
 struct Label {
     std::string text;
     const char* colour;
-    std::vector<std::pair<double, double>> anchors;   // tried in order
+    std::vector<std::pair<double, double>> anchors;  // tried in order
 };
 
 constexpr double LABEL_FONT = 11;
@@ -252,8 +266,7 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
     double lp = std::isfinite(d.LP) ? d.LP : 0;
     double z_ap = d.LM + lp, horn_len = std::max(1.2 * d.DF, 1.2 * lp), z_throat = z_ap - horn_len;
     std::vector<Point> horn_outline;
-    if (horn)
-        horn_outline = {{z_throat, d.DF / 6}, {z_ap, d.DF / 2}, {z_ap, -d.DF / 2}, {z_throat, -d.DF / 6}};
+    if (horn) horn_outline = {{z_throat, d.DF / 6}, {z_ap, d.DF / 2}, {z_ap, -d.DF / 2}, {z_throat, -d.DF / 6}};
 
     // The plane wave leaves the main aperture along +z; the outgoing rays
     // end a little beyond the farthest part of the antenna.
@@ -266,7 +279,7 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
     zmax = z_out;
     zmin -= 0.04 * span;
     double rmax = std::max({d.DM, d.DS, horn ? d.DF : 0.0}) / 2 * 1.08;
-    const double TEXT = horn ? 78 : 62;   // the row's values, three or four lines
+    const double TEXT = horn ? 78 : 62;  // the row's values, three or four lines
 
     double scale = (W - 2 * PAD) / (zmax - zmin);
     if (2 * rmax * scale > MAXH) scale = MAXH / (2 * rmax);
@@ -284,14 +297,13 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
         return p;
     };
     auto segments = [&](const std::vector<Point>& c, std::vector<Segment>& out) {
-        for (size_t i = 1; i < c.size(); ++i)
-            out.push_back({X(c[i - 1].z), Y(c[i - 1].r), X(c[i].z), Y(c[i].r)});
+        for (size_t i = 1; i < c.size(); ++i) out.push_back({X(c[i - 1].z), Y(c[i - 1].r), X(c[i].z), Y(c[i].r)});
     };
     std::string u = unit.empty() ? "" : " " + unit;
 
-    std::string o = "<svg class=\"drawing\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(W, 0) + "\" height=\"" +
-                    num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " + num(H, 0) + "\" role=\"img\" aria-label=\"" +
-                    xml_escape(title) + "\">\n";
+    std::string o = "<svg class=\"drawing\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(W, 0) +
+                    "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " + num(H, 0) +
+                    "\" role=\"img\" aria-label=\"" + xml_escape(title) + "\">\n";
     o += "<rect x=\"0.5\" y=\"0.5\" width=\"" + num(W - 1, 0) + "\" height=\"" + num(H - 1, 0) +
          "\" fill=\"#fff\" stroke=\"#d0d7de\"/>\n";
     o += "<text x=\"12\" y=\"20\" font-size=\"13\" font-weight=\"600\">" + xml_escape(title) + "</text>\n";
@@ -302,15 +314,20 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
     // reflector rim, then parallel to the axis out of the aperture.
     std::vector<Segment> rays, curves;
     for (double s : {1.0, -1.0}) {
-        std::vector<Point> r = {{ray.feed.z, 0}, {ray.sub_rim.z, s * ray.sub_rim.r}, {ray.main_rim.z, s * ray.main_rim.r},
+        std::vector<Point> r = {{ray.feed.z, 0},
+                                {ray.sub_rim.z, s * ray.sub_rim.r},
+                                {ray.main_rim.z, s * ray.main_rim.r},
                                 {z_out, s * ray.main_rim.r}};
         segments(r, rays);
-        o += "<polyline class=\"ray\" points=\"" + path(r) + "\" fill=\"none\" stroke=\"#15803d\" stroke-width=\"1.2\"/>\n";
+        o += "<polyline class=\"ray\" points=\"" + path(r) +
+             "\" fill=\"none\" stroke=\"#15803d\" stroke-width=\"1.2\"/>\n";
     }
     segments(main_curve, curves);
     segments(sub_curve, curves);
-    o += "<polyline class=\"main\" points=\"" + path(main_curve) + "\" fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"3\"/>\n";
-    o += "<polyline class=\"sub\" points=\"" + path(sub_curve) + "\" fill=\"none\" stroke=\"#c2410c\" stroke-width=\"3\"/>\n";
+    o += "<polyline class=\"main\" points=\"" + path(main_curve) +
+         "\" fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"3\"/>\n";
+    o += "<polyline class=\"sub\" points=\"" + path(sub_curve) +
+         "\" fill=\"none\" stroke=\"#c2410c\" stroke-width=\"3\"/>\n";
     if (horn) {
         segments(horn_outline, curves);
         o += "<polyline class=\"horn\" points=\"" + path(horn_outline) +
@@ -321,7 +338,8 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
     // Feed phase centre and main focus.
     double fx = X(d.LM), fy = Y(0), mx = X(d.FM);
     o += "<circle cx=\"" + num(fx) + "\" cy=\"" + num(fy) + "\" r=\"4.5\" fill=\"#111\"/>\n";
-    o += "<path d=\"M" + num(mx - 5) + "," + num(fy - 5) + " l10,10 m0,-10 l-10,10\" stroke=\"#7e22ce\" stroke-width=\"2\"/>\n";
+    o += "<path d=\"M" + num(mx - 5) + "," + num(fy - 5) +
+         " l10,10 m0,-10 l-10,10\" stroke=\"#7e22ce\" stroke-width=\"2\"/>\n";
 
     // Scale bar.
     double quarter = (zmax - zmin) / 4, mag = std::pow(10.0, std::floor(std::log10(quarter))), bar = mag;
@@ -330,16 +348,19 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
     double by = top + draw_h + MARGIN + 14;
     std::string bar_text = tick_label(bar, bar) + u;
     o += "<path d=\"M" + num(W - PAD - bar * scale) + "," + num(by) + " h" + num(bar * scale) +
-         "\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(W - PAD - bar * scale - 6) + "\" y=\"" + num(by + 4) +
-         "\" text-anchor=\"end\" font-size=\"11\">" + xml_escape(bar_text) + "</text>\n";
+         "\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(W - PAD - bar * scale - 6) + "\" y=\"" +
+         num(by + 4) + "\" text-anchor=\"end\" font-size=\"11\">" + xml_escape(bar_text) + "</text>\n";
 
     // Labels, each clear of the rays and of the others.
     double sub_vertex = X(d.LM + d.LS);
     std::vector<Label> labels = {
         {"focus", "#7e22ce", {{mx, fy}}},
         {horn ? "feed (DF)" : "feed", "#111", {{fx, fy}, {X(z_ap), Y(d.DF / 2)}}},
-        {"subreflector", "#c2410c", {{X(ray.sub_rim.z), Y(ray.sub_rim.r)}, {X(ray.sub_rim.z), Y(-ray.sub_rim.r)}, {sub_vertex, fy}}},
-        {"main reflector", "#1f5fa8",
+        {"subreflector",
+         "#c2410c",
+         {{X(ray.sub_rim.z), Y(ray.sub_rim.r)}, {X(ray.sub_rim.z), Y(-ray.sub_rim.r)}, {sub_vertex, fy}}},
+        {"main reflector",
+         "#1f5fa8",
          {{X(main_curve.back().z), Y(d.DM / 2)}, {X(main_curve.front().z), Y(-d.DM / 2)}, {X(0), fy}}},
     };
     Box area{3, top - MARGIN + 2, W - 3, top + draw_h + MARGIN};
@@ -349,8 +370,8 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
         const Box& b = boxes[i];
         // Baseline: the box holds the ascent above and the descent below it.
         o += "<text class=\"label\" x=\"" + num((b.x0 + b.x1) / 2) + "\" y=\"" + num(b.y1 - 0.3 * LABEL_FONT) +
-             "\" text-anchor=\"middle\" font-size=\"11\" fill=\"" + labels[i].colour + "\">" + xml_escape(labels[i].text) +
-             "</text>\n";
+             "\" text-anchor=\"middle\" font-size=\"11\" fill=\"" + labels[i].colour + "\">" +
+             xml_escape(labels[i].text) + "</text>\n";
     }
     // The row's values.
     auto v = [](double x, int dec = 4) { return std::isfinite(x) ? num(x, dec) : std::string("?"); };
@@ -360,8 +381,8 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
         "A " + v(d.A) + "  FS " + v(d.FS) + "  TL " + v(d.TL) + (unit.empty() ? "" : "  (" + unit + ")")};
     if (horn) lines.push_back("DF " + v(d.DF) + "  LP " + v(lp));
     for (size_t i = 0; i < lines.size(); ++i)
-        o += "<text x=\"12\" y=\"" + num(H - TEXT + 18 + 16 * static_cast<double>(i)) + "\" font-size=\"12\" font-family=\"monospace\">" +
-             xml_escape(lines[i]) + "</text>\n";
+        o += "<text x=\"12\" y=\"" + num(H - TEXT + 18 + 16 * static_cast<double>(i)) +
+             "\" font-size=\"12\" font-family=\"monospace\">" + xml_escape(lines[i]) + "</text>\n";
     o += "</svg>\n";
     return o;
 }

@@ -10,7 +10,7 @@
 
 struct Series {
     std::string name;
-    std::vector<double> x, y;   // non-finite points are left out
+    std::vector<double> x, y;  // non-finite points are left out
 };
 
 // One point of a chart singled out with a ring and a label.

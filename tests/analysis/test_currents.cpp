@@ -2,8 +2,8 @@
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
 #include "analysis/feed.h"
-#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "analysis/subreflector.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +16,14 @@ using cdouble = std::complex<double>;
 const cfloat J1(0.0f, 1.0f);
 
 // A feed of 40 degrees at 10 dB at 10 GHz, its phase centre at the origin.
-Feed ten_GHz_feed()
-{
-    return make_feed(209.5845f, 40.0f, 10.0f, {0.0f, 0.0f, 0.0f});
-}
+Feed ten_GHz_feed() { return make_feed(209.5845f, 40.0f, 10.0f, {0.0f, 0.0f, 0.0f}); }
 
-void currents(ScratchFile& f, const Feed& feed, ShadowTest shadow = BLOCKN)
-{
-    REFGCU(feed, shadow, 0.0f, f);
-}
+void currents(ScratchFile& f, const Feed& feed, ShadowTest shadow = BLOCKN) { REFGCU(feed, shadow, 0.0f, f); }
 
 // Feed field vector at X, in double, from RGAPAN's components.
-std::array<cdouble, 3> field(const Feed& feed, const Vec3& X)
-{
+std::array<cdouble, 3> field(const Feed& feed, const Vec3& X) {
     Vec3 d;
-    for (int i = 0; i < 3; ++i)
-        d[i] = X[i] - feed.F[i];
+    for (int i = 0; i < 3; ++i) d[i] = X[i] - feed.F[i];
     Sph3 s;
     RETSP(d, s);
     Vec3 r, t, p;
@@ -39,24 +31,20 @@ std::array<cdouble, 3> field(const Feed& feed, const Vec3& X)
     cfloat Eth, Eph;
     RGAPAN(feed, s[0], s[1], s[2], Eth, Eph);
     std::array<cdouble, 3> E;
-    for (int i = 0; i < 3; ++i)
-        E[i] = cdouble(Eth) * double(t[i]) + cdouble(Eph) * double(p[i]);
+    for (int i = 0; i < 3; ++i) E[i] = cdouble(Eth) * double(t[i]) + cdouble(Eph) * double(p[i]);
     return E;
 }
 
 // Writes the given points (currents as given) and the header.
-void write_points(ScratchFile& f, const std::vector<PointRecord>& pts)
-{
-    for (std::size_t n = 0; n < pts.size(); ++n)
-        write_point(f, static_cast<std::int64_t>(n) + 2, pts[n]);
+void write_points(ScratchFile& f, const std::vector<PointRecord>& pts) {
+    for (std::size_t n = 0; n < pts.size(); ++n) write_point(f, static_cast<std::int64_t>(n) + 2, pts[n]);
     HeaderRecord h;
     h.w[0] = static_cast<std::int32_t>(pts.size());
     h.w[1] = 1;
     write_header(f, h);
 }
 
-PointRecord point(Vec3 pos, Vec3 normal, float dA)
-{
+PointRecord point(Vec3 pos, Vec3 normal, float dA) {
     PointRecord p;
     p.pos = pos;
     p.normal = normal;
@@ -64,30 +52,26 @@ PointRecord point(Vec3 pos, Vec3 normal, float dA)
     return p;
 }
 
-double norm(const std::array<cdouble, 3>& v)
-{
-    return std::sqrt(std::norm(v[0]) + std::norm(v[1]) + std::norm(v[2]));
-}
+double norm(const std::array<cdouble, 3>& v) { return std::sqrt(std::norm(v[0]) + std::norm(v[1]) + std::norm(v[2])); }
 
 // M^T v for M stored by columns: the components of v along its columns.
-Vec3 times_transposed(const Mat3& M, const Vec3& v)
-{
+Vec3 times_transposed(const Mat3& M, const Vec3& v) {
     Vec3 w;
-    for (int i = 0; i < 3; ++i)
-        w[i] = M[3 * i] * v[0] + M[3 * i + 1] * v[1] + M[3 * i + 2] * v[2];
+    for (int i = 0; i < 3; ++i) w[i] = M[3 * i] * v[0] + M[3 * i + 1] * v[1] + M[3 * i + 2] * v[2];
     return w;
 }
-CVec3 times_transposed(const Mat3& M, const CVec3& v)
-{
+CVec3 times_transposed(const Mat3& M, const CVec3& v) {
     CVec3 w;
-    for (int i = 0; i < 3; ++i)
-        w[i] = M[3 * i] * v[0] + M[3 * i + 1] * v[1] + M[3 * i + 2] * v[2];
+    for (int i = 0; i < 3; ++i) w[i] = M[3 * i] * v[0] + M[3 * i + 1] * v[1] + M[3 * i + 2] * v[2];
     return w;
 }
 
 // Rotations whose entries are 0 and +-1, by columns (the image of x, of y,
 // of z), so that turning a point or a current is exact in floats.
-struct Turn { Mat3 M; const char* what; };
+struct Turn {
+    Mat3 M;
+    const char* what;
+};
 const Turn turns[] = {
     {IDENTITY3, "unturned"},
     {{0, 1, 0, -1, 0, 0, 0, 0, 1}, "quarter turn about the beam axis"},
@@ -97,8 +81,7 @@ const Turn turns[] = {
 
 // An astigmatic feed (bH = 1.5 bE) of 40 degrees at 10 dB at 10 GHz: no
 // shortcut evaluation covers it.  Linear, or circular for s = 1.
-Feed astigmatic_feed(float s)
-{
+Feed astigmatic_feed(float s) {
     Feed feed = ten_GHz_feed();
     feed.patg.bH = 1.5f * feed.patg.bE;
     feed.patg.s = s;
@@ -108,12 +91,14 @@ Feed astigmatic_feed(float s)
 // A phase centre away from the origin; sums with the points below are exact.
 const Vec3 moved_centre{0.125f, -0.25f, 0.5f};
 
-const char* evaluation_name(FeedEvaluation how)
-{
+const char* evaluation_name(FeedEvaluation how) {
     switch (how) {
-    case FeedEvaluation::general: return "general";
-    case FeedEvaluation::direct: return "direct, vector block kernels";
-    case FeedEvaluation::scalar: return "direct, one point at a time";
+        case FeedEvaluation::general:
+            return "general";
+        case FeedEvaluation::direct:
+            return "direct, vector block kernels";
+        case FeedEvaluation::scalar:
+            return "direct, one point at a time";
     }
     return "?";
 }
@@ -123,8 +108,7 @@ struct ScratchTest : ::testing::Test {
     ScratchFile f{dir.file("subrf.cur")};
     Feed feed = ten_GHz_feed();
     void SetUp() override { scratch_open(f); }
-    PointRecord read(int record)
-    {
+    PointRecord read(int record) {
         PointRecord p;
         read_point(f, record, p);
         return p;
@@ -133,8 +117,7 @@ struct ScratchTest : ::testing::Test {
 
 using Refgcu = ScratchTest;
 
-TEST_F(Refgcu, CurrentIsTwiceNormalCrossIncidentH)
-{
+TEST_F(Refgcu, CurrentIsTwiceNormalCrossIncidentH) {
     // A tilted normal off the plane of incidence, at a point off every axis,
     // and the same point with the normal reversed; for both evaluations of
     // the feed field, each checked against the field it evaluates.
@@ -152,8 +135,7 @@ TEST_F(Refgcu, CurrentIsTwiceNormalCrossIncidentH)
             cfloat U;
             Vec3 e, g;
             AxialBeam(feed).field(pos, U, e, g);
-            for (int i = 0; i < 3; ++i)
-                E[i] = cdouble(U) * double(e[i]);
+            for (int i = 0; i < 3; ++i) E[i] = cdouble(U) * double(e[i]);
         }
         Sph3 sp;
         RETSP(pos, sp);
@@ -178,8 +160,7 @@ TEST_F(Refgcu, CurrentIsTwiceNormalCrossIncidentH)
     }
 }
 
-TEST_F(Refgcu, EPlaneFieldGivesCurrentAcrossNormalAndPhi)
-{
+TEST_F(Refgcu, EPlaneFieldGivesCurrentAcrossNormalAndPhi) {
     // In the x-z plane a linear x-polarised feed has E_phi = 0, so h is along
     // phi^ = y and J is perpendicular to n^ and to phi^.
     const Vec3 pos{0.05f, 0.0f, 0.25f}, n{0.3f, 0.0f, -0.953939f};
@@ -193,8 +174,7 @@ TEST_F(Refgcu, EPlaneFieldGivesCurrentAcrossNormalAndPhi)
     EXPECT_LT(std::abs(a.J[1]), 1e-6 * mag);  // phi^ = (0, 1, 0) at phi = 0
 }
 
-TEST_F(Refgcu, VanishingFieldAndShadowedPoints)
-{
+TEST_F(Refgcu, VanishingFieldAndShadowedPoints) {
     // Stale currents in both words, to see what is replaced.
     PointRecord p = point({0.01f, 0.02f, 0.3f}, {0, 0, -1}, 1e-5f);
     p.J = {7.0f, 7.0f, 7.0f};
@@ -221,8 +201,7 @@ TEST_F(Refgcu, VanishingFieldAndShadowedPoints)
     }
 }
 
-TEST_F(Refgcu, EmptyAnalysisStillRewritesTheHeader)
-{
+TEST_F(Refgcu, EmptyAnalysisStillRewritesTheHeader) {
     // N = 0 with stale header words and a stale record behind it.
     PointRecord stale = point({1, 2, 3}, {0, 0, -1}, 4.0f);
     write_point(f, 2, stale);
@@ -240,8 +219,7 @@ TEST_F(Refgcu, EmptyAnalysisStillRewritesTheHeader)
     EXPECT_EQ(a.dA, 4.0f);
 }
 
-TEST_F(Refgcu, SecondCallChangesNothing)
-{
+TEST_F(Refgcu, SecondCallChangesNothing) {
     // Several blocks of records: currents replace, never add.
     SUBGEO(0.6f, 0.05f, 0.06f, 0.0f, 0.0f, HYPERBOLOID, {0.0f, 0.0f, 0.0781f}, 0.0036f, f);
     currents(f, feed);
@@ -251,8 +229,7 @@ TEST_F(Refgcu, SecondCallChangesNothing)
     EXPECT_EQ(file_bytes(f.path), once);
 }
 
-TEST_F(Refgcu, TurnedAndMovedFeedTurnsAndMovesTheCurrents)
-{
+TEST_F(Refgcu, TurnedAndMovedFeedTurnsAndMovesTheCurrents) {
     // A feed B that is feed A turned by M and moved to F_B radiates at
     // P_B = F_B + M^T P_A the field M^T E_A(P_A), so a surface element with
     // the normal M^T n carries the current M^T J_A.  A at the origin,
@@ -284,8 +261,7 @@ TEST_F(Refgcu, TurnedAndMovedFeedTurnsAndMovesTheCurrents)
                 REFGCU(B, BLOCKN, 0.0f, f, how);
                 const CVec3 want = times_transposed(t.M, JA);
                 const PointRecord b = read(2);
-                for (int i = 0; i < 3; ++i)
-                    EXPECT_NEAR(std::abs(b.J[i] - want[i]), 0.0, 2e-5 * mag) << i;
+                for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::abs(b.J[i] - want[i]), 0.0, 2e-5 * mag) << i;
             }
         }
     }
@@ -293,8 +269,7 @@ TEST_F(Refgcu, TurnedAndMovedFeedTurnsAndMovesTheCurrents)
 
 using Powcog = ScratchTest;
 
-TEST_F(Powcog, SinglePointReaction)
-{
+TEST_F(Powcog, SinglePointReaction) {
     // Gamma = (j/2) E_f . J with no conjugation on either side: a complex J
     // of general phase, and a feed field of general phase at the point.
     const Vec3 pos{0.03f, -0.02f, 0.28f};
@@ -329,8 +304,7 @@ TEST_F(Powcog, SinglePointReaction)
     EXPECT_NEAR(std::abs(g90 - J1 * g0), 0.0f, 2e-6f * std::abs(g0));
 }
 
-TEST_F(Powcog, TranslationMovesThePointsNotTheCurrents)
-{
+TEST_F(Powcog, TranslationMovesThePointsNotTheCurrents) {
     const Vec3 T{0.01f, -0.005f, 0.02f};
     PointRecord p = point({0.03f, -0.02f, 0.28f}, {0, 0, -1}, 1e-5f);
     p.J = {cfloat(1e-6f, -3e-6f), cfloat(-2e-6f, 5e-7f), cfloat(4e-7f, 2e-6f)};
@@ -343,8 +317,7 @@ TEST_F(Powcog, TranslationMovesThePointsNotTheCurrents)
     EXPECT_NE(moved, POWCOG(f, feed, {.T = T}));  // and the shift did matter
 }
 
-TEST_F(Powcog, MagneticCurrentsReactWithTheFeedsMagneticField)
-{
+TEST_F(Powcog, MagneticCurrentsReactWithTheFeedsMagneticField) {
     // Gamma = (j/2) (E_f . J - H_f . M), H_f = r^ x E_f / eta0 for the
     // outgoing wave (eta0 = 376.73 ohms), no conjugation.  One point with
     // M alone, then with J and M together, for both evaluations of the
@@ -354,7 +327,11 @@ TEST_F(Powcog, MagneticCurrentsReactWithTheFeedsMagneticField)
     PointRecord p = point(pos, {0, 0, -1}, 1e-5f);
     const CVec3 J = {cfloat(1e-6f, -3e-6f), cfloat(-2e-6f, 5e-7f), cfloat(4e-7f, 2e-6f)};
     const CVec3 M = {cfloat(2e-4f, 7e-4f), cfloat(-5e-4f, 1e-4f), cfloat(3e-4f, -6e-4f)};
-    struct Case { Feed feed; FeedEvaluation how; const char* what; };
+    struct Case {
+        Feed feed;
+        FeedEvaluation how;
+        const char* what;
+    };
     const Case cases[] = {{feed, FeedEvaluation::direct, "axial beam, direct"},
                           {feed, FeedEvaluation::general, "axial beam, general"},
                           {astigmatic_feed(0.0f), FeedEvaluation::direct, "astigmatic beam"}};
@@ -364,8 +341,8 @@ TEST_F(Powcog, MagneticCurrentsReactWithTheFeedsMagneticField)
         const double r = std::sqrt(double(pos[0]) * pos[0] + double(pos[1]) * pos[1] + double(pos[2]) * pos[2]);
         std::array<cdouble, 3> H;
         for (int i = 0; i < 3; ++i)
-            H[i] = (double(pos[(i + 1) % 3]) * E[(i + 2) % 3] - double(pos[(i + 2) % 3]) * E[(i + 1) % 3]) /
-                   (r * 376.73);
+            H[i] =
+                (double(pos[(i + 1) % 3]) * E[(i + 2) % 3] - double(pos[(i + 2) % 3]) * E[(i + 1) % 3]) / (r * 376.73);
         cdouble EJ = 0, HM = 0;
         double scale = 0;
         for (int i = 0; i < 3; ++i) {
@@ -381,20 +358,18 @@ TEST_F(Powcog, MagneticCurrentsReactWithTheFeedsMagneticField)
         EXPECT_NEAR(std::abs(cdouble(POWCOG(f, c.feed, {}, c.how)) - cdouble(0, -0.5) * HM), 0.0, 1e-6 * scale);
         p.J = J;
         write_points(f, {p});
-        EXPECT_NEAR(std::abs(cdouble(POWCOG(f, c.feed, {}, c.how)) - cdouble(0, 0.5) * (EJ - HM)), 0.0,
-                    1e-6 * scale);
+        EXPECT_NEAR(std::abs(cdouble(POWCOG(f, c.feed, {}, c.how)) - cdouble(0, 0.5) * (EJ - HM)), 0.0, 1e-6 * scale);
     }
 }
 
-TEST_F(Powcog, PlacementTurnsAboutTheOriginThenTranslates)
-{
+TEST_F(Powcog, PlacementTurnsAboutTheOriginThenTranslates) {
     // R a quarter turn about z (by columns: x -> y), origin O, translation T:
     // P - O = (-1/32, 1/16, 1/32), R^T (P - O) = (1/16, 1/32, 1/32), so
     // X = (9/64, -3/32, 1/4); J' = R^T J = (J_y, -J_x, J_z), the same for M.
     // Every value is exact in binary, so the placed point must give exactly
     // the Gamma of the same point stored at X with R^T J and R^T M.
-    const Placement place{.T = {0.015625f, 0.0f, -0.03125f}, .R = {0, 1, 0, -1, 0, 0, 0, 0, 1},
-                          .O = {0.0625f, -0.125f, 0.25f}};
+    const Placement place{
+        .T = {0.015625f, 0.0f, -0.03125f}, .R = {0, 1, 0, -1, 0, 0, 0, 0, 1}, .O = {0.0625f, -0.125f, 0.25f}};
     PointRecord p = point({0.03125f, -0.0625f, 0.28125f}, {0, 0, -1}, 1e-5f);
     p.J = {cfloat(1e-6f, -3e-6f), cfloat(-2e-6f, 5e-7f), cfloat(4e-7f, 2e-6f)};
     p.M = {cfloat(2e-4f, 7e-4f), cfloat(-5e-4f, 1e-4f), cfloat(3e-4f, -6e-4f)};
@@ -412,8 +387,7 @@ TEST_F(Powcog, PlacementTurnsAboutTheOriginThenTranslates)
     }
 }
 
-TEST_F(Powcog, ReactionDoesNotChangeWhenFeedAndCurrentsMoveTogether)
-{
+TEST_F(Powcog, ReactionDoesNotChangeWhenFeedAndCurrentsMoveTogether) {
     // The reaction of a feed with a set of currents is a scalar of the
     // geometry: turn the feed by M and move it to F_B, and place the stored
     // points and currents by the same rigid motion (R = M about any origin
@@ -436,8 +410,7 @@ TEST_F(Powcog, ReactionDoesNotChangeWhenFeedAndCurrentsMoveTogether)
         double scale = 0;
         for (const PointRecord& p : pts) {
             const auto E = field(A, p.pos);
-            for (int i = 0; i < 3; ++i)
-                scale += std::abs(E[i]) * (std::abs(p.J[i]) + std::abs(p.M[i]) / 376.73);
+            for (int i = 0; i < 3; ++i) scale += std::abs(E[i]) * (std::abs(p.J[i]) + std::abs(p.M[i]) / 376.73);
         }
         for (const Turn& t : turns) {
             for (const Vec3& O : origins) {
@@ -448,8 +421,7 @@ TEST_F(Powcog, ReactionDoesNotChangeWhenFeedAndCurrentsMoveTogether)
                 B.F = moved_centre;
                 Placement place{.R = t.M, .O = O};
                 const Vec3 turned_O = times_transposed(t.M, O);
-                for (int i = 0; i < 3; ++i)
-                    place.T[i] = moved_centre[i] - O[i] + turned_O[i];
+                for (int i = 0; i < 3; ++i) place.T[i] = moved_centre[i] - O[i] + turned_O[i];
                 EXPECT_NEAR(std::abs(POWCOG(f, B, place, FeedEvaluation::general) - gamma), 0.0, 2e-5 * scale);
                 // No shortcut takes a feed it does not cover.
                 EXPECT_EQ(POWCOG(f, B, place, FeedEvaluation::direct), POWCOG(f, B, place, FeedEvaluation::general));
@@ -458,8 +430,7 @@ TEST_F(Powcog, ReactionDoesNotChangeWhenFeedAndCurrentsMoveTogether)
     }
 }
 
-TEST_F(Powcog, FeedAmplitudeEntersSquared)
-{
+TEST_F(Powcog, FeedAmplitudeEntersSquared) {
     // A subreflector of some wavelengths; scaling the feed field by s scales
     // both the currents and the field they meet: Gamma times s^2.
     SUBGEO(0.1f, 0.05f, 0.06f, 0.0f, 0.0f, HYPERBOLOID, {0.0f, 0.0f, 0.0781f}, 0.0075f, f);
@@ -475,8 +446,7 @@ TEST_F(Powcog, FeedAmplitudeEntersSquared)
     }
 }
 
-TEST_F(Powcog, EveryBlockIsRead)
-{
+TEST_F(Powcog, EveryBlockIsRead) {
     // 5000 copies of one point span two blocks: Gamma is 5000 times that of
     // one copy (float sum of equal terms: relative error below N eps = 3e-4).
     const PointRecord p = point({0.01f, 0.02f, 0.3f}, {0, 0, -1}, 1e-5f);
@@ -488,8 +458,7 @@ TEST_F(Powcog, EveryBlockIsRead)
     EXPECT_NEAR(std::abs(POWCOG(f, feed) - 5000.0f * one), 0.0f, 3e-4f * 5000.0f * std::abs(one));
 }
 
-TEST_F(Powcog, DirectEvaluationAgreesWithTheGeneralOne)
-{
+TEST_F(Powcog, DirectEvaluationAgreesWithTheGeneralOne) {
     // A subreflector of 10 wavelengths (k = 209.6, DS = 0.3 m, 1308
     // points): currents and coupling by the analysis feed's direct field and
     // by RGAPAN.  Both are single precision; they differ by the phase

@@ -1,7 +1,7 @@
 // The Gaussian feed: beam parameter, far-field normalisation, near field and
 // rotated feeds.
-#include "analysis/step.h"
 #include "analysis/feed.h"
+#include "analysis/step.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +17,19 @@ constexpr float KAPPA = 0.1826374f;
 
 // A feed of wavenumber k with the given feed-block words, its phase centre
 // at the origin of an unturned frame.
-Feed beam(float k, float bE, float bH, float Cn = 0.0f, float s = 0.0f)
-{
+Feed beam(float k, float bE, float bH, float Cn = 0.0f, float s = 0.0f) {
     return Feed{.k = k, .patg = {.bE = bE, .bH = bH, .Cn = Cn, .s = s}};
 }
 
 // The same feed turned by the orientation M.
-Feed turned(const Mat3& M, Feed feed)
-{
+Feed turned(const Mat3& M, Feed feed) {
     feed.M = M;
     return feed;
 }
 
 // Forward-half-space directivity by Simpson's rule over u = cos(theta):
 // D = 4 pi / (2 pi int_0^1 ((1 + u)/2)^2 exp(-q (1 - u)) du).
-double directivity_by_quadrature(double q, double u_min)
-{
+double directivity_by_quadrature(double q, double u_min) {
     const int n = 20000;
     const double h = (1.0 - u_min) / n;
     double sum = 0.0;
@@ -44,8 +41,7 @@ double directivity_by_quadrature(double q, double u_min)
     return 2.0 / (sum * h / 3.0);
 }
 
-TEST(Gauexp, LevelSignAndWavenumberScaling)
-{
+TEST(Gauexp, LevelSignAndWavenumberScaling) {
     const float k = 209.5845f;  // 10 GHz
     const float b = GAUEXP(k, 40.0f, 10.0f);
     EXPECT_EQ(GAUEXP(k, 40.0f, -10.0f), b);
@@ -61,8 +57,7 @@ TEST(Gauexp, LevelSignAndWavenumberScaling)
     EXPECT_NEAR(pattern_exponent(40.0f, -10.0f), 2.0f * k * b, 2e-5f * 2.0f * k * b);
 }
 
-TEST(Directivity, HalfSpaceFormula)
-{
+TEST(Directivity, HalfSpaceFormula) {
     // Against quadrature over the forward half-space (relative 1e-9: Simpson
     // with 20000 intervals on a smooth integrand).
     for (double q : {0.5, 2.0, 10.0, 60.0})
@@ -81,8 +76,7 @@ TEST(Directivity, HalfSpaceFormula)
 // integrand is (1 - t/(2q))^2 e^-t on [0, q]: D = 2 q / int, the tail beyond
 // t = 60 (e^-60) left out.  Simpson with 40000 intervals of at most 0.0015:
 // relative error below 1e-12 for any q.
-double directivity_in_t(double q)
-{
+double directivity_in_t(double q) {
     const int n = 40000;
     const double top = q < 60.0 ? q : 60.0;
     const double h = top / n;
@@ -95,16 +89,13 @@ double directivity_in_t(double q)
     return 2.0 * q / (sum * h / 3.0);
 }
 
-TEST(Directivity, AgreesWithQuadratureFromBroadToNarrowBeams)
-{
+TEST(Directivity, AgreesWithQuadratureFromBroadToNarrowBeams) {
     // Half-decades from 1e-8 (a beam broader than a hemisphere: D tends to
     // 24/7) to 1e6 (a beam of a fraction of a degree: D near 2q + 2), and
     // both sides of the points where the evaluation changes form.
     std::vector<double> qs;
-    for (int e = -16; e <= 12; ++e)
-        qs.push_back(std::pow(10.0, e / 2.0));
-    for (double q : {0.0999999, 0.1, 0.1000001, 699.999, 700.0, 700.001, 709.0, 710.0, 1420.0, 2000.0})
-        qs.push_back(q);
+    for (int e = -16; e <= 12; ++e) qs.push_back(std::pow(10.0, e / 2.0));
+    for (double q : {0.0999999, 0.1, 0.1000001, 699.999, 700.0, 700.001, 709.0, 710.0, 1420.0, 2000.0}) qs.push_back(q);
     for (double q : qs) {
         const double D = half_space_directivity(q);
         ASSERT_TRUE(std::isfinite(D)) << q;
@@ -118,8 +109,7 @@ TEST(Directivity, AgreesWithQuadratureFromBroadToNarrowBeams)
             << q;
 }
 
-TEST(Gaupat, NarrowBeamsStayFinite)
-{
+TEST(Gaupat, NarrowBeamsStayFinite) {
     // q = 2 k b from just below to far beyond the point where e^q overflows
     // a double (q = 709.8); on the axis |E_theta| = sqrt(D)/kappa with D
     // near 2q + 2, and at 1 and 3 degrees off the axis the Gaussian factor
@@ -135,8 +125,8 @@ TEST(Gaupat, NarrowBeamsStayFinite)
             const float t = static_cast<float>(deg * 3.14159265358979 / 180.0);
             cfloat Eth, Eph;
             GAUPAT(beam(k, b, b), t, 0.0f, Eth, Eph);
-            const double want = (1 + std::cos(double(t))) / 2 * std::sqrt(D) *
-                                std::exp(-qf / 2 * (1 - std::cos(double(t)))) / KAPPA;
+            const double want =
+                (1 + std::cos(double(t))) / 2 * std::sqrt(D) * std::exp(-qf / 2 * (1 - std::cos(double(t)))) / KAPPA;
             ASSERT_TRUE(std::isfinite(Eth.real()));
             EXPECT_NEAR(Eth.real(), want, 4e-6 * want + 1e-29) << deg;
         }
@@ -145,8 +135,7 @@ TEST(Gaupat, NarrowBeamsStayFinite)
     }
 }
 
-TEST(AnalyticGain, FullSphereDirectivity)
-{
+TEST(AnalyticGain, FullSphereDirectivity) {
     // Full sphere: u from -1.  Float evaluation with mild cancellation in the
     // denominator: 2e-6 relative.
     for (float Q : {1.0f, 5.0f, 12.0f}) {
@@ -158,10 +147,12 @@ TEST(AnalyticGain, FullSphereDirectivity)
     EXPECT_EQ(pattern_exponent(30.0f, 12.0f), pattern_exponent(30.0f, -12.0f));
 }
 
-struct PatCase { float theta, phi, bE, bH, s; const char* what; };
+struct PatCase {
+    float theta, phi, bE, bH, s;
+    const char* what;
+};
 
-TEST(Gaupat, NormalisedFarField)
-{
+TEST(Gaupat, NormalisedFarField) {
     const float k = 100.0f;
     const float b = 0.05f;  // k b = 5: q = 10
     const float D = static_cast<float>(half_space_directivity(10.0));
@@ -199,8 +190,7 @@ TEST(Gaupat, NormalisedFarField)
     EXPECT_NEAR(Eth.real(), std::sqrt(2 * DE * DH / (DE + DH)) / KAPPA, 2e-6 * Eth.real());
 }
 
-TEST(Gaupan, GaussianBeamNearField)
-{
+TEST(Gaupan, GaussianBeamNearField) {
     const float k = 100.0f, b = 0.05f, Cn = 0.7f;  // k b = 5
     cfloat Eth, Eph;
     // On the axis |U| = 2 Cn / sqrt(1 + (z/b)^2); at z = b, sqrt(2) Cn.
@@ -236,8 +226,7 @@ TEST(Gaupan, GaussianBeamNearField)
     EXPECT_NEAR(std::abs(Ecp - cfloat(0, 1) * Eth / std::sqrt(2.0f)), 0.0f, 1e-6f);
 }
 
-TEST(Gaunorm, NearFieldCarriesTheFarFieldScale)
-{
+TEST(Gaunorm, NearFieldCarriesTheFarFieldScale) {
     // R |Cn U(R)| = sqrt(D)/kappa at R = 200 b / pi, for any k at fixed k b.
     const float D = static_cast<float>(half_space_directivity(10.0));
     for (float k : {20.0f, 209.5845f, 3000.0f}) {
@@ -250,8 +239,7 @@ TEST(Gaunorm, NearFieldCarriesTheFarFieldScale)
     }
 }
 
-TEST(MakeFeed, OneBeamOfTheGivenWidthAtTheGivenPlace)
-{
+TEST(MakeFeed, OneBeamOfTheGivenWidthAtTheGivenPlace) {
     // 40 degrees at 10 dB at 10 GHz, moved and turned.  The far field is
     // 10 dB below the axis at 20 degrees in both principal planes (1e-4 dB:
     // float b); far out on the axis, at R = 200 b / pi, the near field
@@ -282,31 +270,32 @@ TEST(MakeFeed, OneBeamOfTheGivenWidthAtTheGivenPlace)
 // The Gaussian beam of one beam parameter b in double precision, by its
 // plain formulas: E = E_theta theta^ + E_phi phi^ at the offset d from the
 // phase centre, linear polarisation, identity orientation.
-std::array<std::complex<double>, 3> beam_in_double(double k, double b, double Cn, const double d[3])
-{
+std::array<std::complex<double>, 3> beam_in_double(double k, double b, double Cn, const double d[3]) {
     const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     const double t = std::acos(d[2] / r), p = std::atan2(d[1], d[0]);
     const double z = r * std::cos(t), rho = r * std::sin(t);
     const double w0 = std::sqrt(2 * b / k), w = w0 * std::sqrt(1 + (z / b) * (z / b));
     const double Rc = z * (1 + (b / z) * (b / z)), psi = std::atan(z / b);
     const double Phi = k * z + k * rho * rho / (2 * Rc) - psi;
-    const std::complex<double> U =
-        std::complex<double>(0, -1) * (1 + std::cos(t)) * (w0 / w) * Cn * std::exp(std::complex<double>(-(rho * rho) / (w * w), -Phi));
+    const std::complex<double> U = std::complex<double>(0, -1) * (1 + std::cos(t)) * (w0 / w) * Cn *
+                                   std::exp(std::complex<double>(-(rho * rho) / (w * w), -Phi));
     const double ct = std::cos(t), st = std::sin(t), cp = std::cos(p), sp = std::sin(p);
     // U (cos phi theta^ - sin phi phi^)
     return {U * (ct * cp * cp + sp * sp), U * (ct * cp * sp - sp * cp), U * (-st * cp)};
 }
 
-TEST(AxialBeam, FieldOfTheAnalysisFeedToFloatRounding)
-{
+TEST(AxialBeam, FieldOfTheAnalysisFeedToFloatRounding) {
     // Points in front of the feed from a few to thousands of radians of
     // phase (k r up to 3600).  The phase is reduced in double, so the error
     // stays at a few float roundings of the amplitude, however large k r.
-    struct Case { float k; Vec3 P; };
+    struct Case {
+        float k;
+        Vec3 P;
+    };
     const Vec3 F{0.01f, -0.02f, 0.4f};
-    const Case cases[] = {{100.0f, {0.02f, 0.01f, 0.45f}},    {209.5845f, {0.05f, -0.04f, 0.7f}},
-                          {3556.0f, {0.3f, 0.2f, 1.3f}},       {3556.0f, {-0.35f, 0.0f, 1.25f}},
-                          {3556.0f, {0.01f, -0.02f, 1.4f}},    {890.0f, {0.0f, 0.25f, 1.1f}}};
+    const Case cases[] = {{100.0f, {0.02f, 0.01f, 0.45f}},  {209.5845f, {0.05f, -0.04f, 0.7f}},
+                          {3556.0f, {0.3f, 0.2f, 1.3f}},    {3556.0f, {-0.35f, 0.0f, 1.25f}},
+                          {3556.0f, {0.01f, -0.02f, 1.4f}}, {890.0f, {0.0f, 0.25f, 1.1f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         const float b = GAUEXP(c.k, 40.0f, 10.0f);
@@ -334,10 +323,11 @@ TEST(AxialBeam, FieldOfTheAnalysisFeedToFloatRounding)
     EXPECT_FALSE(AxialBeam::covers(turned({-1, 0, 0, 0, -1, 0, 0, 0, 1}, beam(100.0f, 0.1f, 0.1f))));
 }
 
-struct RotCase { float theta, phi, s; };
+struct RotCase {
+    float theta, phi, s;
+};
 
-TEST(Rgapan, RotatedFeed)
-{
+TEST(Rgapan, RotatedFeed) {
     const float k = 100.0f, b = 0.05f, Cn = 0.7f, r = 0.3f;
     const RotCase cases[] = {{0.2f, 0.0f, 0.0f}, {0.4f, 1.1f, 0.0f}, {0.7f, -2.5f, 0.0f}, {0.4f, 1.1f, 1.0f}};
     // Rotations about z, by columns: the image of x, then of y, then of z.

@@ -6,20 +6,20 @@
 #include "analysis/block_kernels.h"
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
-#include "analysis/step.h"
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
-#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "analysis/step.h"
+#include "analysis/subreflector.h"
 #include "reference_design.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
-#include <bit>
 #include <fcntl.h>
 #include <unistd.h>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -32,8 +32,7 @@ constexpr float C_LIGHT = 0.2997925f;  // metres times GHz
 constexpr float FEET = 0.3048f;
 
 // The reference designs in feet and the reference feed (40 degrees at 10 dB).
-AnalysisDesign analysis_design(const ReferenceDesign& r)
-{
+AnalysisDesign analysis_design(const ReferenceDesign& r) {
     return {.DM = r.DM, .FM = r.FM, .FS = r.FS, .A = r.A, .TE = r.TE_deg * 0.017453292f, .LS = r.LS, .DS = r.DS};
 }
 const AnalysisDesign cassegrain = analysis_design(CASSEGRAIN_REFERENCE);
@@ -45,8 +44,7 @@ constexpr float BW = REFERENCE_BEAMWIDTH_DEG, LEVEL = REFERENCE_LEVEL_DB;
 struct StepSetup {
     SubreflectorSampling g;
     Feed feed;
-    StepSetup(const AnalysisDesign& d, int type, float f_GHz, float x0 = 0.0f, float y0 = 0.0f)
-    {
+    StepSetup(const AnalysisDesign& d, int type, float f_GHz, float x0 = 0.0f, float y0 = 0.0f) {
         const float k = 2.0f * PI * f_GHz / C_LIGHT;
         const float fd_eff = 1.0f / (4.0f * std::tan(d.TE / 2.0f));
         float As, Bs;
@@ -58,8 +56,7 @@ struct StepSetup {
 };
 
 // The three whole-file passes with the given evaluation; returns Gamma.
-cfloat three_passes(const StepSetup& s, ScratchFile& f, FeedEvaluation how)
-{
+cfloat three_passes(const StepSetup& s, ScratchFile& f, FeedEvaluation how) {
     scratch_open(f);
     SUBGEO(s.g.DS, s.g.As, s.g.Bs, s.g.x0, s.g.y0, s.g.type, s.g.O, s.g.s, f);
     REFGCU(s.feed, BLOCKN, 0.0f, f, how);
@@ -67,22 +64,17 @@ cfloat three_passes(const StepSetup& s, ScratchFile& f, FeedEvaluation how)
 }
 
 // Largest magnitude of a current word in the file's point records.
-float largest_current(const std::vector<unsigned char>& bytes, int N)
-{
+float largest_current(const std::vector<unsigned char>& bytes, int N) {
     float m = 0.0f;
     for (int r = 2; r <= N + 1; ++r)
-        for (int w = 8; w <= 19; ++w)
-            m = std::fmax(m, std::fabs(le_float(bytes, r, w)));
+        for (int w = 8; w <= 19; ++w) m = std::fmax(m, std::fabs(le_float(bytes, r, w)));
     return m;
 }
 
 // Words 1-7 and the header bit for bit, words 8-19 within tol.
-void expect_same_file_within(const std::vector<unsigned char>& got, const std::vector<unsigned char>& want,
-                             float tol)
-{
+void expect_same_file_within(const std::vector<unsigned char>& got, const std::vector<unsigned char>& want, float tol) {
     ASSERT_EQ(got.size(), want.size());
-    for (int w = 1; w <= 19; ++w)
-        ASSERT_EQ(le_word(got, 1, w), le_word(want, 1, w)) << "header word " << w;
+    for (int w = 1; w <= 19; ++w) ASSERT_EQ(le_word(got, 1, w), le_word(want, 1, w)) << "header word " << w;
     const int N = static_cast<int>(le_word(want, 1, 1));
     int worst_record = 0;
     float worst = 0.0f;
@@ -100,10 +92,7 @@ void expect_same_file_within(const std::vector<unsigned char>& got, const std::v
     EXPECT_LE(worst, tol) << "largest current difference, at record " << worst_record;
 }
 
-double db(cfloat gamma)
-{
-    return -20.0 * std::log10(std::abs(std::complex<double>(gamma)));
-}
+double db(cfloat gamma) { return -20.0 * std::log10(std::abs(std::complex<double>(gamma))); }
 
 // 4096-point blocks: these steps span several, the last one partly filled.
 struct MultiBlock {
@@ -118,8 +107,7 @@ const MultiBlock multi_block[] = {
     {&cassegrain, HYPERBOLOID, 12.0f, 0.011f, -0.007f, "Cassegrain, 27 wavelengths, sampling shifted"},
 };
 
-TEST(FusedStep, LeavesTheFileOfTheThreePasses)
-{
+TEST(FusedStep, LeavesTheFileOfTheThreePasses) {
     // The same block kernels in one pass or in three, on one worker or two:
     // the same bytes, the header last, and the same Gamma bit for bit.
     for (const MultiBlock& c : multi_block) {
@@ -141,8 +129,7 @@ TEST(FusedStep, LeavesTheFileOfTheThreePasses)
     }
 }
 
-TEST(FusedStep, SamplingKeepsThePointsOfTheRecordAtATimeSampler)
-{
+TEST(FusedStep, SamplingKeepsThePointsOfTheRecordAtATimeSampler) {
     // SUBGEO through the block kernels writes, bit for bit, what the sampler
     // that takes one record at a time (the C library's sine and cosine, the
     // surface normal routines) produces: both types, shifted or not, several
@@ -156,22 +143,20 @@ TEST(FusedStep, SamplingKeepsThePointsOfTheRecordAtATimeSampler)
         SUBGEO(s.g.DS, s.g.As, s.g.Bs, s.g.x0, s.g.y0, s.g.type, s.g.O, s.g.s, f);
         const auto bytes = file_bytes(f.path);
         int r = 2;
-        const std::int32_t N = sample_subreflector(s.g.DS, s.g.As, s.g.Bs, s.g.x0, s.g.y0, s.g.type, s.g.O, s.g.s,
-                                                   [&](const PointRecord& p) {
-                                                       unsigned char want[RECORD_BYTES];
-                                                       encode_point(p, want);
-                                                       const std::size_t at = static_cast<std::size_t>(r - 1) * 76;
-                                                       ASSERT_EQ(std::memcmp(bytes.data() + at, want, RECORD_BYTES), 0)
-                                                           << "record " << r;
-                                                       ++r;
-                                                   });
+        const std::int32_t N = sample_subreflector(
+            s.g.DS, s.g.As, s.g.Bs, s.g.x0, s.g.y0, s.g.type, s.g.O, s.g.s, [&](const PointRecord& p) {
+                unsigned char want[RECORD_BYTES];
+                encode_point(p, want);
+                const std::size_t at = static_cast<std::size_t>(r - 1) * 76;
+                ASSERT_EQ(std::memcmp(bytes.data() + at, want, RECORD_BYTES), 0) << "record " << r;
+                ++r;
+            });
         EXPECT_EQ(static_cast<std::int32_t>(le_word(bytes, 1, 1)), N);
         EXPECT_EQ(bytes.size(), static_cast<std::size_t>(N + 1) * 76);
     }
 }
 
-TEST(FusedStep, OneAndTwoWorkersGiveTheSameRowsBitForBit)
-{
+TEST(FusedStep, OneAndTwoWorkersGiveTheSameRowsBitForBit) {
     // The driver's step with VANTOREL_THREADS=1 and =2: the same file and
     // the same three numbers, to the last bit.
     const char* old = std::getenv("VANTOREL_THREADS");
@@ -200,8 +185,7 @@ TEST(FusedStep, OneAndTwoWorkersGiveTheSameRowsBitForBit)
         ::unsetenv("VANTOREL_THREADS");
 }
 
-TEST(FusedStep, AWriteFailureInAWorkerEndsTheStepWithTheFileError)
-{
+TEST(FusedStep, AWriteFailureInAWorkerEndsTheStepWithTheFileError) {
     // The scratch file's descriptor swapped for a read-only one: every
     // worker's first write fails, the step stops and the caller gets the
     // file error (not a crash, not a hang), whatever the number of workers.
@@ -223,15 +207,17 @@ TEST(FusedStep, AWriteFailureInAWorkerEndsTheStepWithTheFileError)
     }
 }
 
-TEST(FusedStep, WorkerCountFromTheEnvironment)
-{
+TEST(FusedStep, WorkerCountFromTheEnvironment) {
     const char* old = std::getenv("VANTOREL_THREADS");
     const std::string saved = old ? old : "";
     ::unsetenv("VANTOREL_THREADS");
     const int machine = analysis_threads();
     EXPECT_GE(machine, 1);
     EXPECT_LE(machine, 4);
-    struct Case { const char* value; int want; };
+    struct Case {
+        const char* value;
+        int want;
+    };
     for (const Case& c : {Case{"1", 1}, Case{"2", 2}, Case{"64", 64}, Case{"0", machine}, Case{"65", machine},
                           Case{"-1", machine}, Case{"2x", machine}, Case{"", machine}, Case{"two", machine}}) {
         ::setenv("VANTOREL_THREADS", c.value, 1);
@@ -247,15 +233,19 @@ TEST(FusedStep, WorkerCountFromTheEnvironment)
 #error "ANALYSIS_DATA_DIR must name tests/analysis/data"
 #endif
 
-TEST(FusedStep, FileAgreesWithTheFileOfTheScalarStep)
-{
+TEST(FusedStep, FileAgreesWithTheFileOfTheScalarStep) {
     // subrf-*.cur were written by the step before the block kernels (three
     // passes, scalar float, the C library's sine, cosine and exponential),
     // for these designs at these frequencies.  Positions, area elements,
     // normals and the header must not move; the currents within 1e-5 of the
     // file's largest current word; the row within 0.01 dB of that step's
     // (PO return loss 12.150444 and 12.927414 dB).
-    struct Case { const AnalysisDesign* d; float f; const char* file; float po_rl; };
+    struct Case {
+        const AnalysisDesign* d;
+        float f;
+        const char* file;
+        float po_rl;
+    };
     for (const Case& c : {Case{&cassegrain, 2.1f, "subrf-cassegrain.cur", 12.150444f},
                           Case{&gregorian, 2.6f, "subrf-gregorian.cur", 12.927414f}}) {
         SCOPED_TRACE(c.file);
@@ -272,8 +262,7 @@ TEST(FusedStep, FileAgreesWithTheFileOfTheScalarStep)
     }
 }
 
-TEST(FusedStep, EveryInstructionSetAgreesWithTheScalarFormulas)
-{
+TEST(FusedStep, EveryInstructionSetAgreesWithTheScalarFormulas) {
     // The block kernels on each instruction set Highway compiled them for and
     // this processor runs, forced one at a time, against the scalar float
     // evaluation of the same formulas (three passes, one point at a time):
@@ -307,8 +296,7 @@ TEST(FusedStep, EveryInstructionSetAgreesWithTheScalarFormulas)
     }
     hwy::SetSupportedTargetsForTest(0);
     std::printf("instruction sets checked:");
-    for (const std::int64_t target : targets)
-        std::printf(" %s", hwy::TargetName(target));
+    for (const std::int64_t target : targets) std::printf(" %s", hwy::TargetName(target));
     std::printf("\n");
 }
 

@@ -4,8 +4,8 @@
 // reached through the frequency; feeds of 0.5 to 120 degrees at levels of 3
 // to 40 dB; every length unit.  Each row must print three finite numbers and
 // the physical-optics reflection coefficient must not exceed 1.
-#include "analysis/step.h"
 #include "analysis/feed.h"
+#include "analysis/step.h"
 #include "geometry/solvers.h"
 #include "test_util.h"
 
@@ -36,8 +36,7 @@ struct FeedSpec {
 // The solved design of the case DM, LM, LS, TE given, or false when the
 // given values make no subreflector of the type (a focus on the wrong side,
 // a negative diameter): such input is not a design.
-bool solve(float T, float DM, float LM, float LS, float TE_deg, AnalysisDesign& d)
-{
+bool solve(float T, float DM, float LM, float LS, float TE_deg, AnalysisDesign& d) {
     const float TE = TE_deg * DEG;
     float FM = 0, DS = 0, A = 0, FS = 0;
     DRGEON1(T, DM, LM, LS, TE, FM, DS, A, FS);
@@ -48,26 +47,24 @@ bool solve(float T, float DM, float LM, float LS, float TE_deg, AnalysisDesign& 
 
 struct Row {
     AnalysisDesign d;
-    int unit;          // code 1 to 5
-    float size;        // subreflector diameter in wavelengths
+    int unit;    // code 1 to 5
+    float size;  // subreflector diameter in wavelengths
     FeedSpec feed;
     std::string what;
 };
 
-std::string describe(float T, float LM, float LS, float TE_deg, int unit, float size, FeedSpec f)
-{
+std::string describe(float T, float LM, float LS, float TE_deg, int unit, float size, FeedSpec f) {
     std::ostringstream s;
-    s << "type " << T << " DM 10 LM " << LM << " LS " << LS << " TE " << TE_deg << " unit " << unit << " size "
-      << size << " wavelengths, feed " << f.BW << " deg at " << f.L << " dB";
+    s << "type " << T << " DM 10 LM " << LM << " LS " << LS << " TE " << TE_deg << " unit " << unit << " size " << size
+      << " wavelengths, feed " << f.BW << " deg at " << f.L << " dB";
     return s.str();
 }
 
-std::vector<Row> grid()
-{
+std::vector<Row> grid() {
     const float DM = 10.0f;
-    const std::vector<FeedSpec> feeds = {{0.5f, 3.0f},  {0.5f, 10.0f}, {0.5f, 40.0f}, {2.0f, 10.0f}, {6.0f, 10.0f},
-                                     {8.0f, 3.0f},  {8.0f, 40.0f}, {30.0f, 20.0f}, {70.0f, 12.0f},
-                                     {120.0f, 3.0f}, {120.0f, 10.0f}, {120.0f, 40.0f}};
+    const std::vector<FeedSpec> feeds = {{0.5f, 3.0f},   {0.5f, 10.0f},  {0.5f, 40.0f},   {2.0f, 10.0f},
+                                         {6.0f, 10.0f},  {8.0f, 3.0f},   {8.0f, 40.0f},   {30.0f, 20.0f},
+                                         {70.0f, 12.0f}, {120.0f, 3.0f}, {120.0f, 10.0f}, {120.0f, 40.0f}};
     std::vector<Row> rows;
     int n = 0;
     for (float T : {-1.0f, 1.0f})
@@ -86,7 +83,11 @@ std::vector<Row> grid()
                 }
     // A few large ones: 10, about 100 (both sample spacings) and 400
     // wavelengths, with the narrowest and the broadest feeds.
-    struct Big { float T, LM, LS, TE, size; FeedSpec f; int unit; };
+    struct Big {
+        float T, LM, LS, TE, size;
+        FeedSpec f;
+        int unit;
+    };
     const Big big[] = {{-1.0f, 1.0f, 3.0f, 20.0f, 10.0f, {0.5f, 40.0f}, 1},
                        {1.0f, 1.0f, 3.0f, 20.0f, 10.0f, {120.0f, 3.0f}, 2},
                        {-1.0f, 1.0f, 3.0f, 5.0f, 100.0f, {2.0f, 10.0f}, 3},
@@ -100,8 +101,7 @@ std::vector<Row> grid()
     return rows;
 }
 
-TEST(ValidInputGrid, EveryRowIsFiniteAndGammaAtMostOne)
-{
+TEST(ValidInputGrid, EveryRowIsFiniteAndGammaAtMostOne) {
     TempDir dir;
     ScratchFile file{dir.file("subrf.cur")};
     Feed feed;

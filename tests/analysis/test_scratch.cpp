@@ -3,16 +3,16 @@
 #include "analysis/coupling.h"
 #include "analysis/currents.h"
 #include "analysis/feed.h"
-#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "analysis/subreflector.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <bit>
+#include <cmath>
 
 namespace {
 
@@ -23,22 +23,14 @@ struct SmallSetup {
     float As = 0.05f, Bs = 0.06f;
     Vec3 O{0.0f, 0.0f, 0.5f};
     Feed feed = make_feed(k, 40.0f, 10.0f, {0.0f, 0.0f, 0.5f - std::sqrt(0.05f * 0.05f + 0.06f * 0.06f)});
-    void sample(ScratchFile& f, float DS, float spacing) const
-    {
+    void sample(ScratchFile& f, float DS, float spacing) const {
         SUBGEO(DS, As, Bs, 0.0f, 0.0f, HYPERBOLOID, O, spacing, f);
     }
-    void currents(ScratchFile& f) const
-    {
-        REFGCU(feed, BLOCKN, 0.0f, f);
-    }
-    cfloat coupling(ScratchFile& f) const
-    {
-        return POWCOG(f, feed);
-    }
+    void currents(ScratchFile& f) const { REFGCU(feed, BLOCKN, 0.0f, f); }
+    cfloat coupling(ScratchFile& f) const { return POWCOG(f, feed); }
 };
 
-TEST(ScratchFile, LayoutByteForByte)
-{
+TEST(ScratchFile, LayoutByteForByte) {
     TempDir dir;
     ScratchFile f(dir.file("subrf.cur"));
     scratch_open(f);
@@ -51,25 +43,23 @@ TEST(ScratchFile, LayoutByteForByte)
     // Header: N = 16 then 1, little-endian int32, then zeros.
     const unsigned char head[8] = {16, 0, 0, 0, 1, 0, 0, 0};
     EXPECT_EQ(0, std::memcmp(b.data(), head, 8));
-    for (int w = 3; w <= 19; ++w)
-        EXPECT_EQ(le_word(b, 1, w), 0u) << "header word " << w;
+    for (int w = 3; w <= 19; ++w) EXPECT_EQ(le_word(b, 1, w), 0u) << "header word " << w;
 
     // Record 2, word 1: x = 1 + 0.125 = 1.125f = 0x3F900000, bytes 00 00 90 3F.
     const unsigned char x_bytes[4] = {0x00, 0x00, 0x90, 0x3F};
     EXPECT_EQ(0, std::memcmp(b.data() + 76, x_bytes, 4));
-    EXPECT_EQ(le_float(b, 2, 2), 2.0f);                              // y = O_y + 0
-    EXPECT_FLOAT_EQ(le_float(b, 2, 3), 3.0f + std::sqrt(1.0f + 0.125f * 0.125f / 4.0f));  // z = O_z + As sqrt(1 + rho^2/Bs^2)
-    EXPECT_GT(le_float(b, 2, 4), 0.0f);                              // dA
-    EXPECT_LT(le_float(b, 2, 7), 0.0f);                              // normal toward the feed
-    for (int w = 8; w <= 19; ++w)
-        EXPECT_EQ(le_word(b, 2, w), 0u) << "current word " << w;
+    EXPECT_EQ(le_float(b, 2, 2), 2.0f);  // y = O_y + 0
+    EXPECT_FLOAT_EQ(le_float(b, 2, 3),
+                    3.0f + std::sqrt(1.0f + 0.125f * 0.125f / 4.0f));  // z = O_z + As sqrt(1 + rho^2/Bs^2)
+    EXPECT_GT(le_float(b, 2, 4), 0.0f);                                // dA
+    EXPECT_LT(le_float(b, 2, 7), 0.0f);                                // normal toward the feed
+    for (int w = 8; w <= 19; ++w) EXPECT_EQ(le_word(b, 2, w), 0u) << "current word " << w;
     // Last record: ring 2 (radius 0.375), phi = 330 degrees.
     EXPECT_NEAR(le_float(b, 17, 1), 1.0f + 0.375f * std::cos(11.0f * 3.1415927f / 6.0f), 1e-6f);
     EXPECT_NEAR(le_float(b, 17, 2), 2.0f - 0.375f / 2.0f, 1e-6f);
 }
 
-TEST(ScratchFile, HeaderWordThreeHoldsTheBitsOfK)
-{
+TEST(ScratchFile, HeaderWordThreeHoldsTheBitsOfK) {
     TempDir dir;
     SmallSetup s;
     ScratchFile f(dir.file("subrf.cur"));
@@ -81,8 +71,7 @@ TEST(ScratchFile, HeaderWordThreeHoldsTheBitsOfK)
     EXPECT_EQ(le_word(b, 1, 3), std::bit_cast<std::uint32_t>(s.k));
 }
 
-TEST(ScratchFile, LaterRecordsOfALargerAnalysisStayUnread)
-{
+TEST(ScratchFile, LaterRecordsOfALargerAnalysisStayUnread) {
     TempDir dir;
     SmallSetup s;
     // Reference: the small analysis alone in a fresh file.
@@ -114,8 +103,7 @@ TEST(ScratchFile, LaterRecordsOfALargerAnalysisStayUnread)
     EXPECT_EQ(gamma, gamma_alone);
 }
 
-TEST(ScratchFile, OpeningKeepsWhatIsOnDisk)
-{
+TEST(ScratchFile, OpeningKeepsWhatIsOnDisk) {
     TempDir dir;
     {
         // A file left by an earlier run: opened in place, not emptied.
@@ -132,8 +120,7 @@ TEST(ScratchFile, OpeningKeepsWhatIsOnDisk)
 // Runs `body` and expects a ScratchFileError whose message names the file
 // and contains `reason`.
 template <class Body>
-void expect_file_error(Body body, const std::string& name, const std::string& reason)
-{
+void expect_file_error(Body body, const std::string& name, const std::string& reason) {
     try {
         body();
         ADD_FAILURE() << "no ScratchFileError";
@@ -145,8 +132,7 @@ void expect_file_error(Body body, const std::string& name, const std::string& re
     }
 }
 
-TEST(ScratchFileErrors, OpenReadAndWriteFailuresThrow)
-{
+TEST(ScratchFileErrors, OpenReadAndWriteFailuresThrow) {
     TempDir dir;
     {
         // A directory named subrf.cur in the working directory: the default
@@ -163,8 +149,7 @@ TEST(ScratchFileErrors, OpenReadAndWriteFailuresThrow)
         ScratchFile f(dir.file("short.cur"));
         scratch_open(f);
         PointRecord p;
-        for (int n = 2; n <= 4; ++n)
-            write_point(f, n, p);
+        for (int n = 2; n <= 4; ++n) write_point(f, n, p);
         HeaderRecord h;
         h.w[0] = 10;
         write_header(f, h);

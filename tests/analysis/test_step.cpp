@@ -1,6 +1,6 @@
 // One analysis step end to end: physics sanity of the three printed numbers.
-#include "analysis/step.h"
 #include "analysis/feed.h"
+#include "analysis/step.h"
 #include "geometry/solvers.h"
 #include "reference_design.h"
 #include "test_util.h"
@@ -14,8 +14,7 @@
 namespace {
 
 // The reference designs, lengths in feet.
-AnalysisDesign analysis_design(const ReferenceDesign& r)
-{
+AnalysisDesign analysis_design(const ReferenceDesign& r) {
     return {.DM = r.DM, .FM = r.FM, .FS = r.FS, .A = r.A, .TE = r.TE_deg * 0.017453292f, .LS = r.LS, .DS = r.DS};
 }
 const AnalysisDesign cassegrain = analysis_design(CASSEGRAIN_REFERENCE);
@@ -26,21 +25,25 @@ struct AnalysisStep : ::testing::Test {
     TempDir dir;
     ScratchFile file{dir.file("subrf.cur")};
     Feed feed;
-    StepResult step(const AnalysisDesign& d, float f_GHz, float unit = FEET, bool wavelengths = false)
-    {
+    StepResult step(const AnalysisDesign& d, float f_GHz, float unit = FEET, bool wavelengths = false) {
         return analysis_step(d, unit, wavelengths, f_GHz, 40.0f, 10.0f, feed, file);
     }
 };
 
-TEST_F(AnalysisStep, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge)
-{
+TEST_F(AnalysisStep, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge) {
     // Subreflector 12 to 94 wavelengths across (2.3 ft at 5..40 GHz).  The
     // vertex echo dominates an electrically large subreflector, so PO and GO
     // return losses agree within a couple of dB (edge diffraction adds a
     // ripple of about a dB), and both grow by 6 dB per octave (Gamma ~ lambda).
-    struct Case { const AnalysisDesign* d; float f; const char* what; };
-    const Case cases[] = {{&cassegrain, 10, "Cassegrain"}, {&cassegrain, 40, "Cassegrain"},
-                          {&gregorian, 10, "Gregorian"}, {&gregorian, 40, "Gregorian"}};
+    struct Case {
+        const AnalysisDesign* d;
+        float f;
+        const char* what;
+    };
+    const Case cases[] = {{&cassegrain, 10, "Cassegrain"},
+                          {&cassegrain, 40, "Cassegrain"},
+                          {&gregorian, 10, "Gregorian"},
+                          {&gregorian, 40, "Gregorian"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.f) + " GHz");
         const StepResult r = step(*c.d, c.f);
@@ -49,8 +52,7 @@ TEST_F(AnalysisStep, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge)
     }
 }
 
-TEST_F(AnalysisStep, GainIsTheNearFieldGainAtTheVertex)
-{
+TEST_F(AnalysisStep, GainIsTheNearFieldGainAtTheVertex) {
     // On its axis the field of a Gaussian beam of Rayleigh distance b falls
     // as 1/sqrt(1 + (z/b)^2), so at the vertex, z = LS, the gain is the
     // beam's directivity D times u^2/(1 + u^2), u = LS/b: below D, and closer
@@ -76,8 +78,7 @@ TEST_F(AnalysisStep, GainIsTheNearFieldGainAtTheVertex)
     }
 }
 
-TEST_F(AnalysisStep, AboveFourHundredWavelengthsOnlyGeometricalOptics)
-{
+TEST_F(AnalysisStep, AboveFourHundredWavelengthsOnlyGeometricalOptics) {
     const StepResult small = step(cassegrain, 10.0f);
     const auto before = file_bytes(file.path);
     // 2.3 ft is 400 wavelengths at 169.7 GHz: no sampling, |Gamma| = 1.
@@ -87,11 +88,12 @@ TEST_F(AnalysisStep, AboveFourHundredWavelengthsOnlyGeometricalOptics)
     EXPECT_NEAR(big.go_rl - small.go_rl, 20 * std::log10(171.0f / 10.0f), 0.1f);
 }
 
-TEST_F(AnalysisStep, SampleSpacingQuarterUpToHundredWavelengths)
-{
+TEST_F(AnalysisStep, SampleSpacingQuarterUpToHundredWavelengths) {
     // The first ring lies at half the ring width, which is close to the
     // spacing: about lambda/8 up to 100 wavelengths, lambda/4 above.
-    struct Case { float size, first_ring; };
+    struct Case {
+        float size, first_ring;
+    };
     for (const Case c : {Case{99.9f, 0.125f}, Case{100.1f, 0.25f}}) {
         SCOPED_TRACE(c.size);
         const float f = 0.2997925f * c.size / cassegrain.DS;  // lengths in metres
@@ -103,8 +105,7 @@ TEST_F(AnalysisStep, SampleSpacingQuarterUpToHundredWavelengths)
     }
 }
 
-TEST_F(AnalysisStep, WavelengthUnitsMatchMetresAtOneMetreWavelength)
-{
+TEST_F(AnalysisStep, WavelengthUnitsMatchMetresAtOneMetreWavelength) {
     // Lengths in wavelengths are taken as metres by PO and with a wavelength
     // of 1 by GO: the two readings coincide at f = c' = 0.2997925 GHz.
     AnalysisDesign d = cassegrain;
@@ -130,14 +131,12 @@ struct NarrowCase {
 };
 
 std::vector<NarrowCase> narrow_cases(const std::vector<float>& typical_f, const std::vector<float>& blockage_f,
-                                     const std::vector<float>& gregorian_f)
-{
+                                     const std::vector<float>& gregorian_f) {
     const float DEG = 0.017453292f;
     std::vector<NarrowCase> v;
     const AnalysisDesign typical = cassegrain;
     for (float f : typical_f)
-        for (float BW : {8.0f, 6.0f})
-            v.push_back({"typical Cassegrain, beamwidth at 10 dB", typical, f, BW, 10.0f});
+        for (float BW : {8.0f, 6.0f}) v.push_back({"typical Cassegrain, beamwidth at 10 dB", typical, f, BW, 10.0f});
     float DS, LS, A, FS, TE;
     DRGEOB1(-1.0f, 100.0f, 40.0f, 5.0f, 6.0f, DS, LS, A, FS, TE);
     const AnalysisDesign blockage{100.0f, 40.0f, FS, A, TE, LS, DS};
@@ -152,8 +151,7 @@ std::vector<NarrowCase> narrow_cases(const std::vector<float>& typical_f, const 
     return v;
 }
 
-TEST_F(AnalysisStep, NarrowBeamsAndHighTapersGiveFiniteRows)
-{
+TEST_F(AnalysisStep, NarrowBeamsAndHighTapersGiveFiniteRows) {
     constexpr float INCH = 0.0254f;
     for (const NarrowCase& c : narrow_cases({10, 11, 12}, {10}, {12})) {
         SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.BW) + " deg, " + std::to_string(c.L) + " dB at " +
@@ -170,8 +168,7 @@ TEST_F(AnalysisStep, NarrowBeamsAndHighTapersGiveFiniteRows)
     }
 }
 
-TEST_F(AnalysisStep, NarrowBeamsPhysicalOpticsNearGeometricalOptics)
-{
+TEST_F(AnalysisStep, NarrowBeamsPhysicalOpticsNearGeometricalOptics) {
     // Subreflectors of 10 to 80 wavelengths (the typical design at 60 to
     // 400 GHz, the others at 1 to 4 times their frequency).  The GO
     // estimate is the far-field echo of a feed of the near-field gain, so it

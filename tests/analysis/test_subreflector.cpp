@@ -1,6 +1,6 @@
 // Rebuilding the subreflector conic and sampling it into point records.
-#include "analysis/subreflector.h"
 #include "analysis/scratch.h"
+#include "analysis/subreflector.h"
 #include "reference_design.h"
 #include "test_util.h"
 
@@ -15,15 +15,18 @@ constexpr float DEG = 0.017453292f;
 
 // The reference designs, solved by hand from DM = 10, LM = 1, LS = 3,
 // TE = 20 degrees.
-struct Design { int type; ReferenceDesign d; const char* what; };
+struct Design {
+    int type;
+    ReferenceDesign d;
+    const char* what;
+};
 const Design designs[] = {
     {HYPERBOLOID, CASSEGRAIN_REFERENCE, "Cassegrain"},
     {ELLIPSOID, GREGORIAN_REFERENCE, "Gregorian"},
 };
 constexpr float TE = 20.0f * DEG;
 
-TEST(Durgeo, RebuildsTheDesignConicWithTheRimUnderTheFeedAngle)
-{
+TEST(Durgeo, RebuildsTheDesignConicWithTheRimUnderTheFeedAngle) {
     const float unit = 0.3048f;  // feet
     for (const auto& [type, d, what] : designs) {
         SCOPED_TRACE(what);
@@ -54,39 +57,40 @@ TEST(Durgeo, RebuildsTheDesignConicWithTheRimUnderTheFeedAngle)
 }
 
 // Reads all point records of an analysis back.
-std::vector<PointRecord> read_points(ScratchFile& f)
-{
+std::vector<PointRecord> read_points(ScratchFile& f) {
     HeaderRecord h;
     read_header(f, h);
     std::vector<PointRecord> pts(static_cast<std::size_t>(h.w[0]));
-    for (std::size_t n = 0; n < pts.size(); ++n)
-        read_point(f, static_cast<std::int64_t>(n) + 2, pts[n]);
+    for (std::size_t n = 0; n < pts.size(); ++n) read_point(f, static_cast<std::int64_t>(n) + 2, pts[n]);
     return pts;
 }
 
 // Points per ring, rings told apart by their (unshifted) radius.
-std::vector<int> ring_counts(const std::vector<PointRecord>& pts, const Vec3& O, float dr)
-{
+std::vector<int> ring_counts(const std::vector<PointRecord>& pts, const Vec3& O, float dr) {
     std::vector<int> counts;
     for (const auto& p : pts) {
         const float rho = std::hypot(p.pos[0] - O[0], p.pos[1] - O[1]);
         const auto ring = static_cast<std::size_t>(std::lround(rho / dr - 0.5f));
-        if (ring >= counts.size())
-            counts.resize(ring + 1, 0);
+        if (ring >= counts.size()) counts.resize(ring + 1, 0);
         ++counts[ring];
     }
     return counts;
 }
 
-struct GridCase { float DS, s; std::vector<int> rings; const char* what; };
+struct GridCase {
+    float DS, s;
+    std::vector<int> rings;
+    const char* what;
+};
 
-TEST(Subgeo, RingsAndPointsOfThePolarGrid)
-{
+TEST(Subgeo, RingsAndPointsOfThePolarGrid) {
     // n = int(2 pi rho_i / s + 0.5), N_phi = next multiple of 4 above n;
     // with rho_i = (i - 1/2) s these are, ring by ring:
     const GridCase cases[] = {
         {1.0f, 0.25f, {4, 12}, "1 wavelength at lambda/4"},
-        {10.0f, 0.25f, {4, 12, 20, 24, 32, 36, 44, 48, 56, 64, 68, 76, 80, 88, 92, 100, 108, 112, 120, 124},
+        {10.0f,
+         0.25f,
+         {4, 12, 20, 24, 32, 36, 44, 48, 56, 64, 68, 76, 80, 88, 92, 100, 108, 112, 120, 124},
          "10 wavelengths at lambda/4: 1308 points"},
         {0.2f, 0.25f, {}, "DS below the spacing: no ring, N = 0"},
     };
@@ -102,16 +106,14 @@ TEST(Subgeo, RingsAndPointsOfThePolarGrid)
         const float dr = c.rings.empty() ? 1.0f : c.DS / 2.0f / static_cast<float>(c.rings.size());
         EXPECT_EQ(ring_counts(pts, O, dr), c.rings);
         EXPECT_EQ(file_bytes(f.path).size(), (pts.size() + 1) * 76);
-        if (pts.empty())
-            continue;
+        if (pts.empty()) continue;
         // Nothing on the axis or on the rim: first ring at dr/2, last at DS/2 - dr/2.
         EXPECT_NEAR(std::hypot(pts.front().pos[0], pts.front().pos[1]), dr / 2.0f, 1e-6f);
         EXPECT_NEAR(std::hypot(pts.back().pos[0], pts.back().pos[1]), c.DS / 2.0f - dr / 2.0f, 1e-5f);
     }
 }
 
-TEST(Subgeo, InnermostRingHasFourPointsFromFiveRingsOn)
-{
+TEST(Subgeo, InnermostRingHasFourPointsFromFiveRingsOn) {
     TempDir dir;
     // DS/s from 5 rings up, including grids whose ring width is not s.
     for (float ratio : {10.0f, 11.0f, 13.9f, 37.0f, 200.0f}) {
@@ -130,14 +132,17 @@ TEST(Subgeo, InnermostRingHasFourPointsFromFiveRingsOn)
 
 // The conics of the two designs (A, B = sqrt|FS^2 - A^2|, DS), read as
 // metres, for the area and normal checks.
-struct Conic { int type; float As, Bs, DS; const char* what; };
+struct Conic {
+    int type;
+    float As, Bs, DS;
+    const char* what;
+};
 const Conic conics[] = {
     {HYPERBOLOID, 0.963241f, 1.794590f, 2.317261f, "hyperboloid"},
     {ELLIPSOID, 1.849280f, 1.447646f, 1.866680f, "ellipsoid"},
 };
 
-TEST(Subgeo, ProjectedAreaAndNormals)
-{
+TEST(Subgeo, ProjectedAreaAndNormals) {
     TempDir dir;
     for (const auto& c : conics) {
         SCOPED_TRACE(c.what);
@@ -158,8 +163,7 @@ TEST(Subgeo, ProjectedAreaAndNormals)
             // Unit normal along the gradient (x/B^2, y/B^2, -+z/A^2 form), toward the feed.
             const Vec3 g{s * x / (c.Bs * c.Bs), s * y / (c.Bs * c.Bs), -z / (c.As * c.As)};
             const float gl = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
-            for (int i = 0; i < 3; ++i)
-                ASSERT_NEAR(p.normal[i], g[i] / gl, 1e-6f);
+            for (int i = 0; i < 3; ++i) ASSERT_NEAR(p.normal[i], g[i] / gl, 1e-6f);
             ASSERT_LT(p.normal[2], 0.0f);
         }
         // Sum of dA |n_z| = pi (DS/2)^2; every term carries a few roundings,
@@ -169,8 +173,7 @@ TEST(Subgeo, ProjectedAreaAndNormals)
     }
 }
 
-TEST(Subgeo, GridOffsetShiftsEveryPointAndItsSurfaceData)
-{
+TEST(Subgeo, GridOffsetShiftsEveryPointAndItsSurfaceData) {
     TempDir dir;
     const Conic& c = conics[0];
     const float x0 = 0.05f, y0 = -0.03f, s = c.DS / 20.0f;
@@ -194,8 +197,7 @@ TEST(Subgeo, GridOffsetShiftsEveryPointAndItsSurfaceData)
     }
 }
 
-TEST(Subgeo, SwappingTheTypeFlipsTheLateralNormalAndTheBranch)
-{
+TEST(Subgeo, SwappingTheTypeFlipsTheLateralNormalAndTheBranch) {
     TempDir dir;
     const float As = 1.5f, Bs = 1.2f, DS = 2.0f;
     ScratchFile h(dir.file("h.cur")), e(dir.file("e.cur"));

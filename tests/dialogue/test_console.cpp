@@ -21,19 +21,14 @@ TEST(Fixed, FieldsAtTheEdgeOfTheirWidth) {
         int w, d;
         const char* shown;
     } cases[] = {
-        {12.345f, 6, 3, "12.345"},       // the text exactly fills the field: printed
-        {-12.345f, 7, 3, "-12.345"},     // likewise with a sign
-        {123.456f, 6, 3, "******"},      // one character too many: asterisks
-        {-12.345f, 6, 3, "******"},
-        {0.5f, 4, 2, "0.50"},            // the 0 before the point counts
-        {0.5f, 3, 2, "***"},
-        {inf, 8, 2, "Infinity"},         // the long word exactly fits
-        {inf, 7, 2, "    Inf"},          // one short: the short word
-        {-inf, 9, 2, "-Infinity"},
-        {-inf, 8, 2, "    -Inf"},
-        {-inf, 3, 2, "***"},             // not even the short word fits
-        {std::nanf(""), 3, 2, "NaN"},
-        {std::nanf(""), 2, 2, "**"},
+        {12.345f, 6, 3, "12.345"},                              // the text exactly fills the field: printed
+        {-12.345f, 7, 3, "-12.345"},                            // likewise with a sign
+        {123.456f, 6, 3, "******"},                             // one character too many: asterisks
+        {-12.345f, 6, 3, "******"},   {0.5f, 4, 2, "0.50"},     // the 0 before the point counts
+        {0.5f, 3, 2, "***"},          {inf, 8, 2, "Infinity"},  // the long word exactly fits
+        {inf, 7, 2, "    Inf"},                                 // one short: the short word
+        {-inf, 9, 2, "-Infinity"},    {-inf, 8, 2, "    -Inf"},    {-inf, 3, 2, "***"},  // not even the short word fits
+        {std::nanf(""), 3, 2, "NaN"}, {std::nanf(""), 2, 2, "**"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " w=" + std::to_string(c.w));
@@ -52,7 +47,7 @@ struct Scripted {
 TEST(ScriptedInput, WholeNumbersAtTheEdgesOfTheirRange) {
     const struct {
         const char* typed;
-        long long value;   // expected value, or 0 with error set
+        long long value;  // expected value, or 0 with error set
         const char* error;
     } cases[] = {
         {"-2147483648", -2147483648LL, nullptr},
@@ -92,16 +87,16 @@ TEST(ScriptedInput, PromptsGoToTheScreenAndTheEndOfInputIsReported) {
     } catch (const InputError& e) {
         EXPECT_STREQ(e.what(), "input ended after line 1: expected three numbers");
     }
-    EXPECT_EQ(s.out.str(), " Enter case ");   // no line end added in a script
+    EXPECT_EQ(s.out.str(), " Enter case ");  // no line end added in a script
 }
 
 // A person at a terminal, typing the given lines; records the prompt shown
 // before each line read.
 struct AtTerminal {
-    std::istringstream in;   // never read
+    std::istringstream in;  // never read
     std::ostringstream out, file, err;
     std::vector<std::string> typed;
-    std::vector<std::string> shown;   // prompt shown for each line read
+    std::vector<std::string> shown;  // prompt shown for each line read
     size_t next = 0;
     Console c{in, out, file};
     explicit AtTerminal(std::vector<std::string> lines) : typed(std::move(lines)) {

@@ -106,10 +106,14 @@ std::string fixed(double v, int w, int d) {
 // Metres per length unit; codes outside the table count as metres.
 double unit_factor(int unit) {
     switch (unit) {
-        case 1: return 0.0254;
-        case 2: return 0.01;
-        case 3: return 0.3048;
-        default: return 1.0;
+        case 1:
+            return 0.0254;
+        case 2:
+            return 0.01;
+        case 3:
+            return 0.3048;
+        default:
+            return 1.0;
     }
 }
 
@@ -176,7 +180,7 @@ std::string case1(const std::string& T, const std::string& DM, const std::string
 }
 const std::string TYPICAL = case1("-1", "10", "1", "3", "20");   // DS = 2.3173, A = 0.9632, FS = 2.0368
 const std::string GREGORIAN = case1("1", "10", "1", "3", "20");  // DS = 1.8667, A = 1.8493, FS = 1.1507
-const std::string END = "0\n0\n0\n";                           // sweep menu, Vary menu, blockage
+const std::string END = "0\n0\n0\n";                             // sweep menu, Vary menu, blockage
 
 // A run that ends by the user's 0, with the given warnings on standard
 // error (none by default).
@@ -203,8 +207,8 @@ TEST(AnalysisResults, GoColumnFollowsFromPrintedGeometryAndGain) {
     const Case cases[] = {
         {"Cassegrain, inches, frequency", TYPICAL + "1\n1\n1\n20,10\n10,12,1\n" + END, 1, 3, 0},
         {"Gregorian, feet, frequency", GREGORIAN + "3\n1\n1\n40,10\n10,20,5\n" + END, 3, 3, 0},
-        {"Cassegrain, centimetres, beamwidth",
-         case1("-1", "100", "10", "30", "20") + "2\n2\n10\n10\n20,40,10\n" + END, 2, 30, 10},
+        {"Cassegrain, centimetres, beamwidth", case1("-1", "100", "10", "30", "20") + "2\n2\n10\n10\n20,40,10\n" + END,
+         2, 30, 10},
         {"Cassegrain, wavelengths, edge taper", TYPICAL + "5\n3\n0.2997925\n10,20,5\n" + END, 5, 3, 0.2997925},
         {"Gregorian, metres, frequency", GREGORIAN + "4\n1\n1\n30,12\n0.5,1.5,0.5\n" + END, 4, 3, 0},
         {"Cassegrain, unit code 9 as metres", TYPICAL + "9\n1\n1\n30,12\n0.5,1.5,0.5\n" + END, 9, 3, 0},
@@ -289,8 +293,9 @@ TEST(AnalysisSweeps, RowsFollowStartStopAndStep) {
         if (std::string(s.range) == "10,9,1") input += "1\n1\n20,10\n10,12,0\n";  // step 0 in between
     }
     // The two ranges without rows are named on standard error.
-    RunResult r = run_ok(input + END, "vantorel: warning: range from 10 to 9 in steps of 1 gives no rows\n"
-                                      "vantorel: warning: range from 10 to 12 in steps of 0 gives no rows\n");
+    RunResult r = run_ok(input + END,
+                         "vantorel: warning: range from 10 to 9 in steps of 1 gives no rows\n"
+                         "vantorel: warning: range from 10 to 12 in steps of 0 gives no rows\n");
     const std::vector<Table> tables = analysis_tables(r.out_file);
     ASSERT_EQ(tables.size(), std::size(sweeps));
     for (size_t k = 0; k < tables.size(); ++k) {
@@ -398,12 +403,11 @@ TEST(AnalysisUnits, MetresWavelengthsAndCodesOutsideTheTable) {
 // is the beamwidth), a beamwidth sweep and an edge-taper sweep at the same
 // frequency.  The echo lines show what was typed.
 TEST(AnalysisFeed, LevelSignEdgeTaperAndSweepKindsDescribeTheSameFeed) {
-    const std::string input = TYPICAL + "1\n" +
-                              "1\n1\n40,10\n11,11,1\n" +     // beamwidth, level 10
-                              "1\n1\n40,-10\n11,11,1\n" +    // beamwidth, level -10
-                              "1\n2\n10\n11,11,1\n" +        // edge taper
-                              "2\n11\n-10\n30,40,10\n" +     // beamwidth sweep
-                              "3\n11\n10,10,1\n" + END;      // edge-taper sweep
+    const std::string input = TYPICAL + "1\n" + "1\n1\n40,10\n11,11,1\n" +  // beamwidth, level 10
+                              "1\n1\n40,-10\n11,11,1\n" +                   // beamwidth, level -10
+                              "1\n2\n10\n11,11,1\n" +                       // edge taper
+                              "2\n11\n-10\n30,40,10\n" +                    // beamwidth sweep
+                              "3\n11\n10,10,1\n" + END;                     // edge-taper sweep
     RunResult r = run_ok(input);
     const std::string gain = fixed(analytic_gain_db(40, 10), 7, 2);
     const std::vector<std::string> echoes = {
@@ -458,9 +462,19 @@ TEST(FollowUp, OnlyAYesLeadsToTheAnalysis) {
         bool yes;
     };
     const Answer answers[] = {
-        {"yes", true},   {"si", true},     {"da", true},  {"ja", true},   {"Yes", true},
-        {"don't", true}, {"okay", true},   {"no", false}, {"nein", false}, {"", false},
-        {"ok", false},   {"Nope, yes", false}, {"12345678901234567890yes", false},
+        {"yes", true},
+        {"si", true},
+        {"da", true},
+        {"ja", true},
+        {"Yes", true},
+        {"don't", true},
+        {"okay", true},
+        {"no", false},
+        {"nein", false},
+        {"", false},
+        {"ok", false},
+        {"Nope, yes", false},
+        {"12345678901234567890yes", false},
     };
     const std::string table = "1\n1\n-1\n1\n1\n3\n20\n10,10,1\n";
     const std::string row = "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n";
@@ -468,8 +482,9 @@ TEST(FollowUp, OnlyAYesLeadsToTheAnalysis) {
         SCOPED_TRACE(std::string("answer [") + a.typed + "]");
         const std::string input = table + a.typed + "\n" + (a.yes ? "10\n4\n" + END : std::string("0\n0\n"));
         RunResult r = run_ok(input);
-        const std::string next = a.yes ? " Enter main reflector diameter  Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths "
-                                       : " Vary: 0 Stop";
+        const std::string next =
+            a.yes ? " Enter main reflector diameter  Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths "
+                  : " Vary: 0 Stop";
         EXPECT_NE(r.console.find(std::string(" Feed reflection coefficient? ") + next), std::string::npos) << r.console;
         // The echo of the single value goes to the file only.
         const std::string tail = a.yes ? row + " Main reflector diameter:   10.0000\n Length units: m. \n" : row;
@@ -489,8 +504,8 @@ TEST(FollowUp, FeedAngleAsEffectiveFocalRatio) {
     EXPECT_TRUE(has_line(r.out_file, " Feed half subtended angle or - f/D(effective):   -0.5000")) << r.out_file;
     const double BW = 2.0 * 2.0 * std::atan(0.5) / DEG;
     EXPECT_EQ(fixed(BW, 9, 3), "  106.260");
-    EXPECT_TRUE(has_line(r.out_file, " Beamwidth:   106.260 Level dB:   10.00 Gain dB: " +
-                                         fixed(analytic_gain_db(BW, 10), 7, 2)))
+    EXPECT_TRUE(has_line(r.out_file,
+                         " Beamwidth:   106.260 Level dB:   10.00 Gain dB: " + fixed(analytic_gain_db(BW, 10), 7, 2)))
         << r.out_file;
     const std::vector<Table> t = analysis_tables(r.out_file);
     ASSERT_EQ(t.size(), 1u);
@@ -506,9 +521,9 @@ TEST(AnalysisFaults, EndOfInputInsideTheAnalysis) {
     ASSERT_EQ(in.size(), 18u);
     struct Cut {
         const char* what;
-        size_t lines;         // lines of the typical run typed
-        const char* extra;    // typed after them
-        const char* last;     // last line of vantorel.out ("" for the whole file)
+        size_t lines;       // lines of the typical run typed
+        const char* extra;  // typed after them
+        const char* last;   // last line of vantorel.out ("" for the whole file)
         const char* message;
     };
     const Cut cuts[] = {
@@ -516,7 +531,8 @@ TEST(AnalysisFaults, EndOfInputInsideTheAnalysis) {
          "input ended after line 10: expected a whole number"},
         {"between beamwidth and level", 13, "20\n", " Length units: in.",
          "input ended after line 14: expected two numbers"},
-        {"in the middle of the frequency range", 14, "10,12\n", " Beamwidth:    20.000 Level dB:   10.00 Gain dB:   24.82",
+        {"in the middle of the frequency range", 14, "10,12\n",
+         " Beamwidth:    20.000 Level dB:   10.00 Gain dB:   24.82",
          "input ended after line 15: expected three numbers"},
         {"at the sweep menu after the rows", 15, "", "", "input ended after line 15: expected a whole number"},
     };

@@ -42,7 +42,8 @@ TEST(Faults, BadOrMissingInputEndsTheRunAndKeepsTheFile) {
          "input ended after line 9: expected three numbers"},
         {"a word in the middle of the range", "1\n1\n-1\n1\n1\n3\n20\n10, twelve, 1\n", "",
          "input line 8: expected a number, found \"twelve\""},
-        {"end of input at the yes/no answer", ONE_TABLE_IN, ONE_TABLE_OUT, "input ended after line 8: expected an answer"},
+        {"end of input at the yes/no answer", ONE_TABLE_IN, ONE_TABLE_OUT,
+         "input ended after line 8: expected an answer"},
         {"end of input at the single value", std::string(ONE_TABLE_IN) + "yes\n", ONE_TABLE_OUT,
          "input ended after line 9: expected a number"},
         {"a word at the Vary menu after a table", std::string(ONE_TABLE_IN) + "no\nstop\n", ONE_TABLE_OUT,
@@ -50,9 +51,13 @@ TEST(Faults, BadOrMissingInputEndsTheRunAndKeepsTheFile) {
         {"a menu choice too large for a whole number", "99999999999\n", "", "expected a whole number within range"},
         // A NUL byte is not a separator: the token is not a number, and the
         // report shows it as one readable line.
-        {"a NUL byte after a menu choice", std::string("1\0\n", 3), "", "input line 1: expected a whole number, found \"1?\""},
-        {"a NUL byte inside a range value", std::string(ONE_TABLE_IN).substr(0, 16) + std::string("10,1\0""0,1\n", 9), "",
-         "input line 8: expected a number, found \"1?0\""},
+        {"a NUL byte after a menu choice", std::string("1\0\n", 3), "",
+         "input line 1: expected a whole number, found \"1?\""},
+        {"a NUL byte inside a range value",
+         std::string(ONE_TABLE_IN).substr(0, 16) + std::string("10,1\0"
+                                                               "0,1\n",
+                                                               9),
+         "", "input line 8: expected a number, found \"1?0\""},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.what);
@@ -93,7 +98,7 @@ TEST(Faults, EndOfInputAtTheBlockagePromptStopsTheRun) {
 
 struct FileFault {
     const char* what;
-    const char* setup;         // shell commands run in the directory first
+    const char* setup;  // shell commands run in the directory first
     const char* message_part;
 };
 

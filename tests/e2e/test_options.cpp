@@ -29,7 +29,7 @@ ProgramResult run_in(const fs::path& dir, const std::string& program, const std:
 const struct OptionCase {
     const char* args;
     int status;
-    const char* stdout_start;   // "" when standard output stays empty
+    const char* stdout_start;  // "" when standard output stays empty
     const char* stderr_start;
 } VANTOREL_OPTIONS[] = {
     {"--help", 0, "usage: vantorel ", ""},

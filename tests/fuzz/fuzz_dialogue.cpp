@@ -1,13 +1,13 @@
 // Fuzz target: the whole dialogue on arbitrary keyboard input, under the
 // bounds of fuzz_limits.h, in a temporary directory (vantorel.out and
 // subrf.cur land there).
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "dialogue/dialogue.h"
 #include "fuzz_limits.h"
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string warning = "vantorel: warning: ";
     while (report.rfind(warning, 0) == 0 && report.find('\n') != std::string::npos)
         report.erase(0, report.find('\n') + 1);
-    const bool one_line = !report.empty() && report.find('\n') == report.size() - 1 &&
-                          report.rfind("vantorel: ", 0) == 0;
+    const bool one_line =
+        !report.empty() && report.find('\n') == report.size() - 1 && report.rfind("vantorel: ", 0) == 0;
     if (!(status == 0 && report.empty()) && !(status == 2 && one_line)) std::abort();
     return 0;
 }

@@ -35,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const long before = c.lines_read;
         try {
             switch ((plan + k) % 5) {
-                case 0: check_field(static_cast<float>(read_int(c)), w, d); break;
-                case 1: check_field(read_real(c), w, d); break;
+                case 0:
+                    check_field(static_cast<float>(read_int(c)), w, d);
+                    break;
+                case 1:
+                    check_field(read_real(c), w, d);
+                    break;
                 case 2:
                 case 3: {
                     float v[3];
@@ -45,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     for (int i = 0; i < n; ++i) check_field(v[i], w, d);
                     break;
                 }
-                default: (void)read_text(c); break;
+                default:
+                    (void)read_text(c);
+                    break;
             }
         } catch (const InputError&) {
             // Bad input stops the run; the reader never reports it without

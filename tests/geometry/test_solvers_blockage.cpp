@@ -63,7 +63,8 @@ void expect_relations(float T, float LP, const Design& d, double rel) {
     EXPECT_LE(std::fabs(2.0 * FS - (FM - LM)), rel * (2.0 * std::fabs(FS) + std::fabs(FM) + std::fabs(LM)))
         << "R1 foci";
 
-    EXPECT_LE(std::fabs(DS * (2.0 * FS - LP) - FM * kDF), rel * (std::fabs(DS) * (2.0 * std::fabs(FS) + LP) + std::fabs(FM) * kDF))
+    EXPECT_LE(std::fabs(DS * (2.0 * FS - LP) - FM * kDF),
+              rel * (std::fabs(DS) * (2.0 * std::fabs(FS) + LP) + std::fabs(FM) * kDF))
         << "R2 minimum blockage";
 
     // R3 as tan(TE) times the denominator equals the numerator; the principal
@@ -94,37 +95,65 @@ struct Case {
 };
 
 const Case kBlockage[] = {
-    {"DRGEOB1", {&Design::DM, &Design::FM, &Design::LM},
-     [](float T, float, Design& o) { DRGEOB1(T, o.DM, o.FM, o.LM, kDF, o.DS, o.LS, o.A, o.FS, o.TE); }, kClosed},
-    {"DRGEOB2", {&Design::DM, &Design::FM, &Design::TE},
-     [](float T, float, Design& o) { DRGEOB2(T, o.DM, o.FM, o.TE, kDF, o.LM, o.DS, o.LS, o.A, o.FS); }, kClosed},
-    {"DRGEOB3", {&Design::DM, &Design::FM, &Design::DS},
-     [](float T, float, Design& o) { DRGEOB3(T, o.DM, o.FM, o.DS, kDF, o.LM, o.LS, o.A, o.FS, o.TE); }, kClosed},
-    {"DRGEOB4", {&Design::DM, &Design::LM, &Design::DS},
-     [](float T, float, Design& o) { DRGEOB4(T, o.DM, o.LM, o.DS, kDF, o.FM, o.LS, o.A, o.FS, o.TE); }, kClosed},
-    {"DRGEOB5", {&Design::DM, &Design::DS, &Design::TE},
-     [](float T, float, Design& o) { DRGEOB5(T, o.DM, o.DS, o.TE, kDF, o.FM, o.LM, o.LS, o.A, o.FS); }, kClosed},
-    {"DRGEOB6", {&Design::DM, &Design::LM, &Design::TE},
-     [](float T, float, Design& o) { DRGEOB6(T, o.DM, o.LM, o.TE, kDF, o.FM, o.DS, o.LS, o.A, o.FS); }, kClosed},
-    {"DRGEOB7", {&Design::DM, &Design::LS, &Design::TE},
-     [](float T, float, Design& o) { DRGEOB7(T, o.DM, o.LS, o.TE, kDF, o.FM, o.LM, o.DS, o.A, o.FS); }, kCase7},
+    {"DRGEOB1",
+     {&Design::DM, &Design::FM, &Design::LM},
+     [](float T, float, Design& o) { DRGEOB1(T, o.DM, o.FM, o.LM, kDF, o.DS, o.LS, o.A, o.FS, o.TE); },
+     kClosed},
+    {"DRGEOB2",
+     {&Design::DM, &Design::FM, &Design::TE},
+     [](float T, float, Design& o) { DRGEOB2(T, o.DM, o.FM, o.TE, kDF, o.LM, o.DS, o.LS, o.A, o.FS); },
+     kClosed},
+    {"DRGEOB3",
+     {&Design::DM, &Design::FM, &Design::DS},
+     [](float T, float, Design& o) { DRGEOB3(T, o.DM, o.FM, o.DS, kDF, o.LM, o.LS, o.A, o.FS, o.TE); },
+     kClosed},
+    {"DRGEOB4",
+     {&Design::DM, &Design::LM, &Design::DS},
+     [](float T, float, Design& o) { DRGEOB4(T, o.DM, o.LM, o.DS, kDF, o.FM, o.LS, o.A, o.FS, o.TE); },
+     kClosed},
+    {"DRGEOB5",
+     {&Design::DM, &Design::DS, &Design::TE},
+     [](float T, float, Design& o) { DRGEOB5(T, o.DM, o.DS, o.TE, kDF, o.FM, o.LM, o.LS, o.A, o.FS); },
+     kClosed},
+    {"DRGEOB6",
+     {&Design::DM, &Design::LM, &Design::TE},
+     [](float T, float, Design& o) { DRGEOB6(T, o.DM, o.LM, o.TE, kDF, o.FM, o.DS, o.LS, o.A, o.FS); },
+     kClosed},
+    {"DRGEOB7",
+     {&Design::DM, &Design::LS, &Design::TE},
+     [](float T, float, Design& o) { DRGEOB7(T, o.DM, o.LS, o.TE, kDF, o.FM, o.LM, o.DS, o.A, o.FS); },
+     kCase7},
 };
 
 const Case kPhaseCentre[] = {
-    {"DRGEOP1", {&Design::DM, &Design::FM, &Design::LM},
-     [](float T, float LP, Design& o) { DRGEOP1(T, LP, o.DM, o.FM, o.LM, kDF, o.DS, o.LS, o.A, o.FS, o.TE); }, kClosed},
-    {"DRGEOP2", {&Design::DM, &Design::FM, &Design::TE},
-     [](float T, float LP, Design& o) { DRGEOP2(T, LP, o.DM, o.FM, o.TE, kDF, o.LM, o.DS, o.LS, o.A, o.FS); }, kClosed},
-    {"DRGEOP3", {&Design::DM, &Design::FM, &Design::DS},
-     [](float T, float LP, Design& o) { DRGEOP3(T, LP, o.DM, o.FM, o.DS, kDF, o.LM, o.LS, o.A, o.FS, o.TE); }, kClosed},
-    {"DRGEOP4", {&Design::DM, &Design::LM, &Design::DS},
-     [](float T, float LP, Design& o) { DRGEOP4(T, LP, o.DM, o.LM, o.DS, kDF, o.FM, o.LS, o.A, o.FS, o.TE); }, kClosed},
-    {"DRGEOP5", {&Design::DM, &Design::DS, &Design::TE},
-     [](float T, float LP, Design& o) { DRGEOP5(T, LP, o.DM, o.DS, o.TE, kDF, o.FM, o.LM, o.LS, o.A, o.FS); }, kClosed},
-    {"DRGEOP6", {&Design::DM, &Design::LM, &Design::TE},
-     [](float T, float LP, Design& o) { DRGEOP6(T, LP, o.DM, o.LM, o.TE, kDF, o.FM, o.DS, o.LS, o.A, o.FS); }, kClosed},
-    {"DRGEOP7", {&Design::DM, &Design::LS, &Design::TE},
-     [](float T, float LP, Design& o) { DRGEOP7(T, LP, o.DM, o.LS, o.TE, kDF, o.FM, o.LM, o.DS, o.A, o.FS); }, kCase7},
+    {"DRGEOP1",
+     {&Design::DM, &Design::FM, &Design::LM},
+     [](float T, float LP, Design& o) { DRGEOP1(T, LP, o.DM, o.FM, o.LM, kDF, o.DS, o.LS, o.A, o.FS, o.TE); },
+     kClosed},
+    {"DRGEOP2",
+     {&Design::DM, &Design::FM, &Design::TE},
+     [](float T, float LP, Design& o) { DRGEOP2(T, LP, o.DM, o.FM, o.TE, kDF, o.LM, o.DS, o.LS, o.A, o.FS); },
+     kClosed},
+    {"DRGEOP3",
+     {&Design::DM, &Design::FM, &Design::DS},
+     [](float T, float LP, Design& o) { DRGEOP3(T, LP, o.DM, o.FM, o.DS, kDF, o.LM, o.LS, o.A, o.FS, o.TE); },
+     kClosed},
+    {"DRGEOP4",
+     {&Design::DM, &Design::LM, &Design::DS},
+     [](float T, float LP, Design& o) { DRGEOP4(T, LP, o.DM, o.LM, o.DS, kDF, o.FM, o.LS, o.A, o.FS, o.TE); },
+     kClosed},
+    {"DRGEOP5",
+     {&Design::DM, &Design::DS, &Design::TE},
+     [](float T, float LP, Design& o) { DRGEOP5(T, LP, o.DM, o.DS, o.TE, kDF, o.FM, o.LM, o.LS, o.A, o.FS); },
+     kClosed},
+    {"DRGEOP6",
+     {&Design::DM, &Design::LM, &Design::TE},
+     [](float T, float LP, Design& o) { DRGEOP6(T, LP, o.DM, o.LM, o.TE, kDF, o.FM, o.DS, o.LS, o.A, o.FS); },
+     kClosed},
+    {"DRGEOP7",
+     {&Design::DM, &Design::LS, &Design::TE},
+     [](float T, float LP, Design& o) { DRGEOP7(T, LP, o.DM, o.LS, o.TE, kDF, o.FM, o.LM, o.DS, o.A, o.FS); },
+     kCase7},
 };
 
 // Run a case on the given quantities taken from `from`; everything else
@@ -138,10 +167,9 @@ Design run(const Case& c, float T, float LP, const Design& from) {
 
 class Blockage : public testing::TestWithParam<float> {};
 
-INSTANTIATE_TEST_SUITE_P(Types, Blockage, testing::Values(-1.0f, 1.0f),
-                         [](const testing::TestParamInfo<float>& i) {
-                             return i.param < 0.0f ? std::string("Cassegrain") : std::string("Gregorian");
-                         });
+INSTANTIATE_TEST_SUITE_P(Types, Blockage, testing::Values(-1.0f, 1.0f), [](const testing::TestParamInfo<float>& i) {
+    return i.param < 0.0f ? std::string("Cassegrain") : std::string("Gregorian");
+});
 
 TEST_P(Blockage, Case1InTheAperture) {
     const float T = GetParam();
@@ -258,8 +286,9 @@ TEST(BlockageCase5, GregorianAt30DegreesIsComplete) {
     for (const Case* c : {&kBlockage[4], &kPhaseCentre[4]}) {
         SCOPED_TRACE(c->name);
         const Design got = run(*c, 1.0f, 0.0f, d);
-        expect_same_design(got, Design{100.0f, 8.2300594f, 2.0575148f, 4.0f, 6.7696961f, 30.0f * kDegree, 3.6834238f, 3.0862723f},
-                           kClosed);
+        expect_same_design(
+            got, Design{100.0f, 8.2300594f, 2.0575148f, 4.0f, 6.7696961f, 30.0f * kDegree, 3.6834238f, 3.0862723f},
+            kClosed);
         expect_relations(1.0f, 0.0f, got, kClosed);
     }
 }
@@ -286,8 +315,8 @@ TEST(BlockageNoRealRoots, QuantityZeroOthersUntouched) {
     struct NoRoots {
         const Case* c;
         float T, LP;
-        Design in;       // given quantities, sentinel elsewhere
-        Member zeroed;   // nullptr: nothing is written
+        Design in;      // given quantities, sentinel elsewhere
+        Member zeroed;  // nullptr: nothing is written
     };
     const NoRoots cases[] = {
         // Cassegrain, DS 4 at 30 degrees: the subreflector cannot be that small.
@@ -305,11 +334,11 @@ TEST(BlockageNoRealRoots, QuantityZeroOthersUntouched) {
         n.c->solve(n.T, n.LP, got);
         Design want = n.in;
         if (n.zeroed != nullptr) want.*n.zeroed = 0.0f;
-        for (Member m : {&Design::DM, &Design::FM, &Design::LM, &Design::DS, &Design::LS, &Design::TE, &Design::A,
-                         &Design::FS}) {
+        for (Member m :
+             {&Design::DM, &Design::FM, &Design::LM, &Design::DS, &Design::LS, &Design::TE, &Design::A, &Design::FS}) {
             EXPECT_EQ(got.*m, want.*m);
         }
     }
 }
 
-} // namespace
+}  // namespace

@@ -121,10 +121,9 @@ TEST(TotalLength, OtherTypesLeaveTotalLengthUntouched) {
 
 class NoCondition : public testing::TestWithParam<float> {};
 
-INSTANTIATE_TEST_SUITE_P(Types, NoCondition, testing::Values(-1.0f, 1.0f),
-                         [](const testing::TestParamInfo<float>& i) {
-                             return i.param < 0.0f ? std::string("Cassegrain") : std::string("Gregorian");
-                         });
+INSTANTIATE_TEST_SUITE_P(Types, NoCondition, testing::Values(-1.0f, 1.0f), [](const testing::TestParamInfo<float>& i) {
+    return i.param < 0.0f ? std::string("Cassegrain") : std::string("Gregorian");
+});
 
 TEST_P(NoCondition, Case1MatchesReferenceGeometry) {
     const float T = GetParam();
@@ -156,24 +155,54 @@ TEST_P(NoCondition, EverySolverReturnsTheSameGeometry) {
         double rel;
     };
     const Case cases[] = {
-        {"DRGEON2", [](float T, const Design& g, Design& o) {
-             o.DM = g.DM; o.FM = g.FM; o.LM = g.LM;
-             DRGEON2(T, o.DM, o.FM, o.LM, kTE, o.DS, o.LS, o.A, o.FS); }, kClosed},
-        {"DRGEON3", [](float T, const Design& g, Design& o) {
-             o.DM = g.DM; o.FM = g.FM; o.LS = g.LS;
-             DRGEON3(T, o.DM, o.FM, o.LS, kTE, o.LM, o.DS, o.A, o.FS); }, kClosed},
-        {"DRGEON4", [](float T, const Design& g, Design& o) {
-             o.FM = g.FM; o.DS = g.DS; o.LS = g.LS;
-             DRGEON4(T, o.FM, o.DS, o.LS, kTE, o.DM, o.LM, o.A, o.FS); }, kQuadratic},
-        {"DRGEON5", [](float T, const Design& g, Design& o) {
-             o.LM = g.LM; o.DS = g.DS; o.LS = g.LS;
-             DRGEON5(T, o.LM, o.DS, o.LS, kTE, o.DM, o.FM, o.A, o.FS); }, kQuadratic},
-        {"DRGEON6", [](float T, const Design& g, Design& o) {
-             o.DM = g.DM; o.FM = g.FM; o.DS = g.DS;
-             DRGEON6(T, o.DM, o.FM, o.DS, kTE, o.LM, o.LS, o.A, o.FS); }, kClosed},
-        {"DRGEON7", [](float T, const Design& g, Design& o) {
-             o.DM = g.DM; o.DS = g.DS; o.LS = g.LS;
-             DRGEON7(T, o.DM, o.DS, o.LS, kTE, o.FM, o.LM, o.A, o.FS); }, kQuadratic},
+        {"DRGEON2",
+         [](float T, const Design& g, Design& o) {
+             o.DM = g.DM;
+             o.FM = g.FM;
+             o.LM = g.LM;
+             DRGEON2(T, o.DM, o.FM, o.LM, kTE, o.DS, o.LS, o.A, o.FS);
+         },
+         kClosed},
+        {"DRGEON3",
+         [](float T, const Design& g, Design& o) {
+             o.DM = g.DM;
+             o.FM = g.FM;
+             o.LS = g.LS;
+             DRGEON3(T, o.DM, o.FM, o.LS, kTE, o.LM, o.DS, o.A, o.FS);
+         },
+         kClosed},
+        {"DRGEON4",
+         [](float T, const Design& g, Design& o) {
+             o.FM = g.FM;
+             o.DS = g.DS;
+             o.LS = g.LS;
+             DRGEON4(T, o.FM, o.DS, o.LS, kTE, o.DM, o.LM, o.A, o.FS);
+         },
+         kQuadratic},
+        {"DRGEON5",
+         [](float T, const Design& g, Design& o) {
+             o.LM = g.LM;
+             o.DS = g.DS;
+             o.LS = g.LS;
+             DRGEON5(T, o.LM, o.DS, o.LS, kTE, o.DM, o.FM, o.A, o.FS);
+         },
+         kQuadratic},
+        {"DRGEON6",
+         [](float T, const Design& g, Design& o) {
+             o.DM = g.DM;
+             o.FM = g.FM;
+             o.DS = g.DS;
+             DRGEON6(T, o.DM, o.FM, o.DS, kTE, o.LM, o.LS, o.A, o.FS);
+         },
+         kClosed},
+        {"DRGEON7",
+         [](float T, const Design& g, Design& o) {
+             o.DM = g.DM;
+             o.DS = g.DS;
+             o.LS = g.LS;
+             DRGEON7(T, o.DM, o.DS, o.LS, kTE, o.FM, o.LM, o.A, o.FS);
+         },
+         kQuadratic},
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Case& c : cases) {
@@ -253,4 +282,4 @@ TEST(NoConditionNoRealRoots, QuantityZeroOthersUntouched) {
     }
 }
 
-} // namespace
+}  // namespace

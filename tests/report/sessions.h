@@ -28,7 +28,8 @@ inline std::string session(const std::vector<TableRun>& runs, const std::map<std
                            const std::string& DF = "3") {
     std::string k;
     for (const TableRun& r : runs) {
-        const auto& menu = (r.blockage == 1 ? NO_CONDITION_MENUS : MIN_BLOCKAGE_MENUS)[static_cast<size_t>(r.case_no - 1)];
+        const auto& menu =
+            (r.blockage == 1 ? NO_CONDITION_MENUS : MIN_BLOCKAGE_MENUS)[static_cast<size_t>(r.case_no - 1)];
         k += std::to_string(r.blockage) + "\n" + std::to_string(r.case_no) + "\n" + std::to_string(r.T) + "\n";
         if (r.blockage == 2) {
             k += DF + "\n" + std::to_string(r.pc_switch) + "\n";

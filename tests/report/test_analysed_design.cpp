@@ -68,7 +68,8 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
                            "1\n1\n-1\n1\n1\n3\n20\n10,10,1\nyes\n10\n1\n1\n1\n20,10\n10,10,1\n0\n0\n0\n"),
               0)
         << read_file(dir.path / "errors.txt");
-    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt", .err_file = "report-errors.txt"})
+    ASSERT_EQ(run_program(dir.path,
+                          {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt", .err_file = "report-errors.txt"})
                   .status,
               0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");

@@ -58,31 +58,54 @@ Outcome report_of(const std::string& content) {
 struct BadCase {
     const char* name;
     std::string content;
-    bool readable;                 // something could be read: exit 0
-    std::vector<std::string> said; // each in one stderr line and on the page
-    size_t geometry_rows;          // CSV rows of the first geometry table
-    std::string csv_row2;          // the start of its second row, when it has one
+    bool readable;                  // something could be read: exit 0
+    std::vector<std::string> said;  // each in one stderr line and on the page
+    size_t geometry_rows;           // CSV rows of the first geometry table
+    std::string csv_row2;           // the start of its second row, when it has one
 };
 
 }  // namespace
 
 TEST(BadInput, SkipsWhatCannotBeReadAndSaysSo) {
     const BadCase cases[] = {
-        {"not vantorel output", "Dear user,\nthis is a letter.\n\n\x01\x02\x03 binary\n", false,
-         {"lines 1-4 are not vantorel output"}, 0, ""},
+        {"not vantorel output",
+         "Dear user,\nthis is a letter.\n\n\x01\x02\x03 binary\n",
+         false,
+         {"lines 1-4 are not vantorel output"},
+         0,
+         ""},
         {"empty file", "", false, {}, 0, ""},
-        {"row cut short by the end of the file", TYPICAL.substr(0, TYPICAL.find("4.9527") + 6), true,
-         {"line 10 is cut short (18 of 60 characters)"}, 1, ""},
-        {"heading cut short", TYPICAL.substr(0, TYPICAL.find(" Diameter   Length")), false,
-         {"geometry table with only one heading line and no rows"}, 0, ""},
-        {"asterisks for a value too wide", replaced(TYPICAL, "   2.3456", "*********"), true,
-         {"row 2 (line 10): DS is *********"}, 3, ""},
-        {"NaN and infinity", replaced(replaced(TYPICAL, "     1.0237", "        NaN"), "   4.2222", "      Inf"), true,
-         {"row 2 (line 10): A is NaN (not a number), TL is Inf (infinite)"}, 3,
-         "11.0000,4.9527,2.3456,NaN,1.9763,Inf,,,,"},   // no efficiency for a row that is not finite
-        {"foreign lines between the tables", replaced(TYPICAL, " Main reflector diameter:   10.0000\n",
-                                                      " Main reflector diameter:   10.0000\n# edited by hand\n"),
-         true, {"line 13 is not vantorel output and was skipped"}, 3, "11.0000,4.9527,2.3456,1.0237,1.9763,4.2222"},
+        {"row cut short by the end of the file",
+         TYPICAL.substr(0, TYPICAL.find("4.9527") + 6),
+         true,
+         {"line 10 is cut short (18 of 60 characters)"},
+         1,
+         ""},
+        {"heading cut short",
+         TYPICAL.substr(0, TYPICAL.find(" Diameter   Length")),
+         false,
+         {"geometry table with only one heading line and no rows"},
+         0,
+         ""},
+        {"asterisks for a value too wide",
+         replaced(TYPICAL, "   2.3456", "*********"),
+         true,
+         {"row 2 (line 10): DS is *********"},
+         3,
+         ""},
+        {"NaN and infinity",
+         replaced(replaced(TYPICAL, "     1.0237", "        NaN"), "   4.2222", "      Inf"),
+         true,
+         {"row 2 (line 10): A is NaN (not a number), TL is Inf (infinite)"},
+         3,
+         "11.0000,4.9527,2.3456,NaN,1.9763,Inf,,,,"},  // no efficiency for a row that is not finite
+        {"foreign lines between the tables",
+         replaced(TYPICAL, " Main reflector diameter:   10.0000\n",
+                  " Main reflector diameter:   10.0000\n# edited by hand\n"),
+         true,
+         {"line 13 is not vantorel output and was skipped"},
+         3,
+         "11.0000,4.9527,2.3456,1.0237,1.9763,4.2222"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +174,8 @@ TEST(BadInput, UnreadableFileAndBadOptionsSayWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        int status = run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = c.args, .out_file = "/dev/null"}).status;
+        int status =
+            run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = c.args, .out_file = "/dev/null"}).status;
         EXPECT_EQ(status, c.status);
         auto errors = split_lines(read_file(dir.path / "errors.txt"));
         if (*c.message) {
@@ -169,10 +193,11 @@ TEST(FieldReading, NumbersAndWhatStandsForNoNumber) {
         Cell::Kind kind;
         double value;
     } const cases[] = {
-        {"  10.0000", Cell::Number, 10.0},   {"  -0.0450", Cell::Number, -0.045}, {"   12.939", Cell::Number, 12.939},
-        {"*********", Cell::Stars, 0},       {"      NaN", Cell::NotANumber, 0},  {" Infinity", Cell::Infinite, 1e300},
-        {"     -Inf", Cell::Infinite, -1e300}, {"   1.2.3 ", Cell::Garbled, 0},   {"  12 34  ", Cell::Garbled, 0},
-        {"         ", Cell::Missing, 0},
+        {"  10.0000", Cell::Number, 10.0},     {"  -0.0450", Cell::Number, -0.045},
+        {"   12.939", Cell::Number, 12.939},   {"*********", Cell::Stars, 0},
+        {"      NaN", Cell::NotANumber, 0},    {" Infinity", Cell::Infinite, 1e300},
+        {"     -Inf", Cell::Infinite, -1e300}, {"   1.2.3 ", Cell::Garbled, 0},
+        {"  12 34  ", Cell::Garbled, 0},       {"         ", Cell::Missing, 0},
     };
     for (const auto& c : cases) {
         Cell cell = parse_cell(c.field);

@@ -43,7 +43,8 @@ bool have_chromium() { return run_shell("command -v chromium > /dev/null 2>&1") 
 std::string chromium(const std::filesystem::path& profile) {
     return "timeout 180 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
            "--disable-background-networking --disable-component-update --disable-sync --hide-scrollbars "
-           "--user-data-dir=" + shell_quoted(profile);
+           "--user-data-dir=" +
+           shell_quoted(profile);
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     // and the drawing of the design of the analysis, then 6 + 1 charts and 3
     // drawings of each minimum-blockage table.  All pictures are 370 wide.
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(dom, m, std::regex("<pre id=\"svg-boxes\"[^>]*>([^<]*)</pre>"))) << dom.substr(0, 500);
+    ASSERT_TRUE(std::regex_search(dom, m, std::regex("<pre id=\"svg-boxes\"[^>]*>([^<]*)</pre>")))
+        << dom.substr(0, 500);
     std::map<std::string, int> drawn;
     std::string boxes = m[1];
     for (const std::string& line : split_lines(boxes)) {
@@ -128,7 +130,7 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     ASSERT_EQ(labels.size(), 10u) << listed;
     for (const auto& [svg, ls] : labels) {
         SCOPED_TRACE("drawing " + std::to_string(svg));
-        ASSERT_EQ(ls.size(), 4u);   // focus, feed, subreflector, main reflector
+        ASSERT_EQ(ls.size(), 4u);  // focus, feed, subreflector, main reflector
         ASSERT_EQ(rays[svg].size(), 2u);
         for (size_t i = 0; i < ls.size(); ++i) {
             const Box& b = ls[i].first;

@@ -26,8 +26,8 @@ constexpr double DEG = 0.017453292;
 // degree at the coarsest.
 double rounding_bound(const Design& d, const std::function<double(const Design&)>& f, double half_digit) {
     double base = f(d), sum = 0;
-    double Design::*lengths[] = {&Design::DM, &Design::FM, &Design::LM, &Design::DS, &Design::LS,
-                                 &Design::A,  &Design::FS, &Design::TL};
+    double Design::*lengths[] = {&Design::DM, &Design::FM, &Design::LM, &Design::DS,
+                                 &Design::LS, &Design::A,  &Design::FS, &Design::TL};
     for (auto m : lengths) {
         Design p = d;
         p.*m += half_digit;
@@ -61,7 +61,8 @@ const Relation RELATIONS[] = {
     {"vertex: LS = A + FS", [](const Design& d) { return d.LS - (d.A + d.FS); }},
     {"rim on the line from the main focus to the main rim", rim_misalignment},
     {"feed sees the rim under TE", [](const Design& d) { return feed_angle_from_geometry(d) - d.TE; }},
-    {"total length of the type", [](const Design& d) {
+    {"total length of the type",
+     [](const Design& d) {
          return d.T == 1 ? d.TL - (d.LM + d.LS)
                          : d.TL - (d.A * std::sqrt(d.DS * d.DS / (4 * (d.FS * d.FS - d.A * d.A)) + 1) + d.FM - d.FS);
      }},
@@ -96,17 +97,17 @@ void check_tables(const std::string& keyboard, size_t expected_tables, const cha
 
 // Cassegrain and Gregorian designs for DM 10, LM 1, LS 3, TE 20 degrees;
 // the Gregorian feed angle is given as its effective f/D, 1/(4 tan 10 deg).
-const std::map<std::string, std::string> CASSEGRAIN = {{"DM", "10"}, {"FM", "5.0735"}, {"LM", "1"},
-                                                      {"DS", "2.3173"}, {"LS", "3"}, {"TE", "20"}};
-const std::map<std::string, std::string> GREGORIAN = {{"DM", "10"}, {"FM", "3.3014"}, {"LM", "1"},
-                                                     {"DS", "1.8667"}, {"LS", "3"}, {"TE", "-1.4178"}};
+const std::map<std::string, std::string> CASSEGRAIN = {{"DM", "10"},     {"FM", "5.0735"}, {"LM", "1"},
+                                                       {"DS", "2.3173"}, {"LS", "3"},      {"TE", "20"}};
+const std::map<std::string, std::string> GREGORIAN = {{"DM", "10"},     {"FM", "3.3014"}, {"LM", "1"},
+                                                      {"DS", "1.8667"}, {"LS", "3"},      {"TE", "-1.4178"}};
 
 std::vector<TableRun> no_condition_runs(int T, const std::map<std::string, std::string>& design) {
     std::vector<TableRun> runs;
     for (int k = 1; k <= 7; ++k) {
         double v = std::stod(design.at(NO_CONDITION_MENUS[static_cast<size_t>(k - 1)][0]));
-        runs.push_back({1, k, T, 1,
-                        std::to_string(v * 0.95) + "," + std::to_string(v * 1.05) + "," + std::to_string(v * 0.05)});
+        runs.push_back(
+            {1, k, T, 1, std::to_string(v * 0.95) + "," + std::to_string(v * 1.05) + "," + std::to_string(v * 0.05)});
     }
     runs.push_back({1, 2, T, 4, "15,25,5", 1});
     runs.push_back({1, 6, T, 4, "1.3,1.5,0.1", 2});
@@ -126,10 +127,10 @@ TEST(ReconstructedDesign, NoConditionRowsAreGregorianAntennas) {
 TEST(ReconstructedDesign, MinimumBlockageRowsAreAntennas) {
     // DM 100, FM 40, LM 10, feed diameter 3: FS = 15 and DS = 4 for both
     // types; LS and TE as the case-1 solver gives them.
-    const std::map<std::string, std::string> cass = {{"DM", "100"}, {"FM", "40"}, {"LM", "10"},
-                                                    {"DS", "4"}, {"LS", "28.4344"}, {"TE", "3.942"}};
-    const std::map<std::string, std::string> greg = {{"DM", "100"}, {"FM", "40"}, {"LM", "10"},
-                                                    {"DS", "4"}, {"LS", "31.6322"}, {"TE", "3.694"}};
+    const std::map<std::string, std::string> cass = {{"DM", "100"}, {"FM", "40"},      {"LM", "10"},
+                                                     {"DS", "4"},   {"LS", "28.4344"}, {"TE", "3.942"}};
+    const std::map<std::string, std::string> greg = {{"DM", "100"}, {"FM", "40"},      {"LM", "10"},
+                                                     {"DS", "4"},   {"LS", "31.6322"}, {"TE", "3.694"}};
     std::vector<TableRun> cass_runs, greg_runs;
     for (int k = 1; k <= 7; ++k) {
         cass_runs.push_back({2, k, -1, 1, "95,105,5", 0, k % 2, "0.7"});

@@ -64,13 +64,12 @@ TEST(GaussianPattern, EdgeTaperAndHornSetThePattern) {
         }
     // A horn: the amplitude is |L| dB down at half the beamwidth, and q is
     // twice the k b of the analysis's beam parameter (single precision there).
-    const struct {
-        double BW, L;
-    } horns[] = {{20, 10}, {20, -10}, {70, 12}, {120, 3}};
+    const struct { double BW, L; } horns[] = {{20, 10}, {20, -10}, {70, 12}, {120, 3}};
     for (const auto& h : horns) {
         double q = q_for_horn(h.BW, h.L);
-        EXPECT_NEAR(10 * std::log10(gaussian_power(q, h.BW / 2 * DEG_RAD)), -std::fabs(h.L), 1e-9) << h.BW << "," << h.L;
-        const float k = 209.6f;   // 10 GHz
+        EXPECT_NEAR(10 * std::log10(gaussian_power(q, h.BW / 2 * DEG_RAD)), -std::fabs(h.L), 1e-9)
+            << h.BW << "," << h.L;
+        const float k = 209.6f;  // 10 GHz
         EXPECT_NEAR(q / (2 * k * GAUEXP(k, static_cast<float>(h.BW), static_cast<float>(h.L))), 1, 1e-5);
     }
 }
@@ -104,7 +103,8 @@ TEST(EfficiencyFactors, BlockageLimits) {
 
 TEST(EfficiencyFactors, NoTaperLightsASmallApertureEvenly) {
     // At TE = 5 degrees an edge taper near 0 dB leaves the field flat.
-    for (double T : {0.0, 0.01}) EXPECT_GT(gaussian_efficiency(q_for_edge_taper(5 * DEG_RAD, T), 5 * DEG_RAD, 0, 1).taper, 0.999);
+    for (double T : {0.0, 0.01})
+        EXPECT_GT(gaussian_efficiency(q_for_edge_taper(5 * DEG_RAD, T), 5 * DEG_RAD, 0, 1).taper, 0.999);
 }
 
 TEST(EfficiencyFactors, SmallAngleSpilloverIsOneMinusTheEdgeTaper) {
@@ -112,8 +112,10 @@ TEST(EfficiencyFactors, SmallAngleSpilloverIsOneMinusTheEdgeTaper) {
     // power less the edge level: 1 - 10^(-T/10), to first order in TE^2.
     for (double T : {3.0, 10.0, 20.0}) {
         double first_order = 1 - std::pow(10, -T / 10);
-        double err2 = std::fabs(gaussian_efficiency(q_for_edge_taper(2 * DEG_RAD, T), 2 * DEG_RAD, 0, 1).spillover - first_order);
-        double err1 = std::fabs(gaussian_efficiency(q_for_edge_taper(1 * DEG_RAD, T), 1 * DEG_RAD, 0, 1).spillover - first_order);
+        double err2 =
+            std::fabs(gaussian_efficiency(q_for_edge_taper(2 * DEG_RAD, T), 2 * DEG_RAD, 0, 1).spillover - first_order);
+        double err1 =
+            std::fabs(gaussian_efficiency(q_for_edge_taper(1 * DEG_RAD, T), 1 * DEG_RAD, 0, 1).spillover - first_order);
         EXPECT_LT(err1, 1e-3) << T;
         EXPECT_LT(err1, err2 / 3) << "the error falls with TE^2";
     }
@@ -153,10 +155,11 @@ TEST(RowEfficiency, RowsWithoutARealDesignHaveNone) {
     const struct {
         const char* name;
         const char* row;
-        const char* why;   // empty: the row has an efficiency
+        const char* why;  // empty: the row has an efficiency
     } cases[] = {
         {"a real design", "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833", ""},
-        {"not a number", "  10.0000   5.0735      2.3173        NaN    2.0368   4.1833", "A is NaN, not a finite number"},
+        {"not a number", "  10.0000   5.0735      2.3173        NaN    2.0368   4.1833",
+         "A is NaN, not a finite number"},
         {"too wide", "  10.0000   5.0735   *********     0.9632    2.0368   4.1833",
          "DS is *********, not a finite number"},
         {"no real root", "  10.0000   0.0000      2.3173     0.9632    2.0368   4.1833", "no real solution: FM is 0"},
@@ -180,9 +183,10 @@ TEST(RowEfficiency, RowsWithoutARealDesignHaveNone) {
 
 TEST(RowEfficiency, TiesWithinATenThousandthMarkTheFirst) {
     // Rows 2 and 3 are the same design as printed; row 1 is smaller.
-    const std::string rows = "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n"
-                             "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n"
-                             "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n";
+    const std::string rows =
+        "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n"
+        "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n"
+        "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n";
     ReportData r = parse_vantorel_out(TABLE + rows);
     evaluate_report(r, FeedChoice{});
     const GeometryTable& g = r.tables[0].g;

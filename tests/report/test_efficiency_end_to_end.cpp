@@ -37,10 +37,10 @@ double solve_q(const std::function<double(double)>& g, double target) {
 }
 
 struct Feed {
-    const char* args;   // vantorel-report's options
-    double taper_dB;    // edge taper, or 0 for the horn
-    double BW, L;       // the horn
-    const char* said;   // how the page names it
+    const char* args;  // vantorel-report's options
+    double taper_dB;   // edge taper, or 0 for the horn
+    double BW, L;      // the horn
+    const char* said;  // how the page names it
 };
 
 struct Factors {
@@ -51,9 +51,10 @@ struct Factors {
 // Fe = 1/(2 tan(TE/2)) carries the field sqrt(P(t))/r, r = Fe sec^2(t/2),
 // at radius rho = 2 Fe tan(t/2); the subreflector shades rho < DS/DM.
 Factors expected(const Feed& f, double TE, double DS, double DM) {
-    double q = f.taper_dB > 0
-                   ? solve_q([&](double q) { return power(q, TE) / power(q, 0); }, std::pow(10, -f.taper_dB / 10))
-                   : solve_q([&](double q) { return std::sqrt(power(q, f.BW / 2 * DEG_RAD)); }, std::pow(10, -f.L / 20));
+    double q =
+        f.taper_dB > 0
+            ? solve_q([&](double q) { return power(q, TE) / power(q, 0); }, std::pow(10, -f.taper_dB / 10))
+            : solve_q([&](double q) { return std::sqrt(power(q, f.BW / 2 * DEG_RAD)); }, std::pow(10, -f.L / 20));
     double Fe = 1 / (2 * std::tan(TE / 2));
     auto field = [&](double rho) {
         double t = 2 * std::atan(rho / (2 * Fe));
@@ -98,7 +99,7 @@ size_t column(const std::vector<std::string>& header, const std::string& name) {
 std::string keyboard() {
     auto table = [](const TableRun& r, const std::map<std::string, std::string>& d) {
         std::string k = session({r}, d);
-        return k.substr(0, k.size() - 2);   // without the final 0 that ends the run
+        return k.substr(0, k.size() - 2);  // without the final 0 that ends the run
     };
     return table({1, 1, -1, 1, "10,12,1"}, {{"LM", "1"}, {"LS", "3"}, {"TE", "20"}}) +
            table({2, 1, -1, 1, "100,120,10"}, {{"FM", "40"}, {"LM", "10"}}) +

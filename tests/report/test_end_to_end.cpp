@@ -65,7 +65,8 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
     TempDir dir;
     ASSERT_EQ(run_vantorel(dir.path, SESSION), 0) << read_file(dir.path / "errors.txt");
     // Default input and output: vantorel.out and the current directory.
-    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt", .err_file = "report-errors.txt"})
+    ASSERT_EQ(run_program(dir.path,
+                          {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt", .err_file = "report-errors.txt"})
                   .status,
               0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");
@@ -78,7 +79,7 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
     struct Expect {
         const char* csv;
         size_t rows;
-        const char* first_title;   // first CSV column: quantity and unit
+        const char* first_title;  // first CSV column: quantity and unit
     };
     const Expect tables[] = {
         {"table-01-geometry.csv", 3, "Main reflector diameter DM (in)"},
@@ -112,12 +113,13 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
         }
     }
     // Every column is named with its unit.
-    EXPECT_EQ(csv_rows(read_file(dir.path / "table-03-geometry.csv"))[0],
-              (std::vector<std::string>{"Main reflector diameter DM (cm)", "Feed to subreflector vertex LS (cm)",
-                                        "Subreflector diameter DS (cm)", "Subreflector semi-axis A (cm)",
-                                        "Subreflector half focal distance FS (cm)", "Feed half subtended angle TE (deg)",
-                                        "Total length TL (cm)", "Spillover efficiency", "Taper efficiency",
-                                        "Blockage efficiency", "Aperture efficiency"}));
+    EXPECT_EQ(
+        csv_rows(read_file(dir.path / "table-03-geometry.csv"))[0],
+        (std::vector<std::string>{"Main reflector diameter DM (cm)", "Feed to subreflector vertex LS (cm)",
+                                  "Subreflector diameter DS (cm)", "Subreflector semi-axis A (cm)",
+                                  "Subreflector half focal distance FS (cm)", "Feed half subtended angle TE (deg)",
+                                  "Total length TL (cm)", "Spillover efficiency", "Taper efficiency",
+                                  "Blockage efficiency", "Aperture efficiency"}));
     EXPECT_EQ(csv_rows(read_file(dir.path / "table-02-analysis.csv"))[0],
               (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Gain (dB)"}));
 }

@@ -14,24 +14,24 @@ struct ReferenceDesign {
 };
 
 inline constexpr ReferenceDesign CASSEGRAIN_REFERENCE = {.T = -1.0f,
-                                                          .DM = 10.0f,
-                                                          .FM = 5.073518f,
-                                                          .LM = 1.0f,
-                                                          .LS = 3.0f,
-                                                          .DS = 2.317261f,
-                                                          .A = 0.963241f,
-                                                          .FS = 2.036759f,
-                                                          .TE_deg = 20.0f};
-
-inline constexpr ReferenceDesign GREGORIAN_REFERENCE = {.T = 1.0f,
                                                          .DM = 10.0f,
-                                                         .FM = 3.301440f,
+                                                         .FM = 5.073518f,
                                                          .LM = 1.0f,
                                                          .LS = 3.0f,
-                                                         .DS = 1.866680f,
-                                                         .A = 1.849280f,
-                                                         .FS = 1.150720f,
+                                                         .DS = 2.317261f,
+                                                         .A = 0.963241f,
+                                                         .FS = 2.036759f,
                                                          .TE_deg = 20.0f};
+
+inline constexpr ReferenceDesign GREGORIAN_REFERENCE = {.T = 1.0f,
+                                                        .DM = 10.0f,
+                                                        .FM = 3.301440f,
+                                                        .LM = 1.0f,
+                                                        .LS = 3.0f,
+                                                        .DS = 1.866680f,
+                                                        .A = 1.849280f,
+                                                        .FS = 1.150720f,
+                                                        .TE_deg = 20.0f};
 
 // The feed of the benchmark and of the analysis-step tests: 40 degrees wide
 // at the 10 dB level.

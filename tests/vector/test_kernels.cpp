@@ -13,24 +13,24 @@ constexpr float PI = 3.1415927f;
 // arguments are compared to 4e-7 (a few ulp of numbers of order 1).
 constexpr float TRIG_TOL = 4e-7f;
 
-void expect_vec(const Vec3& got, const Vec3& want, float tol)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(got[i], want[i], tol) << "component " << i;
+void expect_vec(const Vec3& got, const Vec3& want, float tol) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tol) << "component " << i;
 }
 
-void expect_cvec(const CVec3& got, const CVec3& want, float tol)
-{
+void expect_cvec(const CVec3& got, const CVec3& want, float tol) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(got[i].real(), want[i].real(), tol) << "Re component " << i;
         EXPECT_NEAR(got[i].imag(), want[i].imag(), tol) << "Im component " << i;
     }
 }
 
-struct RetspCase { Vec3 x; Sph3 s; const char* what; };
+struct RetspCase {
+    Vec3 x;
+    Sph3 s;
+    const char* what;
+};
 
-TEST(Retsp, PointsOnAxesAndOrigin)
-{
+TEST(Retsp, PointsOnAxesAndOrigin) {
     const RetspCase cases[] = {
         {{0, 0, 0}, {0, 0, 0}, "origin: all zero"},
         {{0, 0, 5}, {5, 0, 0}, "+z axis: theta 0, azimuth defined 0"},
@@ -47,8 +47,7 @@ TEST(Retsp, PointsOnAxesAndOrigin)
     }
 }
 
-TEST(Retsp, AzimuthIsExactlyZeroOnTheAxis)
-{
+TEST(Retsp, AzimuthIsExactlyZeroOnTheAxis) {
     // atan2(0, -0.) would give pi; the axis rule must win.
     Sph3 s{};
     RETSP({-0.0f, 0.0f, -3.0f}, s);
@@ -57,10 +56,12 @@ TEST(Retsp, AzimuthIsExactlyZeroOnTheAxis)
     EXPECT_EQ(s[2], 0.0f);
 }
 
-struct DircCase { float th, ph; Vec3 r, t, p; };
+struct DircCase {
+    float th, ph;
+    Vec3 r, t, p;
+};
 
-TEST(Ffdirc, UnitVectorsOfADirection)
-{
+TEST(Ffdirc, UnitVectorsOfADirection) {
     const float s3 = std::sqrt(3.0f) / 2;  // sin 60
     const DircCase cases[] = {
         {0, 0, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
@@ -80,16 +81,14 @@ TEST(Ffdirc, UnitVectorsOfADirection)
     }
 }
 
-TEST(LinearCombinationAndDot, Examples)
-{
+TEST(LinearCombinationAndDot, Examples) {
     Vec3 z;
     VLINC(2, {1, 2, 3}, -1, {0.5f, 1, -4}, z);
     expect_vec(z, {1.5f, 3, 10}, 0);
     EXPECT_EQ(DOT({1, 2, 3}, {4, -5, 6}), 12.0f);
 }
 
-TEST(ComplexProducts, NoConjugation)
-{
+TEST(ComplexProducts, NoConjugation) {
     const cfloat j(0, 1);
     // X.X = sum X_i^2, not sum |X_i|^2
     EXPECT_EQ(CCDOT({j, 0, 0}, {j, 0, 0}), cfloat(-1, 0));
@@ -105,8 +104,7 @@ TEST(ComplexProducts, NoConjugation)
     expect_cvec(w, {cfloat(-6, 1), cfloat(-1, 2), 4}, 0);
 }
 
-TEST(Mtmult, ColumnMajorProducts)
-{
+TEST(Mtmult, ColumnMajorProducts) {
     const Mat3 id = IDENTITY3;
     const float v[3] = {1.5f, -2, 7};
     float p[3];
@@ -135,8 +133,7 @@ TEST(Mtmult, ColumnMajorProducts)
     EXPECT_EQ(P[3], 11.0f);
 }
 
-TEST(Cvtrot, TransposedRotationLikeRowProduct)
-{
+TEST(Cvtrot, TransposedRotationLikeRowProduct) {
     const cfloat j(0, 1);
     CVec3 w;
     const CVec3 v = {cfloat(1, 2), cfloat(-3, 0.5f), j};
