@@ -288,15 +288,18 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
 }
 
 const char* STYLE =
-    R"(body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;margin:24px auto;max-width:1320px;padding:0 16px;color:#1f2328;line-height:1.4}
-h1{font-size:1.6em;margin-bottom:.2em}h2{font-size:1.2em;border-bottom:1px solid #d0d7de;padding-bottom:4px;margin-top:2em}
+    R"(body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;margin:24px auto;max-width:1320px;
+padding:0 16px;color:#1f2328;line-height:1.4}
+h1{font-size:1.6em;margin-bottom:.2em}
+h2{font-size:1.2em;border-bottom:1px solid #d0d7de;padding-bottom:4px;margin-top:2em}
 pre{background:#f6f8fa;padding:8px 10px;overflow-x:auto;font-size:12px;margin:6px 0}
 figure{margin:0}figcaption pre{display:inline-block}
 .charts,.drawings{display:flex;flex-wrap:wrap;gap:10px;margin:8px 0}
 .notes{color:#8a3b12}ul.notes{background:#fff4e5;border:1px solid #f0c36d;padding:6px 6px 6px 28px}
 .problems{background:#fff4e5;border:1px solid #f0c36d;padding:8px 14px}
 table.data{border-collapse:collapse;font-family:monospace;font-size:12px;margin-top:6px}
-table.data th,table.data td{border:1px solid #d0d7de;padding:2px 8px;text-align:right}table.data th{background:#f6f8fa;font-family:system-ui,sans-serif}
+table.data th,table.data td{border:1px solid #d0d7de;padding:2px 8px;text-align:right}
+table.data th{background:#f6f8fa;font-family:system-ui,sans-serif}
 td.bad{background:#ffe1e1}.legend{font-size:.9em;color:#57606a}
 td.skipped,td.none{color:#8a3b12;text-align:left}tr.best td{background:#e6f4ea;font-weight:600}
 figure.efficiency{display:flex;flex-wrap:wrap;gap:14px;align-items:flex-start;margin:8px 0}
