@@ -55,3 +55,8 @@ inline constexpr float SQRT2 = 1.4142135f;
 inline constexpr double PI_DOUBLE = std::numbers::pi;
 inline constexpr double TWO_PI_DOUBLE = 2.0 * PI_DOUBLE;
 inline constexpr double INV_TWO_PI_DOUBLE = 1.0 / TWO_PI_DOUBLE;
+
+// Metres per length unit, by unit code 1 to 5: the inch (0.0254 m), the
+// centimetre and the international foot (0.3048 m) exactly, the metre, and 1
+// for lengths in wavelengths (whose analysis takes the wavelength as 1 unit).
+inline constexpr float METRES_PER_UNIT[5] = {0.0254f, 0.01f, 0.3048f, 1.0f, 1.0f};

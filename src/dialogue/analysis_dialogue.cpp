@@ -9,10 +9,6 @@
 
 namespace {
 
-// Metres per length unit, by unit code 1 to 5 (in., cm., ft., m.,
-// wavelengths).
-const float UNIT_FACTORS[5] = {0.0254f, 0.01f, 0.3048f, 1.0f, 1.0f};
-
 void feed_pattern(DriverSettings& s) {
     s.Q = pattern_exponent(s.BW, s.L);
     s.G = analytic_gain(s.Q);
@@ -33,7 +29,7 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
     s.unit = read_int(c);
     // A code outside the table is taken as metres.
     const int code = (s.unit >= 1 && s.unit <= 5) ? s.unit : 4;
-    const float unit_factor = UNIT_FACTORS[code - 1];
+    const float unit_factor = METRES_PER_UNIT[code - 1];
     if (code < 5)
         file_line(c, std::string(UNITS_LABEL) + std::string(UNIT_NAMES[code - 1]));
     else

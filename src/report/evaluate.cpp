@@ -141,15 +141,13 @@ bool unit_factor(const std::string& unit, bool wavelengths, float& metres) {
         metres = 1.0f;
         return true;
     }
-    // Metres per unit of the unit codes 1 to 4, as the analysis dialogue has
-    // them, by the names the output file gives the units.
-    const float factors[4] = {0.0254f, 0.01f, 0.3048f, 1.0f};
+    // The unit codes 1 to 4, by the names the output file gives the units.
     for (int i = 0; i < 4; ++i) {
         std::string_view name = UNIT_NAMES[i];
         while (!name.empty() && (name.front() == ' ')) name.remove_prefix(1);
         while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
         if (unit == name) {
-            metres = factors[i];
+            metres = METRES_PER_UNIT[i];
             return true;
         }
     }
