@@ -8,31 +8,13 @@
 #include "report/evaluate.h"
 #include "report/parse.h"
 
-namespace {
-
-// The typical geometry table (DM 10..12, LM 1, LS 3, TE 20 deg).
-const std::string GEOMETRY =
-    "\n"
-    " Cassegrain geometry\n"
-    " Main vertex to feed:            1.0000\n"
-    " Feed to subreflector vertex:    3.0000\n"
-    " Feed Half subtended angle:       20.00\n"
-    "\n"
-    "   Main     Focal   Subreflector  Subrefl.  Subrefl.  Total\n"
-    " Diameter   Length    Diameter       A       Focal    Length\n"
-    "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n"
-    "  11.0000   4.9527      2.3456     1.0237    1.9763   4.2222\n"
-    "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n";
-
-}  // namespace
-
 TEST(AnalysedDesign, ElectricalSizeDecidesWhetherPhysicalOpticsRan) {
     // DM 10 has DS 2.3173 in: 2.3173 x 0.0254 m x f / 0.2997925 m GHz is
     // 399.74 wavelengths at 2036 GHz (analysed) and 400.52 at 2040 GHz (not);
     // the design solved again has DS within half a printed digit of it (0.01).
     // A PO return loss of 0.00 below 400 wavelengths is a result like any
     // other; the size, not the printed value, tells.
-    const std::string text = GEOMETRY +
+    const std::string text = TYPICAL_GEOMETRY +
                              " Main reflector diameter:   10.0000\n"
                              " Length units: in.\n"
                              " Beamwidth:    20.000 Level dB:   10.00 Gain dB:   24.82\n"

@@ -10,27 +10,16 @@ namespace {
 
 // The output file of the typical run: a Cassegrain table of no-condition
 // case 1 and the frequency sweep of its first design.
-const std::string TYPICAL =
-    "\n"
-    " Cassegrain geometry\n"
-    " Main vertex to feed:            1.0000\n"
-    " Feed to subreflector vertex:    3.0000\n"
-    " Feed Half subtended angle:       20.00\n"
-    "\n"
-    "   Main     Focal   Subreflector  Subrefl.  Subrefl.  Total\n"
-    " Diameter   Length    Diameter       A       Focal    Length\n"
-    "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n"
-    "  11.0000   4.9527      2.3456     1.0237    1.9763   4.2222\n"
-    "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n"
-    " Main reflector diameter:   10.0000\n"
-    " Length units: in.\n"
-    " Beamwidth:    20.000 Level dB:   10.00 Gain dB:   24.82\n"
-    "\n"
-    " Frequency  PO Rtn Ls GO Rtn Ls  Gain dB\n"
-    "\n"
-    "   10.0000     10.61     19.35    11.16\n"
-    "   11.0000      9.74     18.60    11.95\n"
-    "   12.0000      9.17     17.93    12.66\n";
+const std::string TYPICAL = TYPICAL_GEOMETRY +
+                            " Main reflector diameter:   10.0000\n"
+                            " Length units: in.\n"
+                            " Beamwidth:    20.000 Level dB:   10.00 Gain dB:   24.82\n"
+                            "\n"
+                            " Frequency  PO Rtn Ls GO Rtn Ls  Gain dB\n"
+                            "\n"
+                            "   10.0000     10.61     19.35    11.16\n"
+                            "   11.0000      9.74     18.60    11.95\n"
+                            "   12.0000      9.17     17.93    12.66\n";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     size_t p = text.find(from);

@@ -19,18 +19,6 @@ namespace {
 
 constexpr double DEG_RAD = std::numbers::pi / 180;
 
-// Composite Simpson rule with n (even) intervals.
-double simpson(const std::function<double(double)>& f, double a, double b, int n = 20000) {
-    double h = (b - a) / n, s = f(a) + f(b);
-    for (int i = 1; i < n; ++i) s += f(a + i * h) * (i % 2 ? 4 : 2);
-    return s * h / 3;
-}
-
-double gaussian_power(double q, double t) {
-    double c = (1 + std::cos(t)) / 2;
-    return c * c * std::exp(-q * (1 - std::cos(t)));
-}
-
 // The integrals of any pattern by quadrature.
 PatternIntegrals quadrature(const std::function<double(double)>& P, double x) {
     return {simpson([&](double t) { return std::sqrt(P(t)) * std::tan(t / 2); }, 0, x),

@@ -15,16 +15,8 @@ namespace {
 
 constexpr double DEG_RAD = std::numbers::pi / 180;
 
-double simpson(const std::function<double(double)>& f, double a, double b, int n = 4000) {
-    double h = (b - a) / n, s = f(a) + f(b);
-    for (int i = 1; i < n; ++i) s += f(a + i * h) * (i % 2 ? 4 : 2);
-    return s * h / 3;
-}
-
-double power(double q, double t) {
-    double c = (1 + std::cos(t)) / 2;
-    return c * c * std::exp(-q * (1 - std::cos(t)));
-}
+// Quadrature intervals: enough for the 0.002 the columns are checked to.
+constexpr int INTERVALS = 4000;
 
 // The q at which g(q) falls to the target, by bisection (g decreasing in q).
 double solve_q(const std::function<double(double)>& g, double target) {
@@ -51,36 +43,25 @@ struct Factors {
 // Fe = 1/(2 tan(TE/2)) carries the field sqrt(P(t))/r, r = Fe sec^2(t/2),
 // at radius rho = 2 Fe tan(t/2); the subreflector shades rho < DS/DM.
 Factors expected(const Feed& f, double TE, double DS, double DM) {
-    double q =
-        f.taper_dB > 0
-            ? solve_q([&](double q) { return power(q, TE) / power(q, 0); }, std::pow(10, -f.taper_dB / 10))
-            : solve_q([&](double q) { return std::sqrt(power(q, f.BW / 2 * DEG_RAD)); }, std::pow(10, -f.L / 20));
+    double q = f.taper_dB > 0 ? solve_q([&](double q) { return gaussian_power(q, TE) / gaussian_power(q, 0); },
+                                        std::pow(10, -f.taper_dB / 10))
+                              : solve_q([&](double q) { return std::sqrt(gaussian_power(q, f.BW / 2 * DEG_RAD)); },
+                                        std::pow(10, -f.L / 20));
     double Fe = 1 / (2 * std::tan(TE / 2));
     auto field = [&](double rho) {
         double t = 2 * std::atan(rho / (2 * Fe));
-        return std::sqrt(power(q, t)) * std::pow(std::cos(t / 2), 2);
+        return std::sqrt(gaussian_power(q, t)) * std::pow(std::cos(t / 2), 2);
     };
-    double sum = simpson([&](double r) { return field(r) * r; }, 0, 1);
-    double sum2 = simpson([&](double r) { return field(r) * field(r) * r; }, 0, 1);
-    double shaded = simpson([&](double r) { return field(r) * r; }, 0, std::min(1.0, DS / DM));
+    double sum = simpson([&](double r) { return field(r) * r; }, 0, 1, INTERVALS);
+    double sum2 = simpson([&](double r) { return field(r) * field(r) * r; }, 0, 1, INTERVALS);
+    double shaded = simpson([&](double r) { return field(r) * r; }, 0, std::min(1.0, DS / DM), INTERVALS);
     Factors x;
-    x.spillover = simpson([&](double t) { return power(q, t) * std::sin(t); }, 0, TE) /
-                  simpson([&](double t) { return power(q, t) * std::sin(t); }, 0, std::numbers::pi);
+    x.spillover = simpson([&](double t) { return gaussian_power(q, t) * std::sin(t); }, 0, TE, INTERVALS) /
+                  simpson([&](double t) { return gaussian_power(q, t) * std::sin(t); }, 0, std::numbers::pi, INTERVALS);
     x.taper = 2 * sum * sum / sum2;
     x.blockage = std::pow(1 - shaded / sum, 2);
     x.aperture = x.spillover * x.taper * x.blockage;
     return x;
-}
-
-std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : split_lines(csv)) {
-        std::vector<std::string> cells;
-        std::istringstream s(line);
-        for (std::string c; std::getline(s, c, ',');) cells.push_back(c);
-        rows.push_back(cells);
-    }
-    return rows;
 }
 
 size_t column(const std::vector<std::string>& header, const std::string& name) {

@@ -48,17 +48,6 @@ std::vector<std::vector<std::vector<std::string>>> printed_rows(const std::strin
     return blocks;
 }
 
-std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : split_lines(csv)) {
-        std::vector<std::string> cells;
-        std::istringstream s(line);
-        for (std::string c; std::getline(s, c, ',');) cells.push_back(c);
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
 }  // namespace
 
 TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
