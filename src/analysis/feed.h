@@ -2,8 +2,6 @@
 #include "constants.h"
 #include "vector/kernels.h"
 
-#include <cmath>
-
 // Gaussian-beam feed: a fundamental-mode Gaussian beam with its waist at the
 // feed phase centre, times the Huygens obliquity factor (1 + cos theta).
 // The feed frame has the beam along +z; theta from +z, phi from +x to +y.
@@ -36,7 +34,9 @@ struct GaussianFeed {
 };
 
 // Exponent Q of the power pattern ((1 + cos t)/2)^2 exp(-Q (1 - cos t)) that
-// is |level| dB down at half the beamwidth.  Q = 2 k b.
+// is |level| dB down at half the beamwidth.  Q = 2 k b, written with the
+// degree factor DEG_TO_RAD and 2 log10 cos(t/2), as the rows print it (GAUEXP
+// keeps its own factor and log10((1 + cos t)/2)).
 float pattern_exponent(const GaussianFeed& feed);
 
 // Full-sphere directivity of the pattern of exponent Q:
