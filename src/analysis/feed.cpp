@@ -93,7 +93,8 @@ constexpr double RAD_PER_DEG = PI_DOUBLE / 180;
 double q_of_beamwidth(double BW_deg, double level_dB) {
     const double tb = BW_deg / 2 * RAD_PER_DEG;
     const double s = std::sin(tb / 2);
-    const double kb = (std::fabs(level_dB) / 20 + 2 * std::log10(std::cos(tb / 2))) / (2 * s * s * std::numbers::log10e);
+    const double kb =
+        (std::fabs(level_dB) / 20 + 2 * std::log10(std::cos(tb / 2))) / (2 * s * s * std::numbers::log10e);
     return 2 * kb;
 }
 

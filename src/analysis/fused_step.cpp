@@ -55,7 +55,8 @@ cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int
     std::vector<cdouble> sums(static_cast<std::size_t>(blocks));
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(workers));
     std::atomic<bool> stop{false};
-    while (ws.workers.size() < static_cast<std::size_t>(workers)) ws.workers.push_back(std::make_unique<WorkerBuffers>());
+    while (ws.workers.size() < static_cast<std::size_t>(workers))
+        ws.workers.push_back(std::make_unique<WorkerBuffers>());
 
     auto work = [&](std::int64_t w) {
         try {

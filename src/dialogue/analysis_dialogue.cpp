@@ -151,8 +151,7 @@ void run_sweep(Console& c, DriverSettings& s, const DesignSet& d, const LengthUn
         set_swept_value(s, d, x);
         if (!size_allowed(c, d.DS, unit.metres, s.f)) break;
         warn_before_row(c, s, i, given);
-        const StepResult res =
-            analysis_step(design, unit.metres, unit.code == 5, s.f, s.feed, s.file, s.workspace);
+        const StepResult res = analysis_step(design, unit.metres, unit.code == 5, s.f, s.feed, s.file, s.workspace);
         const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
                                 fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);
         con_line(c, row);

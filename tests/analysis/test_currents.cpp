@@ -1,7 +1,7 @@
 // Physical-optics currents and their coupling back into the feed.
+#include "analysis/feed.h"
 #include "analysis/reference/coupling.h"
 #include "analysis/reference/currents.h"
-#include "analysis/feed.h"
 #include "analysis/reference/feed_field.h"
 #include "analysis/reference/sampling.h"
 #include "analysis/reference/scratch_records.h"

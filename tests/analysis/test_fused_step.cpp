@@ -4,10 +4,10 @@
 // workers, and every vector instruction set within tolerance of the scalar
 // float formulas.
 #include "analysis/block_kernels.h"
-#include "analysis/reference/coupling.h"
-#include "analysis/reference/currents.h"
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
+#include "analysis/reference/coupling.h"
+#include "analysis/reference/currents.h"
 #include "analysis/reference/sampling.h"
 #include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"

@@ -62,8 +62,8 @@ std::string describe(float T, float LM, float LS, float TE_deg, int unit, float 
 std::vector<Row> grid() {
     const float DM = 10.0f;
     const std::vector<TypedFeed> feeds = {{0.5f, 3.0f},   {0.5f, 10.0f},  {0.5f, 40.0f},   {2.0f, 10.0f},
-                                         {6.0f, 10.0f},  {8.0f, 3.0f},   {8.0f, 40.0f},   {30.0f, 20.0f},
-                                         {70.0f, 12.0f}, {120.0f, 3.0f}, {120.0f, 10.0f}, {120.0f, 40.0f}};
+                                          {6.0f, 10.0f},  {8.0f, 3.0f},   {8.0f, 40.0f},   {30.0f, 20.0f},
+                                          {70.0f, 12.0f}, {120.0f, 3.0f}, {120.0f, 10.0f}, {120.0f, 40.0f}};
     std::vector<Row> rows;
     int n = 0;
     for (float T : {-1.0f, 1.0f})

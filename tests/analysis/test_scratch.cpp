@@ -1,8 +1,8 @@
 // The scratch file on disk: record layout, header words, stale records of an
 // earlier analysis, and failures.
+#include "analysis/feed.h"
 #include "analysis/reference/coupling.h"
 #include "analysis/reference/currents.h"
-#include "analysis/feed.h"
 #include "analysis/reference/sampling.h"
 #include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"

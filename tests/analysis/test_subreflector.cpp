@@ -1,7 +1,7 @@
 // Rebuilding the subreflector conic and sampling it into point records.
-#include "analysis/scratch.h"
 #include "analysis/reference/sampling.h"
 #include "analysis/reference/scratch_records.h"
+#include "analysis/scratch.h"
 #include "analysis/subreflector.h"
 #include "reference_design.h"
 #include "test_util.h"

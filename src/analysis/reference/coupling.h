@@ -1,6 +1,6 @@
 #pragma once
-#include "analysis/reference/currents.h"
 #include "analysis/feed.h"
+#include "analysis/reference/currents.h"
 #include "analysis/scratch.h"
 #include "vector/kernels.h"
 
