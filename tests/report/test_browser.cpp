@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "helpers.h"
+#include "report_files.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "helpers.h"
+#include "report_files.h"
 
 namespace {
 
