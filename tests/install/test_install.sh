@@ -74,7 +74,7 @@ configured="$(sed -n 's/^VANTOREL_MAINTAINER:STRING=//p' "$build/CMakeCache.txt"
   fail "the package's maintainer '$maintainer' is not the configured VANTOREL_MAINTAINER '$configured'"
 # Debian's own checks: no error (E:) on the package.
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/deps test installs it)"
-lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || true
 if grep -q '^E:' "$work/lintian.txt"; then
   cat "$work/lintian.txt"
   fail "lintian reports errors on $(basename "$deb")"
