@@ -6,6 +6,7 @@
 
 #include "constants.h"
 #include "dialogue/range.h"
+#include "dialogue/sweep_warnings.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool size_allowed(const Console& c, float DS, float unit_factor, float f) {
 
 void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
     prompt(c, " Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ");
-    s.unit = read_int(c);
+    s.unit = read_choice(c, {1, 5, "unit", "lengths are taken as metres"});
     // A code outside the table is taken as metres.
     const int code = (s.unit >= 1 && s.unit <= 5) ? s.unit : 4;
     const float unit_factor = METRES_PER_UNIT[code - 1];
@@ -41,7 +42,7 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
         con_line(c, "       1 vary frequency");
         con_line(c, "       2 vary feed beamwidth");
         prompt(c, "       3 vary feed edge taper ");
-        s.kind = read_int(c);
+        s.kind = read_choice(c, {0, 3, "sweep", "the menu comes back"});
         if (s.kind == 0) return;
         // Any other number offers the menu again.
         if (s.kind < 1 || s.kind > 3) continue;
@@ -54,7 +55,9 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
         if (s.kind == 1) {
             con_line(c, " Enter 1 feed beamwidth ");
             prompt(c, "       2 feed edge taper ");
-            s.feed = read_int(c);
+            s.feed = read_choice(c, {1, 2, "feed choice",
+                                     s.feed_described ? "the feed of the sweep before is kept"
+                                                      : "no feed has been described yet"});
             if (s.feed == 1) {
                 prompt(c, " Enter beamwidth, beamwidth level ");
                 float v[2];
@@ -67,6 +70,7 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
                 s.BW = 2.0f * d.TE / DEG_TO_RAD;
             }
             if (s.feed == 1 || s.feed == 2) {
+                s.feed_described = true;
                 feed_pattern(s);
                 file_line(c, labelled(FEED_BEAMWIDTH, s.BW) + labelled(FEED_LEVEL, s.L) +
                                  labelled(FEED_GAIN, 10.0f * std::log10(s.G)));
@@ -93,6 +97,8 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
         s.N = step_count(s.start, s.stop, s.step);
         warn_range(c, s.start, s.stop, s.step, s.N);
 
+        if (s.kind != 1) s.feed_described = true;  // every row sets the feed
+
         const std::string_view header = ANALYSIS_HEADINGS[s.kind - 1];
         file_line(c, "");
         file_line(c, header);
@@ -100,7 +106,7 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
         con_line(c, "");
         con_line(c, header);
         con_line(c, "");
-        bool warned = false;  // about a feed that cannot exist, once a sweep
+        SweepWarnings warned;
         for (long i = 1; i <= s.N && row_allowed(c); ++i) {
             float x = s.start + static_cast<float>(i - 1) * s.step;
             if (s.kind == 1) {
@@ -114,14 +120,7 @@ void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
                 feed_pattern(s);
             }
             if (!size_allowed(c, d.DS, unit_factor, s.f)) break;
-            if (!warned && !feed_exists(s.BW, s.L)) {
-                warned = true;
-                char loss[32];
-                std::snprintf(loss, sizeof loss, "%.2f", static_cast<double>(obliquity_loss(s.BW)));
-                warn(c, "no feed is " + number_text(std::fabs(s.L)) + " dB down at a beamwidth of " +
-                            number_text(s.BW) + " degrees (row " + std::to_string(i) +
-                            "), where its obliquity factor alone is " + loss + " dB down: such rows are not finite");
-            }
+            warn_sweep_row(c, warned, {i, s.f, code, unit_factor, d.DS, d.T, s.BW, s.L, s.feed_described});
             StepResult res = analysis_step(design, unit_factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
             const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
                                     fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);

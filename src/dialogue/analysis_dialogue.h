@@ -9,6 +9,7 @@ struct DriverSettings {
     int unit = 0;  // length unit code as typed
     int kind = 0;  // sweep kind: 1 frequency, 2 beamwidth, 3 edge taper
     int feed = 0;  // feed choice: 1 beamwidth, 2 edge taper
+    bool feed_described = false;  // by a feed choice of 1 or 2, or by a beamwidth or edge-taper sweep
     float f = 0;   // frequency, GHz
     float BW = 0;  // feed beamwidth, degrees
     float L = 0;   // level at the beamwidth, dB (sign ignored)
