@@ -4,6 +4,9 @@
 // shown as not computed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "helpers.h"
 #include "report/evaluate.h"
 #include "report/parse.h"
@@ -56,7 +59,20 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
               0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");
     EXPECT_EQ(read_file(dir.path / "report.txt"),
-              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html and 5 CSV files\n");
+              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html, 5 CSV files and 3 "
+              "profiles\n");
+    // The profile of each analysed design, named after its analysis table:
+    // from the main vertex to the rim of the 10.5 and the 10 design.
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "table-04-profile.csv"));
+    for (const auto& [table, rim] : {std::pair{"02", "main,5.25,"}, {"03", "main,5.25,"}, {"05", "main,5,"}}) {
+        SCOPED_TRACE(table);
+        const auto profile = split_lines(read_file(dir.path / ("table-" + std::string(table) + "-profile.csv")));
+        ASSERT_EQ(profile.size(), 1u + 2 * 201);
+        EXPECT_EQ(profile[0], "Surface,rho (in),z (in)");
+        EXPECT_EQ(profile[1], "main,0,0");
+        EXPECT_EQ(profile[201].rfind(rim, 0), 0u) << profile[201];
+        EXPECT_EQ(profile[202].rfind("subreflector,0,", 0), 0u) << profile[202];
+    }
     std::string page = read_file(dir.path / "vantorel-report.html");
 
     // PO cells: kept where computed, empty where not; GO and gain kept.
