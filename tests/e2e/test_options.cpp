@@ -102,7 +102,12 @@ TEST(Options, ReportHelpListsEveryOptionAndVersionPrintsTheVersion) {
         EXPECT_EQ(v.status, 0);
         EXPECT_EQ(v.out.rfind("vantorel-report " VANTOREL_VERSION, 0), 0u) << v.out;
     }
-    // Neither writes a page nor a CSV file.
+    // A bad option: its line, then where to look.
+    ProgramResult bogus = run_in(dir.path, VANTOREL_REPORT_EXE, "--bogus");
+    EXPECT_EQ(bogus.status, 2);
+    EXPECT_EQ(bogus.err,
+              "vantorel-report: unrecognized option '--bogus'\nTry 'vantorel-report --help' for more information.\n");
+    // None writes a page nor a CSV file.
     EXPECT_TRUE(fs::is_empty(dir.path));
 }
 
