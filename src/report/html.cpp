@@ -61,6 +61,8 @@ std::string notes_html(const Table& t) {
 std::string data_table(const Table& t) {
     std::vector<std::string> titles = column_titles(t);
     const auto& rows = t.kind == Table::Geometry ? t.g.rows : t.a.rows;
+    // Headings over nothing would read as a table: say it instead.
+    if (rows.empty()) return "<p class=\"notes\">No row of this table could be read.</p>\n";
     bool geometry = t.kind == Table::Geometry;
     std::string o = std::string(geometry && t.g.best_row >= 0 ? "<details open>" : "<details>") + "<summary>Values (" +
                     count(rows.size(), "row", "rows") + ")</summary>\n<table class=\"data\"><tr>";
@@ -120,7 +122,9 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
     }
     std::string o = "<figure class=\"efficiency\">\n";
     o += svg_chart("Aperture efficiency and its factors", xlabel, "Efficiency (%)", series, mark);
-    o += "<figcaption>\n<p class=\"best\">" + esc(best_text) + "</p>\n";
+    // The success colour only for a result; its absence is a note.
+    o += "<figcaption>\n<p class=\"" + std::string(g.best_row >= 0 ? "best" : "notes") + "\">" + esc(best_text) +
+         "</p>\n";
     o += "<p>Feed: " + esc(describe_feed(feed)) +
          ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
          "in the equivalent paraboloid of each row.</p>\n";

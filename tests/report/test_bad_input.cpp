@@ -155,6 +155,19 @@ TEST(BadInput, AsterisksLeaveTheCellEmptyAndTheRestOfTheRow) {
     EXPECT_EQ(count_of(o.page, "<section"), 2u);
 }
 
+// A table whose rows were all lost: no grey block of headings over nothing,
+// and the missing best row is a note, not a result.  The second table (a
+// whole one) still makes the run a success.
+TEST(BadInput, TableWithoutRowsIsANoteNotAnEmptyTable) {
+    const std::string rowless = TYPICAL_GEOMETRY.substr(0, TYPICAL_GEOMETRY.find("  10.0000")) + TYPICAL;
+    Outcome o = report_of(rowless);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(count_of(o.page, "<p class=\"notes\">No row of this table could be read.</p>"), 1u);
+    EXPECT_EQ(count_of(o.page, "<p class=\"notes\">No row of this table has an efficiency.</p>"), 1u);
+    EXPECT_EQ(count_of(o.page, "No row of this table has an efficiency"), 1u);
+    EXPECT_EQ(count_of(o.page, "<table class=\"data\">"), 2u);  // the whole geometry table and the analysis
+}
+
 TEST(BadInput, MissingFileFails) {
     TempDir dir;
     EXPECT_NE(run_program(dir.path, {.program = VANTOREL_REPORT_EXE}).status, 0);
