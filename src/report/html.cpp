@@ -1,5 +1,7 @@
 #include "report/html.h"
 
+#include "report/profile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include "report/csv.h"
 #include "report/design.h"
 #include "report/evaluate.h"
+#include "report/profile.h"
 #include "report/svg.h"
 
 namespace {
@@ -248,7 +251,17 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
         o += ", a design of the case of " + link + " that is not one of its rows";
     o += ". Feed return loss caused by the subreflector, by physical optics (PO) and by geometrical optics (GO), and "
          "the feed gain towards the subreflector vertex. <a href=\"" +
-         csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a></p>\n";
+         csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a>";
+    // The analysed design's cross-section for CAD, written beside the page
+    // when the design can be drawn.
+    Design drawn;
+    const bool can_draw = a.after_geometry >= 0 &&
+                          analysed_design(r.tables[static_cast<size_t>(a.after_geometry)].g, a.echo_line, drawn) &&
+                          drawable(drawn);
+    if (can_draw)
+        o += "; the profile of the design (z against \u03c1, for CAD): <a href=\"" + profile_file_name(index) + "\">" +
+             profile_file_name(index) + "</a>";
+    o += "</p>\n";
     o += notes_html(t);
     std::vector<int> skipped;
     double largest = 0;

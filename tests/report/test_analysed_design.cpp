@@ -61,7 +61,9 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
     EXPECT_EQ(read_file(dir.path / "report.txt"),
               "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html, 5 CSV files and 3 "
               "profiles\n");
-    // The profile of each analysed design, named after its analysis table:
+    std::string page = read_file(dir.path / "vantorel-report.html");
+    // The profile of each analysed design, named after its analysis table
+    // and linked from its section:
     // from the main vertex to the rim of the 10.5 and the 10 design.
     EXPECT_FALSE(std::filesystem::exists(dir.path / "table-04-profile.csv"));
     for (const auto& [table, rim] : {std::pair{"02", "main,5.25,"}, {"03", "main,5.25,"}, {"05", "main,5,"}}) {
@@ -72,8 +74,8 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
         EXPECT_EQ(profile[1], "main,0,0");
         EXPECT_EQ(profile[201].rfind(rim, 0), 0u) << profile[201];
         EXPECT_EQ(profile[202].rfind("subreflector,0,", 0), 0u) << profile[202];
+        EXPECT_EQ(count_of(page, "<a href=\"table-" + std::string(table) + "-profile.csv\">"), 1u);
     }
-    std::string page = read_file(dir.path / "vantorel-report.html");
 
     // PO cells: kept where computed, empty where not; GO and gain kept.
     auto frequency = split_lines(read_file(dir.path / "table-02-analysis.csv"));
