@@ -1,5 +1,6 @@
 #include "report/html.h"
 
+#include "report/parse.h"
 #include "report/profile.h"
 
 #include <algorithm>
@@ -232,6 +233,18 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     return o + "</section>\n";
 }
 
+// The design handed to the analysis as a reader names it.  The feed
+// angle's echo line repeats its prompt ("Feed half subtended angle or - f/D
+// (effective)"): the sign of the value tells which of the two it is.
+std::string analysed_value_text(const std::string& echo) {
+    const std::string_view label = qty_text(Qty::TE).echo_label;
+    if (echo.rfind(label, 0) != 0) return trimmed(echo);
+    const Cell v = parse_cell(std::string_view(echo).substr(label.size()));
+    if (!v.ok()) return trimmed(echo);
+    if (v.value < 0) return "effective f/D " + (v.text[0] == '-' ? v.text.substr(1) : v.text);
+    return "feed half subtended angle TE " + v.text + "\u00b0";
+}
+
 std::string analysis_section(const ReportData& r, const Table& t, size_t index) {
     const AnalysisTable& a = t.a;
     const char* swept[] = {"frequency", "feed beamwidth", "feed edge taper"};
@@ -242,7 +255,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
                                                    "\">table " + std::to_string(a.after_geometry + 1) + "</a>"
                                              : "";
     if (!a.echo_line.empty())
-        o += "Design analysed: " + esc(trimmed(a.echo_line));
+        o += "Design analysed: " + esc(analysed_value_text(a.echo_line));
     else
         o += "The design analysed is not named in the file";
     if (a.after_geometry >= 0 && a.design_row >= 0)

@@ -116,3 +116,19 @@ TEST(AnalysedDesign, OneTableIsOneTable) {
     EXPECT_NE(page.find("Read from <code>vantorel.out</code>: 1 table, 1 geometry and 0 return-loss analyses."),
               std::string::npos);
 }
+
+// The feed angle handed to the analysis is named as what it is, degrees or
+// an effective f/D, not by the prompt that asked for either.
+TEST(AnalysedDesign, FeedAngleIsNamedByWhatItIs) {
+    TempDir dir;
+    ASSERT_EQ(run_vantorel(dir.path,
+                           "1\n1\n-1\n4\n10\n1\n3\n1\n20,20,1\nyes\n20\n1\n1\n1\n20,10\n10,10,1\n0\n"
+                           "4\n10\n1\n3\n2\n0.5,0.5,1\nyes\n-0.5\n1\n1\n1\n20,10\n10,10,1\n0\n0\n0\n"),
+              0)
+        << read_file(dir.path / "errors.txt");
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt"}).status, 0);
+    const std::string page = read_file(dir.path / "vantorel-report.html");
+    EXPECT_EQ(count_of(page, "Design analysed: feed half subtended angle TE 20.0000\u00b0"), 1u);
+    EXPECT_EQ(count_of(page, "Design analysed: effective f/D 0.5000"), 1u);
+    EXPECT_EQ(page.find("or - f/D(effective)"), std::string::npos);
+}
