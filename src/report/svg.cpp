@@ -28,6 +28,16 @@ std::string tick_label(double v, double step) {
 
 const char* const COLOURS[] = {"#1f5fa8", "#c2410c", "#15803d", "#7e22ce"};
 
+// The y-axis title: 12 px text turned upright about x = 15, so that it
+// spans x = 15 - 12 to 15 + 4 or so; tick labels of 11 px take at most
+// TICK_CHAR_WIDTH per character (0.6 em, wider than any digit).
+constexpr double Y_TITLE_RIGHT = 19, TICK_CHAR_WIDTH = 6.6;
+
+std::string y_title(const std::string& y_label, double centre) {
+    return "<text class=\"y-title\" transform=\"translate(15," + num(centre) +
+           ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(y_label) + "</text>\n";
+}
+
 }  // namespace
 
 std::string xml_escape(const std::string& s) {
@@ -70,7 +80,8 @@ std::vector<double> nice_ticks(double lo, double hi, int target) {
 
 std::string svg_chart(const std::string& title, const std::string& x_label, const std::string& y_label,
                       const std::vector<Series>& series, const ChartMark& mark) {
-    const double W = 370, H = 250, L = 62, R = 14, B = 48;
+    const double W = 370, H = 250, R = 14, B = 48;
+    double L = 62;                                 // left of the plot; widened below for long tick labels
     const double T = series.size() > 1 ? 46 : 30;  // room for the legend above the plot
     double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
     size_t points = 0;
@@ -90,9 +101,8 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
          xml_escape(title) + "</text>\n";
     o += "<text x=\"" + num(L + (W - L - R) / 2) + "\" y=\"" + num(H - 10) +
          "\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(x_label) + "</text>\n";
-    o += "<text transform=\"translate(15," + num(T + (H - T - B) / 2) +
-         ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(y_label) + "</text>\n";
     if (points == 0) {
+        o += y_title(y_label, T + (H - T - B) / 2);
         o += "<text x=\"" + num(W / 2) + "\" y=\"" + num(H / 2) +
              "\" text-anchor=\"middle\" font-size=\"12\" fill=\"#8a3b12\">no readable values</text>\n</svg>\n";
         return o;
@@ -113,6 +123,11 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
 
     std::vector<double> xt = nice_ticks(xlo, xhi, 5), yt = nice_ticks(ylo, yhi, 5);
     double xstep = xt.size() > 1 ? xt[1] - xt[0] : 1, ystep = yt.size() > 1 ? yt[1] - yt[0] : 1;
+    // The y-axis title stands left of the longest tick label, never over it.
+    size_t longest = 0;
+    for (double t : yt) longest = std::max(longest, tick_label(t, ystep).size());
+    L = std::max(L, Y_TITLE_RIGHT + 4 + TICK_CHAR_WIDTH * static_cast<double>(longest) + 5);
+    o += y_title(y_label, T + (H - T - B) / 2);
     for (double t : xt) {
         o += "<line x1=\"" + num(X(t)) + "\" y1=\"" + num(T) + "\" x2=\"" + num(X(t)) + "\" y2=\"" + num(H - B) +
              "\" stroke=\"#eef1f4\"/>\n";
@@ -164,7 +179,9 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
         o += "<g class=\"best\"><circle cx=\"" + num(mx) + "\" cy=\"" + num(my) +
              "\" r=\"7\" fill=\"none\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(left ? mx - 10 : mx + 10) +
              "\" y=\"" + num(ty) + "\" text-anchor=\"" + (left ? "end" : "start") +
-             "\" font-size=\"11\" font-weight=\"600\" fill=\"#111\">" + xml_escape(mark.label) + "</text></g>\n";
+             "\" font-size=\"11\" font-weight=\"600\" fill=\"#111\" stroke=\"#fff\" stroke-width=\"4\" "
+             "stroke-linejoin=\"round\" paint-order=\"stroke\">" +
+             xml_escape(mark.label) + "</text></g>\n";
     }
     o += "</svg>\n";
     return o;
@@ -324,6 +341,11 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
     }
     segments(main_curve, curves);
     segments(sub_curve, curves);
+    // The main focus under the reflectors: on a subreflector a few pixels
+    // across, the mark must not hide it.
+    const double fy = Y(0), mx = X(d.FM);
+    o += "<path class=\"focus\" d=\"M" + num(mx - 4) + "," + num(fy - 4) +
+         " l8,8 m0,-8 l-8,8\" stroke=\"#7e22ce\" stroke-width=\"1.5\"/>\n";
     o += "<polyline class=\"main\" points=\"" + path(main_curve) +
          "\" fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"3\"/>\n";
     o += "<polyline class=\"sub\" points=\"" + path(sub_curve) +
@@ -335,11 +357,9 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
         o += "<line class=\"feed-aperture\" x1=\"" + num(X(z_ap)) + "\" y1=\"" + num(Y(d.DF / 2)) + "\" x2=\"" +
              num(X(z_ap)) + "\" y2=\"" + num(Y(-d.DF / 2)) + "\" stroke=\"#111\" stroke-width=\"2.5\"/>\n";
     }
-    // Feed phase centre and main focus.
-    double fx = X(d.LM), fy = Y(0), mx = X(d.FM);
+    // Feed phase centre.
+    const double fx = X(d.LM);
     o += "<circle cx=\"" + num(fx) + "\" cy=\"" + num(fy) + "\" r=\"4.5\" fill=\"#111\"/>\n";
-    o += "<path d=\"M" + num(mx - 5) + "," + num(fy - 5) +
-         " l10,10 m0,-10 l-10,10\" stroke=\"#7e22ce\" stroke-width=\"2\"/>\n";
 
     // Scale bar.
     double quarter = (zmax - zmin) / 4, mag = std::pow(10.0, std::floor(std::log10(quarter))), bar = mag;
