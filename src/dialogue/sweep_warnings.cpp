@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/step.h"
+#include "analysis/feed.h"
 #include "constants.h"
 
 namespace {
@@ -48,10 +48,10 @@ void warn_sweep_row(Console& c, SweepWarnings& w, const SweepRow& r) {
         w.feed = true;
         warn(c, "no feed has been described" + row +
                     ": such rows are not numbers");
-    } else if (!w.feed && !feed_exists(r.BW, r.L)) {
+    } else if (!w.feed && !feed_exists(r.feed)) {
         w.feed = true;
-        warn(c, "no feed is " + number_text(std::fabs(r.L)) + " dB down at a beamwidth of " + number_text(r.BW) +
-                    " degrees" + row + ", where its obliquity factor alone is " + two_decimals(obliquity_loss(r.BW)) +
-                    " dB down: such rows are not finite");
+        warn(c, "no feed is " + number_text(std::fabs(r.feed.level)) + " dB down at a beamwidth of " +
+                    number_text(r.feed.BW) + " degrees" + row + ", where its obliquity factor alone is " +
+                    two_decimals(obliquity_loss(r.feed)) + " dB down: such rows are not finite");
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/feed.h"
 #include "dialogue/console.h"
 
 // Warnings about the rows of an analysis sweep: input that the analysis
@@ -13,7 +14,7 @@ struct SweepRow {
     float unit_factor;    // metres per length unit
     float DS;             // subreflector diameter, in the unit
     float T;              // type of the design: -1 Cassegrain, 1 Gregorian
-    float BW, L;          // the feed: full beamwidth in degrees, level in dB (sign ignored)
+    GaussianFeed feed;    // the feed of the row
     bool feed_described;  // whether a feed was ever described (by a feed choice or a sweep)
 };
 
