@@ -11,6 +11,7 @@
 #include "report/html.h"
 #include "report/parse.h"
 #include "report/profile.h"
+#include "report/text.h"
 #include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]: turns
@@ -18,6 +19,10 @@
 // CSV file per table.
 
 namespace {
+
+// Exit statuses besides 0 (written), named like vantorel's.
+constexpr int EXIT_NOT_WRITTEN = 1;    // FILE unreadable or with nothing to report, or a file not written
+constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too many files
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
@@ -47,7 +52,7 @@ int usage(std::ostream& s, int status) {
 // programs do.
 int bad_usage(const std::string& what) {
     std::cerr << "vantorel-report: " << what << "\nTry 'vantorel-report --help' for more information.\n";
-    return 2;
+    return EXIT_BAD_ARGUMENTS;
 }
 
 // A table the report can stand on: a geometry table with its header lines
@@ -57,10 +62,6 @@ int bad_usage(const std::string& what) {
 bool readable(const Table& t) {
     if (t.kind == Table::Geometry) return !t.g.header_lines.empty() && t.g.has_heading && !t.g.rows.empty();
     return !t.a.caption_lines.empty() && !t.a.rows.empty();
-}
-
-std::string count(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
@@ -129,12 +130,12 @@ int main(int argc, char** argv) {
     std::error_code dir_ec;
     if (std::filesystem::is_directory(input, dir_ec)) {
         std::cerr << "vantorel-report: cannot open " << input << ": " << std::strerror(EISDIR) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     std::FILE* in = std::fopen(input.c_str(), "rb");
     if (!in) {
         std::cerr << "vantorel-report: cannot open " << input << ": " << std::strerror(errno) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     char buf[65536];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
@@ -143,15 +144,14 @@ int main(int argc, char** argv) {
     std::fclose(in);
     if (read_failed) {
         std::cerr << "vantorel-report: cannot read " << input << ": " << std::strerror(read_errno) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     ReportData report = parse_vantorel_out(text);
-    // Nothing that can be read: one line, and no page that would only list
-    // what was skipped.
+    // No table that can be read: one line on standard error, no CSV file,
+    // and a page that lists what was skipped under the same line.
     bool any_readable = false;
     for (const Table& t : report.tables) any_readable = any_readable || readable(t);
     if (!any_readable) {
-        // The page lists what was skipped, under the same line.
         const bool screen = text.find(" Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage") != std::string::npos;
         const std::string why = input + " holds no table that can be read" +
                                 (screen ? ": it is a capture of vantorel's screen; the tables are in vantorel.out"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir, ec);
         write_file(dir / "vantorel-report.html", render_page(report, input));
         std::cerr << "vantorel-report: " << why << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     evaluate_report(report, feed);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         ++profiles;
     }
     ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
-    if (!ok) return 1;
+    if (!ok) return EXIT_NOT_WRITTEN;
     std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
               << " written to " << (dir / "vantorel-report.html").string()
               << (profiles > 0 ? ", " : " and ") << count(report.tables.size(), "CSV file", "CSV files");

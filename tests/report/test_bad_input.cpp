@@ -4,8 +4,8 @@
 // says so.
 #include <gtest/gtest.h>
 
-#include "helpers.h"
 #include "report/parse.h"
+#include "report_files.h"
 
 namespace {
 
