@@ -112,7 +112,7 @@ inline std::string report_holds_together(const std::string& text) {
     const std::string page = render_page(r, "vantorel.out");
     if (page.rfind("<!DOCTYPE html>\n", 0) != 0 || page.size() < 8 || page.substr(page.size() - 8) != "</html>\n")
         return "page not one whole HTML document";
-    if (occurrences(page, "<script") != 1) return "text of the file taken into the page as markup";
+    if (occurrences(page, "<script") != 0) return "text of the file taken into the page as markup";
     if (occurrences(page, "<section") != r.tables.size()) return "not one section per table";
     if (std::string bad = unplaced_coordinate(page); !bad.empty())
         return "a coordinate of the page is not a number: " + bad;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "helpers.h"
+#include "report_files.h"
 #include "report/design.h"
 #include "report/parse.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // First row of the typical table: DM 10, FM 5.0735, DS 2.3173, A 0.9632,
 // FS 2.0368, TL 4.1833; LM 1 and LS 3 in the header.
-const std::string FIRST_ROW = "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n";
+const std::string& FIRST_ROW = TYPICAL_GEOMETRY_ROWS[0];
 
 std::string hidden(const std::string& line, const std::string& value) {
     std::string text = TYPICAL_GEOMETRY;

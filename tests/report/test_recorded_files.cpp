@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "helpers.h"
+#include "report_files.h"
 
 namespace {
 
