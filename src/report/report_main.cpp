@@ -11,10 +11,12 @@
 #include "report/html.h"
 #include "report/parse.h"
 #include "report/profile.h"
+#include "report/radiation.h"
 #include "report/text.h"
 #include "version.h"
 
-// vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]: turns
+// vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
+// [--frequency GHZ --unit U]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
 // CSV file per table.
 
@@ -26,12 +28,14 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too ma
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
+         "                       [--frequency GHZ --unit in|cm|ft|m]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
-         "each design and charts of its tables, one CSV file per table, and the profile\n"
-         "of each analysed design (table-NN-profile.csv: z against rho, in the design's\n"
-         "unit, from the main vertex) for CAD or another simulator.\n"
+         "each design and charts of its tables, one CSV file per table, the radiation\n"
+         "pattern of each analysis table (table-NN-pattern.csv) and the profile of each\n"
+         "analysed design (table-NN-profile.csv: z against rho, in the design's unit,\n"
+         "from the main vertex) for CAD or another simulator.\n"
          "\n"
          "  FILE             the file to read (default: vantorel.out)\n"
          "  -o DIR           write vantorel-report.html and table-NN-*.csv into DIR\n"
@@ -40,6 +44,9 @@ int usage(std::ostream& s, int status) {
          "                   at the row's feed angle (default 10)\n"
          "  --feed BW,LEVEL  the same with one Gaussian horn for every row: full beamwidth\n"
          "                   BW in degrees, LEVEL dB down at half of it\n"
+         "  --frequency GHZ, --unit in|cm|ft|m\n"
+         "                   (both) the geometry rows also get the antenna's gain and\n"
+         "                   half-power beamwidth at GHZ, their lengths read in the unit\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
@@ -96,6 +103,7 @@ int main(int argc, char** argv) {
     bool have_input = false;
     FeedChoice feed;
     int feed_options = 0;
+    AntennaSize size;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) return usage(std::cout, 0);
         if (!std::strcmp(argv[i], "-V") || !std::strcmp(argv[i], "--version")) {
@@ -109,6 +117,14 @@ int main(int argc, char** argv) {
         if (taper || option_value(argc, argv, i, "--feed", value)) {
             if (++feed_options > 1) return bad_usage("give either --edge-taper or --feed, once");
             if (!(taper ? parse_edge_taper(value, feed, why) : parse_horn(value, feed, why))) return bad_usage(why);
+            continue;
+        }
+        bool frequency = option_value(argc, argv, i, "--frequency", value);
+        if (frequency || option_value(argc, argv, i, "--unit", value)) {
+            if (!(frequency ? parse_frequency(value, size, why) : parse_unit(value, size, why))) {
+                std::cerr << "vantorel-report: " << why << '\n';
+                return EXIT_BAD_ARGUMENTS;
+            }
             continue;
         }
         if (!std::strcmp(argv[i], "-o")) {
@@ -125,6 +141,12 @@ int main(int argc, char** argv) {
             return bad_usage(std::string("one input file only: '") + input + "', then '" + argv[i] + "'");
         }
     }
+
+    if ((size.f_GHz > 0) != !size.unit.empty()) {
+        std::cerr << "vantorel-report: give --frequency and --unit together\n";
+        return EXIT_BAD_ARGUMENTS;
+    }
+    size.given = size.f_GHz > 0;
 
     std::string text;
     std::error_code dir_ec;
@@ -165,13 +187,20 @@ int main(int argc, char** argv) {
         return EXIT_NOT_WRITTEN;
     }
     evaluate_report(report, feed);
+    evaluate_radiation(report, size);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
 
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     bool ok = true;
-    for (size_t i = 0; i < report.tables.size(); ++i)
+    size_t patterns = 0;
+    for (size_t i = 0; i < report.tables.size(); ++i) {
         ok = write_file(dir / csv_file_name(report.tables[i], i), table_csv(report.tables[i])) && ok;
+        if (report.tables[i].kind == Table::Analysis) {
+            ok = write_file(dir / pattern_csv_file_name(i), pattern_csv(report.tables[i])) && ok;
+            ++patterns;
+        }
+    }
     // The profile of each analysed design that can be drawn.
     size_t profiles = 0;
     for (size_t i = 0; i < report.tables.size(); ++i) {
@@ -185,10 +214,14 @@ int main(int argc, char** argv) {
     }
     ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
     if (!ok) return EXIT_NOT_WRITTEN;
+    // "..., 5 CSV files, 3 patterns and 3 profiles"
+    std::vector<std::string> written{count(report.tables.size(), "CSV file", "CSV files")};
+    if (patterns > 0) written.push_back(count(patterns, "pattern", "patterns"));
+    if (profiles > 0) written.push_back(count(profiles, "profile", "profiles"));
     std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
-              << " written to " << (dir / "vantorel-report.html").string()
-              << (profiles > 0 ? ", " : " and ") << count(report.tables.size(), "CSV file", "CSV files");
-    if (profiles > 0) std::cout << " and " << count(profiles, "profile", "profiles");
+              << " written to " << (dir / "vantorel-report.html").string();
+    for (size_t k = 0; k < written.size(); ++k)
+        std::cout << (k + 1 == written.size() ? " and " : ", ") << written[k];
     std::cout << '\n';
     return 0;
 }

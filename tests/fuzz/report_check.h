@@ -2,8 +2,9 @@
 // What must hold for any file given to vantorel-report, whatever it holds:
 // the fuzz target over the report and the replay of its findings run the
 // same checks.  The report is made as the program makes it (read, worked
-// out under the default feed, one CSV file per table, the page), and the
-// efficiency of every geometry row once more under a horn.
+// out under the default feed with the antenna's radiation, one CSV file per
+// table and a pattern file per analysis, the page), and the efficiency of
+// every geometry row once more under a horn.
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "report/radiation.h"
 
 namespace report_check {
 
@@ -81,6 +83,7 @@ inline std::string report_holds_together(const std::string& text) {
     using namespace report_check;
     ReportData r = parse_vantorel_out(text);
     evaluate_report(r, FeedChoice{});
+    evaluate_radiation(r, AntennaSize{});
     for (const std::string& p : r.problems)
         if (p.empty() || p.find('\n') != std::string::npos) return "a problem that is not one line";
 
@@ -107,6 +110,9 @@ inline std::string report_holds_together(const std::string& text) {
         if (widths.size() != rows + 1) return name + ": not one line per row after the heading";
         for (long w : widths)
             if (w != widths.front() || w < 1) return name + ": a line with another number of cells than the heading";
+        if (t.kind == Table::Analysis)
+            for (long w : csv_widths(pattern_csv(t)))
+                if (w != 3) return pattern_csv_file_name(i) + ": a line without its three cells";
     }
 
     const std::string page = render_page(r, "vantorel.out");
