@@ -409,8 +409,12 @@ double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s) {
 }
 
 DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSampling& s, int threads) {
+    return diffraction_gain(d, physical_optics_currents(d, s.sub_spacing), s, threads);
+}
+
+DiffractionResult diffraction_gain(const DualReflector& d, const SubreflectorCurrents& J, const DiffractionSampling& s,
+                                   int threads) {
     DiffractionResult r;
-    const SubreflectorCurrents J = physical_optics_currents(d, s.sub_spacing);
     MainReflectorField f = main_reflector_radii(d, s);
     radiate_to_main(d, J, threads, f);
     r.pairs = static_cast<double>(J.size()) * 2.0 * static_cast<double>(f.rho.size());

@@ -201,6 +201,9 @@ struct DiffractionResult {
     ApertureCuts aperture;
 };
 DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSampling& s, int threads);
+// The same from given currents (s.sub_spacing unused).
+DiffractionResult diffraction_gain(const DualReflector& d, const SubreflectorCurrents& J, const DiffractionSampling& s,
+                                   int threads);
 
 // The number of pairs the sampling s costs for d, without computing them.
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
