@@ -121,16 +121,6 @@ double feed_power_pattern(double q, double t) {
     return h * h * h * h * std::exp(-q * (1.0 - std::cos(t)));
 }
 
-double feed_total_power(double q) {
-    // (1/4) integral 0..2 of (2 - s)^2 exp(-q s) ds, s = 1 - cos t.
-    if (q > 0.5) return 0.25 * (4.0 / q - 4.0 / (q * q) + 2.0 / (q * q * q) - 2.0 * std::exp(-2.0 * q) / (q * q * q));
-    std::vector<double> x, w;
-    gauss_legendre(24, 0.0, 2.0, x, w);
-    double sum = 0.0;
-    for (std::size_t i = 0; i < x.size(); ++i) sum += w[i] * (2.0 - x[i]) * (2.0 - x[i]) * std::exp(-q * x[i]);
-    return 0.25 * sum;
-}
-
 SubreflectorCurrents physical_optics_currents(const DualReflector& d, double spacing) {
     const SubreflectorConic c = subreflector_conic(d);
     const double k = wavenumber(d);

@@ -1,4 +1,6 @@
 #pragma once
+#include "radiation/aperture.h"
+
 #include <complex>
 #include <cstdint>
 #include <vector>
@@ -126,9 +128,9 @@ struct SubreflectorCurrents {
     std::size_t size() const { return x.size(); }
 };
 
-// Feed power pattern P(t) and its integral I_P over the sphere.
+// Feed power pattern P(t); its integral over the sphere, I_P, is
+// feed_total_power (aperture.h).
 double feed_power_pattern(double q, double t);
-double feed_total_power(double q);
 
 // The physical-optics currents of the feed above on the subreflector
 // sampled at `spacing` (wavelengths).

@@ -235,6 +235,10 @@ TEST(GeometricalOpticsBackEnd, ReproducesTheApertureMethod) {
             const ApertureCuts a = aperture_cuts(d, f);
             // first sidelobe of a tapered aperture near u = k (DM/2) sin theta = 6.2
             const double side = std::asin(6.2 / (PI * d.DM / d.wavelength));
+            // and the aperture method of the report (aperture.h)
+            const ApertureAntenna am{.q = d.q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = d.DM / d.wavelength};
+            const AperturePattern ap = aperture_pattern(am, 10.0);
+            EXPECT_NEAR(dB(copolar_gain(a, 0.0, 0.0)), dB(antenna_gain(ap, 0.0)), 0.001) << size;
             for (const double theta : {0.0, side}) {
                 const double G = aperture_method_gain(d, theta);
                 EXPECT_NEAR(dB(copolar_gain(a, theta, 0.0)), dB(G), 0.001) << size << " " << theta;
