@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -414,4 +415,41 @@ DiffractionResult diffraction_gain(const DualReflector& d, const SubreflectorCur
     r.blocked = r.aperture.centre_power;
     r.main_spillover = J.flux - r.aperture.annulus_power - r.aperture.centre_power;
     return r;
+}
+
+bool diffraction_antenna_valid(const DualReflector& d) {
+    for (const double v : {d.DM, d.FM, d.DS, d.TE, d.wavelength, d.q})
+        if (!std::isfinite(v)) return false;
+    if (!(d.DM > d.DS && d.DS > 0.0 && d.FM > 0.0 && d.wavelength > 0.0 && d.TE > 0.0 && d.TE < PI)) return false;
+    const SubreflectorConic c = subreflector_conic(d);
+    if (!d.gregorian && !(d.TE < c.thetaM)) return false;
+    return std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.c) && c.a > 0.0 && c.b > 0.0 && c.c > 0.0;
+}
+
+DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads) {
+    DiffractionPattern p;
+    if (!diffraction_antenna_valid(d)) return p;
+    const DiffractionSampling s{};
+    p.pairs = diffraction_pairs(d, s);
+    if (d.DS / d.wavelength > MAX_SUBREFLECTOR_WAVELENGTHS) {
+        p.status = DiffractionStatus::too_large;
+        return p;
+    }
+    if (p.pairs > DIFFRACTION_PAIR_CAP) {
+        p.status = DiffractionStatus::over_pair_cap;
+        return p;
+    }
+    const DiffractionResult r = diffraction_gain(d, s, threads);
+    p.status = DiffractionStatus::computed;
+    p.gain_dBi = 10.0 * std::log10(r.gain);
+    p.sub_spillover = r.sub_spillover;
+    p.main_spillover = r.main_spillover;
+    auto dBi = [](double g) { return g > 0.0 ? 10.0 * std::log10(g) : std::numeric_limits<double>::quiet_NaN(); };
+    for (const double a : angles_deg) {
+        const double theta = a * PI / 180.0;
+        p.E_dBi.push_back(dBi(copolar_gain(r.aperture, theta, 0.0)));
+        p.H_dBi.push_back(dBi(copolar_gain(r.aperture, theta, PI / 2.0)));
+        p.X45_dBi.push_back(dBi(crosspolar_gain_45(r.aperture, theta)));
+    }
+    return p;
 }

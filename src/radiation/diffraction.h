@@ -209,3 +209,31 @@ DiffractionResult diffraction_gain(const DualReflector& d, const SubreflectorCur
 
 // The number of pairs the sampling s costs for d, without computing them.
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
+
+// What the report shows of one antenna.  Computed at the default sampling
+// when the subreflector is at most MAX_SUBREFLECTOR_WAVELENGTHS across and
+// the pairs (every current element against every field point of the two
+// cuts) are at most PAIR_CAP: 4e9 pairs, about 10 s of two workers at
+// 200 M pairs per second each; a 200-wavelength subreflector on a
+// 1,000-wavelength main reflector costs 2.0e9, a 400-wavelength one 8.0e9.
+inline constexpr double DIFFRACTION_PAIR_CAP = 4e9;
+inline constexpr double MAX_SUBREFLECTOR_WAVELENGTHS = 400.0;
+
+enum class DiffractionStatus { computed, not_an_antenna, too_large, over_pair_cap };
+
+struct DiffractionPattern {
+    DiffractionStatus status = DiffractionStatus::not_an_antenna;
+    double pairs = 0;
+    double gain_dBi = 0, sub_spillover = 0, main_spillover = 0;  // spillovers as fractions of the feed's power
+    // at the angles asked for (degrees off the axis): co-polar E- and
+    // H-plane, cross-polar at 45 degrees (Ludwig 3), dBi; NaN where the
+    // field is exactly zero (the cross-polar field on the axis)
+    std::vector<double> E_dBi, H_dBi, X45_dBi;
+};
+
+// Whether d describes an antenna this model can compute: finite lengths,
+// DM > DS > 0, FM > 0, 0 < TE < thetaM (Cassegrain) or 0 < TE < pi
+// (Gregorian), a real conic, a finite q, a wavelength above 0.
+bool diffraction_antenna_valid(const DualReflector& d);
+
+DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads);

@@ -304,6 +304,38 @@ TEST(PhysicalOptics, ResultDoesNotDependOnTheNumberOfWorkers) {
     EXPECT_EQ(one.main_spillover, three.main_spillover);
 }
 
+TEST(DiffractionPattern, ComputedWithinTheLimitsOnly) {
+    // A 10-wavelength Cassegrain: the gain of diffraction_gain, equal E- and
+    // H-planes on the axis, no cross-polar field there (an empty value) but
+    // some off the axis.
+    const DualReflector d = antenna(CASSEGRAIN, 10.0);
+    const DiffractionPattern p = diffraction_pattern(d, {0.0, 2.0}, 2);
+    ASSERT_EQ(p.status, DiffractionStatus::computed);
+    EXPECT_DOUBLE_EQ(p.gain_dBi, dB(diffraction_gain(d, DiffractionSampling{}, 1).gain));
+    EXPECT_DOUBLE_EQ(p.E_dBi[0], p.gain_dBi);
+    EXPECT_DOUBLE_EQ(p.H_dBi[0], p.gain_dBi);
+    EXPECT_TRUE(std::isnan(p.X45_dBi[0]));
+    EXPECT_LT(p.X45_dBi[1], p.E_dBi[1] - 20.0);
+    EXPECT_GT(p.sub_spillover, 0.0);
+    EXPECT_GT(p.main_spillover, 0.0);
+
+    // 200 wavelengths on 1,000 within the cap, 400 on 1,000 over it, 500
+    // too large for physical optics; no antenna, nothing
+    DualReflector big = d;
+    big.DS = 2.0, big.wavelength = 0.01;
+    EXPECT_LT(diffraction_pairs(big, DiffractionSampling{}), DIFFRACTION_PAIR_CAP);
+    big.DS = 4.0;
+    EXPECT_EQ(diffraction_pattern(big, {0.0}, 2).status, DiffractionStatus::over_pair_cap);
+    big.DS = 5.0;
+    EXPECT_EQ(diffraction_pattern(big, {0.0}, 2).status, DiffractionStatus::too_large);
+    DualReflector wrong = d;
+    wrong.TE = 60.0 * DEG;  // beyond the main reflector's rim seen from the focus (52 degrees)
+    EXPECT_EQ(diffraction_pattern(wrong, {0.0}, 2).status, DiffractionStatus::not_an_antenna);
+    wrong = d;
+    wrong.q = std::nan("");
+    EXPECT_EQ(diffraction_pattern(wrong, {0.0}, 2).status, DiffractionStatus::not_an_antenna);
+}
+
 #ifndef DIFFRACTION_LIGHT_ONLY
 
 TEST(PhysicalOpticsHeavy, EnergyBalance) {
