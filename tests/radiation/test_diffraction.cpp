@@ -1,4 +1,5 @@
 #include "radiation/diffraction.h"
+#include "radiation/diffraction_analysis.h"
 #include "radiation/diffraction_kernels.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,29 @@ TEST(DiffractionPattern, ComputedWithinTheLimitsOnly) {
     wrong = d;
     wrong.q = std::nan("");
     EXPECT_EQ(diffraction_pattern(wrong, {0.0}, 2).status, DiffractionStatus::not_an_antenna);
+}
+
+TEST(AnalysisCurrents, TheFusedPassInMemoryOnTheSameSubreflector) {
+    // The analysis's own sampling, beam and currents read through the
+    // in-memory sink: every point on the conic of diffraction.h, and, 20
+    // wavelengths across (LS = 5.6 b), the beam's flux through the
+    // subreflector and the gain within what its near-field form changes
+    // (its far field matches the pattern on the axis only; 0.25 dB of gain
+    // here).
+    const DualReflector d = antenna(CASSEGRAIN, 20.0);
+    const SubreflectorConic c = subreflector_conic(d);
+    const SubreflectorCurrents Ja = analysis_currents(d, 0.25, 40.0f, 12.0f, 2);
+    const SubreflectorCurrents Jp = physical_optics_currents(d, 0.25);
+    ASSERT_GT(Ja.size(), 5000u);
+    for (std::size_t i = 0; i < Ja.size(); ++i) {
+        const double r2 = (Ja.x[i] * Ja.x[i] + Ja.y[i] * Ja.y[i]) / (c.b * c.b);
+        ASSERT_NEAR(Ja.z[i], c.Oz + c.a * std::sqrt(1.0 + r2), 1e-5 * d.DS) << i;
+        ASSERT_TRUE(std::isfinite(std::abs(Ja.Jx[i])) && std::abs(Ja.Jx[i]) > 0.0) << i;
+    }
+    EXPECT_NEAR(Ja.flux, Jp.flux, 0.01 * Jp.flux);
+    const double Ga = dB(diffraction_gain(d, Ja, DiffractionSampling{}, 2).gain);
+    const double Gp = dB(diffraction_gain(d, Jp, DiffractionSampling{}, 2).gain);
+    EXPECT_NEAR(Ga, Gp, 0.3);
 }
 
 #ifndef DIFFRACTION_LIGHT_ONLY
