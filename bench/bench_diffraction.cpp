@@ -49,7 +49,7 @@ DualReflector antenna_100_on_1000() {
 void DiffractionPairs(benchmark::State& state) {
     const int workers = static_cast<int>(state.range(0));
     const DualReflector d = antenna_100_on_1000();
-    const SubreflectorCurrents J = physical_optics_currents(d, 0.25);
+    const CurrentElements J = physical_optics_currents(d, 0.25);
     PairSources s;
     s.count = J.size();
     const std::size_t n = (J.size() + PairSources::PAD - 1) / PairSources::PAD * PairSources::PAD;

@@ -44,7 +44,7 @@ void panels(double a, double b, double h, int order, std::vector<double>& x, std
     }
 }
 
-PairSources pair_sources(const SubreflectorCurrents& J) {
+PairSources pair_sources(const CurrentElements& J) {
     PairSources s;
     s.count = J.size();
     const std::size_t n = (s.count + PairSources::PAD - 1) / PairSources::PAD * PairSources::PAD;
@@ -122,7 +122,7 @@ double feed_power_pattern(double q, double t) {
     return h * h * h * h * std::exp(-q * (1.0 - std::cos(t)));
 }
 
-SubreflectorCurrents physical_optics_currents(const DualReflector& d, double spacing) {
+CurrentElements physical_optics_currents(const DualReflector& d, double spacing) {
     const SubreflectorConic c = subreflector_conic(d);
     const double k = wavenumber(d);
     const double s = spacing * d.wavelength;
@@ -131,7 +131,7 @@ SubreflectorCurrents physical_optics_currents(const DualReflector& d, double spa
     const double dr = h / Nr;
     const double amp0 = ETA / (PI * feed_total_power(d.q));  // A(t)^2 = amp0 P(t)
 
-    SubreflectorCurrents J;
+    CurrentElements J;
     for (int i = 0; i < Nr; ++i) {
         const double rho = (i + 0.5) * dr;
         const int Nphi = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * rho / (4.0 * s))));
@@ -187,11 +187,11 @@ namespace {
 // with J(x, -y) = (Jx, -Jy, Jz)(x, y) and J(-x, y) = (Jx, -Jy, -Jz)(x, y), so
 // at a field point in the plane the mirrored elements add the same Ex (and
 // Ez when mirror_y) and cancel the rest.
-SubreflectorCurrents mirror_half(const SubreflectorCurrents& J, bool mirror_y) {
+CurrentElements mirror_half(const CurrentElements& J, bool mirror_y) {
     double extent = 0.0;
     for (std::size_t i = 0; i < J.size(); ++i) extent = std::max(extent, std::hypot(J.x[i], J.y[i]));
     const double on_plane = 1e-12 * extent;
-    SubreflectorCurrents h;
+    CurrentElements h;
     for (std::size_t i = 0; i < J.size(); ++i) {
         const double side = mirror_y ? J.y[i] : J.x[i];
         if (side < -on_plane) continue;
@@ -208,7 +208,7 @@ SubreflectorCurrents mirror_half(const SubreflectorCurrents& J, bool mirror_y) {
 
 }  // namespace
 
-void radiate_to_main(const DualReflector& d, const SubreflectorCurrents& J, int threads, MainReflectorField& f,
+void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
                      bool magnetic) {
     const std::size_t n = f.rho.size();
     const double k = wavenumber(d);
@@ -356,7 +356,7 @@ double crosspolar_gain_45(const ApertureCuts& a, double theta) {
     return gain_of(a, aperture_transform(a, theta, PI / 4.0, true), theta);
 }
 
-double far_field_power(const DualReflector& d, const SubreflectorCurrents& J, double theta0, double theta1,
+double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1,
                        double panel, int threads) {
     const SubreflectorConic c = subreflector_conic(d);
     std::vector<double> th, w;
@@ -403,7 +403,7 @@ DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSamp
     return diffraction_gain(d, physical_optics_currents(d, s.sub_spacing), s, threads);
 }
 
-DiffractionResult diffraction_gain(const DualReflector& d, const SubreflectorCurrents& J, const DiffractionSampling& s,
+DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements& J, const DiffractionSampling& s,
                                    int threads) {
     DiffractionResult r;
     MainReflectorField f = main_reflector_radii(d, s);

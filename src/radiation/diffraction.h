@@ -121,7 +121,7 @@ struct SubreflectorConic {
 SubreflectorConic subreflector_conic(const DualReflector& d);
 
 // The subreflector's current elements: position, J dA (complex, x y z).
-struct SubreflectorCurrents {
+struct CurrentElements {
     std::vector<double> x, y, z;
     std::vector<std::complex<double>> Jx, Jy, Jz;
     double flux = 0;  // the feed's power through the sampled subreflector
@@ -134,7 +134,7 @@ double feed_power_pattern(double q, double t);
 
 // The physical-optics currents of the feed above on the subreflector
 // sampled at `spacing` (wavelengths).
-SubreflectorCurrents physical_optics_currents(const DualReflector& d, double spacing);
+CurrentElements physical_optics_currents(const DualReflector& d, double spacing);
 
 // Gauss-Legendre nodes and weights on [a, b], n points.
 void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vector<double>& w);
@@ -158,7 +158,7 @@ MainReflectorField main_reflector_radii(const DualReflector& d, const Diffractio
 // there (the others are zero by symmetry).  With `magnetic`, every pair and
 // every component, and also H,
 //     H(P) = (1 / 4 pi) sum (1/R + j k) exp(-j k R)/R (J x R^) dA.
-void radiate_to_main(const DualReflector& d, const SubreflectorCurrents& J, int threads, MainReflectorField& f,
+void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
                      bool magnetic = false);
 
 // The Poynting flux of E, H into the main reflector (needs H): over the
@@ -190,7 +190,7 @@ double crosspolar_gain_45(const ApertureCuts& a, double theta);
 // Far-field power of feed plus currents between theta0 and theta1 off +z
 // (Gauss-Legendre panels of at most `panel` radians); outside the main
 // reflector's cone: theta0 = 0, theta1 = pi - thetaM.
-double far_field_power(const DualReflector& d, const SubreflectorCurrents& J, double theta0, double theta1,
+double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1,
                        double panel, int threads);
 
 // One antenna: gain and spillovers.
@@ -204,7 +204,7 @@ struct DiffractionResult {
 };
 DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSampling& s, int threads);
 // The same from given currents (s.sub_spacing unused).
-DiffractionResult diffraction_gain(const DualReflector& d, const SubreflectorCurrents& J, const DiffractionSampling& s,
+DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements& J, const DiffractionSampling& s,
                                    int threads);
 
 // The number of pairs the sampling s costs for d, without computing them.

@@ -255,7 +255,7 @@ TEST(PhysicalOptics, SubreflectorFluxIsTheFeedPowerInsideItsCone) {
     // intercepted power at 10 wavelengths.
     for (const Reference& r : {CASSEGRAIN, GREGORIAN}) {
         const DualReflector d = antenna(r, 10.0);
-        const SubreflectorCurrents J = physical_optics_currents(d, 0.25);
+        const CurrentElements J = physical_optics_currents(d, 0.25);
         const int n = 20000;
         double inside = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -268,7 +268,7 @@ TEST(PhysicalOptics, SubreflectorFluxIsTheFeedPowerInsideItsCone) {
 
 TEST(PhysicalOptics, HalfThePairsBySymmetryGiveTheWholeField) {
     const DualReflector d = antenna(CASSEGRAIN, 10.0);
-    const SubreflectorCurrents J = physical_optics_currents(d, 0.25);
+    const CurrentElements J = physical_optics_currents(d, 0.25);
     MainReflectorField half = main_reflector_radii(d, DiffractionSampling{});
     MainReflectorField whole = half;
     radiate_to_main(d, J, 2, half, false);
@@ -346,8 +346,8 @@ TEST(AnalysisCurrents, TheFusedPassInMemoryOnTheSameSubreflector) {
     // here).
     const DualReflector d = antenna(CASSEGRAIN, 20.0);
     const SubreflectorConic c = subreflector_conic(d);
-    const SubreflectorCurrents Ja = analysis_currents(d, 0.25, 40.0f, 12.0f, 2);
-    const SubreflectorCurrents Jp = physical_optics_currents(d, 0.25);
+    const CurrentElements Ja = analysis_currents(d, 40.0f, 12.0f, 2);
+    const CurrentElements Jp = physical_optics_currents(d, 0.25);
     ASSERT_GT(Ja.size(), 5000u);
     for (std::size_t i = 0; i < Ja.size(); ++i) {
         const double r2 = (Ja.x[i] * Ja.x[i] + Ja.y[i] * Ja.y[i]) / (c.b * c.b);
@@ -374,7 +374,7 @@ TEST(PhysicalOpticsHeavy, EnergyBalance) {
     for (const Reference& r : {CASSEGRAIN, GREGORIAN})
         for (const double size : {30.0, 50.0}) {
             const DualReflector d = antenna(r, size);
-            const SubreflectorCurrents J = physical_optics_currents(d, 0.25);
+            const CurrentElements J = physical_optics_currents(d, 0.25);
             MainReflectorField f = main_reflector_radii(d, DiffractionSampling{});
             radiate_to_main(d, J, 2, f, true);
             const MainReflectorFlux main = poynting_flux_on_main(d, f);
