@@ -213,8 +213,9 @@ double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
 // What the report shows of one antenna.  Computed at the default sampling
 // when the subreflector is at most MAX_SUBREFLECTOR_WAVELENGTHS across and
 // the pairs (every current element against every field point of the two
-// cuts) are at most PAIR_CAP: 4e9 pairs, about 10 s of two workers at
-// 200 M pairs per second each; a 200-wavelength subreflector on a
+// cuts) are at most PAIR_CAP: 4e9 pairs, about 5 s of two workers (the
+// kernel computes some 200 M pairs per second per worker, and the symmetry
+// computes half of the pairs counted); a 200-wavelength subreflector on a
 // 1,000-wavelength main reflector costs 2.0e9, a 400-wavelength one 8.0e9.
 inline constexpr double DIFFRACTION_PAIR_CAP = 4e9;
 inline constexpr double MAX_SUBREFLECTOR_WAVELENGTHS = 400.0;
