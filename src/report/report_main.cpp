@@ -14,7 +14,7 @@
 #include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
-// [--frequency GHZ --unit U]: turns
+// [--frequency GHZ --unit U] [--no-diffraction]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
 // CSV file per table.
 
@@ -22,7 +22,7 @@ namespace {
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
-         "                       [--frequency GHZ --unit in|cm|ft|m]\n"
+         "                       [--frequency GHZ --unit in|cm|ft|m] [--no-diffraction]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
@@ -39,6 +39,8 @@ int usage(std::ostream& s, int status) {
          "  --frequency GHZ, --unit in|cm|ft|m\n"
          "                   (both) the geometry rows also get the antenna's gain and\n"
          "                   half-power beamwidth at GHZ, their lengths read in the unit\n"
+         "  --no-diffraction no gain and pattern with the subreflector by physical optics\n"
+         "                   (the analysis rows' PO subreflector columns stay empty)\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     FeedChoice feed;
     int feed_options = 0;
     AntennaSize size;
+    bool diffraction = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) return usage(std::cout, 0);
         if (!std::strcmp(argv[i], "-V") || !std::strcmp(argv[i], "--version")) {
@@ -111,6 +114,10 @@ int main(int argc, char** argv) {
                 std::cerr << "vantorel-report: " << why << '\n';
                 return 2;
             }
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--no-diffraction")) {
+            diffraction = false;
             continue;
         }
         if (!std::strcmp(argv[i], "-o")) {
@@ -155,7 +162,7 @@ int main(int argc, char** argv) {
     }
     ReportData report = parse_vantorel_out(text);
     evaluate_report(report, feed);
-    evaluate_radiation(report, size);
+    evaluate_radiation(report, size, diffraction);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
 
     std::error_code ec;
