@@ -28,25 +28,7 @@ int NYES(Console& c, int& answer) {
 
 namespace {
 
-// What a warning calls a quantity.
-const char* qty_name(Qty q) {
-    switch (q) {
-        case Qty::DM:
-            return "main reflector diameter";
-        case Qty::FM:
-            return "main focal length";
-        case Qty::LM:
-            return "distance from main vertex to feed";
-        case Qty::DS:
-            return "subreflector diameter";
-        case Qty::LS:
-            return "distance from feed to subreflector vertex";
-        case Qty::DF:
-            return "feed diameter";
-        default:
-            return "feed half subtended angle";
-    }
-}
+bool is_type(float T) { return T == -1.0f || T == 1.0f; }
 
 // A length that only a positive value makes physical (LM and LP may be 0
 // or negative).  where: "" for a typed value, " (row N)" in a table.
@@ -54,7 +36,7 @@ const char* qty_name(Qty q) {
 bool check_length(Console& c, Qty q, float v, const std::string& where) {
     const bool positive_only = q == Qty::DM || q == Qty::FM || q == Qty::DS || q == Qty::LS || q == Qty::DF;
     if (!positive_only || v > 0.0f) return false;
-    warn(c, std::string(qty_name(q)) + " " + number_text(v) + where + " is not positive");
+    warn(c, std::string(qty_name(q).phrase) + " " + number_text(v) + where + " is not positive");
     return true;
 }
 
@@ -72,13 +54,6 @@ bool check_angle(Console& c, bool as_fd, float entry, float TE, const std::strin
         warn(c, "feed half subtended angle " + number_text(entry) + " degrees" + where + " is outside 0 to 90 degrees");
     }
     return true;
-}
-
-// A feed angle typed as degrees, or as minus the effective f/D.
-void enter_angle(DesignSet& d, float entry) {
-    d.angle_entry = entry;
-    d.TE = entry * DEG_TO_RAD;
-    if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
 }
 
 // A typed value of q: stored, and checked for what makes no antenna.
@@ -140,7 +115,7 @@ void write_row(Session& s, const Table& t, float first, const std::string& varie
     if (!t.solve(d))
         warn(s.con, "no real solution for " + varied + ": the row shows 0 and values kept from the row before");
     total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
-    const Field* f = t.cat.fields;
+    const FieldFormat* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
     for (int k = 0; k < t.cat.nrow(); ++k) row += fixed(qty_value(d, t.cd.row[k]), f[k + 1].width, f[k + 1].decimals);
     row += fixed(d.TL, f[t.cat.nrow() + 1].width, f[t.cat.nrow() + 1].decimals);
@@ -161,7 +136,7 @@ void length_table(Session& s, const Table& t) {
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
         varied = r[0] + static_cast<float>(i - 1) * r[2];
         if (!warned) warned = check_length(s.con, t.e.q, varied, " (row " + std::to_string(i) + ")");
-        write_row(s, t, varied, std::string(qty_name(t.e.q)) + " " + number_text(varied));
+        write_row(s, t, varied, std::string(qty_name(t.e.q).phrase) + " " + number_text(varied));
     }
 }
 
@@ -206,7 +181,7 @@ void follow_up(Session& s, const Table& t) {
     file_line(c, std::string(text.echo_label) + fixed(v, HEADER_VALUE));
     if (!t.solve(d)) {
         const std::string varied = t.e.q == Qty::TE ? "feed angle entry " + number_text(v)
-                                                    : std::string(qty_name(t.e.q)) + " " + number_text(v);
+                                                    : std::string(qty_name(t.e.q).phrase) + " " + number_text(v);
         warn(c, "no real solution for " + varied + ": the analysis takes 0 and values kept from the design before");
     }
     SUBRRF(c, s.drv, d);
@@ -218,7 +193,8 @@ void vary_dialogue(Session& s, const Catalogue& cat, const CaseData& cd, int pc_
         con_line(s.con, " Vary: 0 Stop");
         for (int k = 0; k + 1 < cd.nentries(); ++k) con_line(s.con, cd.entries[k].menu_line);
         prompt(s.con, cd.entries[cd.nentries() - 1].menu_line);
-        int choice = read_int(s.con);
+        const int choice = read_choice(
+            s.con, {0, cd.nentries(), "Vary", "every quantity of the case is read and the menu comes back"});
         if (choice == 0) return;
         for (int k = 0; k < cd.nentries(); ++k)
             if (k + 1 != choice) read_quantity(s, cd.entries[k].q);
@@ -239,7 +215,8 @@ void main_loop(Session& s) {
     DesignSet& d = s.d;
     for (;;) {
         prompt(c, " Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage ");
-        const std::optional<int> answer = read_int_or_end(c);
+        const std::optional<int> answer =
+            read_choice_or_end(c, {0, 2, "blockage", "the next two answers are read and the prompt comes back"});
         if (!answer) {
             // The end of the input here stops the run as 0 does; the line
             // is ended so that what follows starts on a fresh one.
@@ -253,9 +230,10 @@ void main_loop(Session& s) {
             for (int k = 0; k < 10; ++k) con_line(c, cat->cases_table[k]);
             prompt(c, cat->cases_table[10]);
         }
-        int n = read_int(c);
+        const int n = cat == nullptr ? read_int(c)
+                                     : read_choice(c, {1, 7, "case", "no table follows the questions of this case"});
         prompt(c, " Enter type: -1 Cassegrain, 1 Gregorian ");
-        d.T = read_real(c);
+        d.T = read_real_among(c, is_type, "-1 or 1");
         if (cat == nullptr) continue;
         if (n >= 1 && n <= 7 && d.T != -1.0f && d.T != 1.0f)
             warn(c, "type " + number_text(d.T) +

@@ -1,5 +1,8 @@
 #include "report/html.h"
 
+#include "report/parse.h"
+#include "report/profile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,8 +12,10 @@
 #include "report/design.h"
 #include "report/diffraction_rows.h"
 #include "report/evaluate.h"
+#include "report/profile.h"
 #include "report/radiation.h"
 #include "report/svg.h"
+#include "report/text.h"
 
 namespace {
 
@@ -25,10 +30,6 @@ std::vector<double> column(const std::vector<std::vector<Cell>>& rows, size_t j)
     std::vector<double> v;
     for (const auto& row : rows) v.push_back(j < row.size() && row[j].ok() ? row[j].value : std::nan(""));
     return v;
-}
-
-std::string count(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::string percent(double fraction, int decimals = 1) {
@@ -63,6 +64,8 @@ std::string notes_html(const Table& t) {
 std::string data_table(const Table& t) {
     std::vector<std::string> titles = column_titles(t);
     const auto& rows = t.kind == Table::Geometry ? t.g.rows : t.a.rows;
+    // Headings over nothing would read as a table: say it instead.
+    if (rows.empty()) return "<p class=\"notes\">No row of this table could be read.</p>\n";
     bool geometry = t.kind == Table::Geometry;
     std::string o = std::string(geometry && t.g.best_row >= 0 ? "<details open>" : "<details>") + "<summary>Values (" +
                     count(rows.size(), "row", "rows") + ")</summary>\n<table class=\"data\"><tr>";
@@ -137,7 +140,9 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
     }
     std::string o = "<figure class=\"efficiency\">\n";
     o += svg_chart("Aperture efficiency and its factors", xlabel, "Efficiency (%)", series, mark);
-    o += "<figcaption>\n<p class=\"best\">" + esc(best_text) + "</p>\n";
+    // The success colour only for a result; its absence is a note.
+    o += "<figcaption>\n<p class=\"" + std::string(g.best_row >= 0 ? "best" : "notes") + "\">" + esc(best_text) +
+         "</p>\n";
     o += "<p>Feed: " + esc(describe_feed(feed)) +
          ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
          "in the equivalent paraboloid of each row.</p>\n";
@@ -170,12 +175,12 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     const CaseData& cd = g.cat->cases[g.case_no - 1];
     std::string given, solved;
     for (int e = 0; e < cd.nentries(); ++e)
-        given += std::string(given.empty() ? "" : ", ") + qty_symbol(cd.entries[e].q);
+        given += std::string(given.empty() ? "" : ", ") + qty_name(cd.entries[e].q).symbol;
     if (g.cat == &MIN_BLOCKAGE)
         given +=
             g.has_phase_line ? ", the feed diameter DF and the phase-centre depth LP" : " and the feed diameter DF";
     for (size_t j = 1; j < g.columns.size(); ++j)
-        solved += std::string(solved.empty() ? "" : ", ") + qty_symbol(g.columns[j]);
+        solved += std::string(solved.empty() ? "" : ", ") + qty_name(g.columns[j]).symbol;
 
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 " + esc(geometry_title(g)) + "</h2>\n";
@@ -242,6 +247,18 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     return o + "</section>\n";
 }
 
+// The design handed to the analysis as a reader names it.  The feed
+// angle's echo line repeats its prompt ("Feed half subtended angle or - f/D
+// (effective)"): the sign of the value tells which of the two it is.
+std::string analysed_value_text(const std::string& echo) {
+    const std::string_view label = qty_text(Qty::TE).echo_label;
+    if (echo.rfind(label, 0) != 0) return trimmed(echo);
+    const Cell v = parse_cell(std::string_view(echo).substr(label.size()));
+    if (!v.ok()) return trimmed(echo);
+    if (v.value < 0) return "effective f/D " + (v.text[0] == '-' ? v.text.substr(1) : v.text);
+    return "feed half subtended angle TE " + v.text + "\u00b0";
+}
+
 std::string analysis_section(const ReportData& r, const Table& t, size_t index) {
     const AnalysisTable& a = t.a;
     const char* swept[] = {"frequency", "feed beamwidth", "feed edge taper"};
@@ -252,7 +269,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
                                                    "\">table " + std::to_string(a.after_geometry + 1) + "</a>"
                                              : "";
     if (!a.echo_line.empty())
-        o += "Design analysed: " + esc(trimmed(a.echo_line));
+        o += "Design analysed: " + esc(analysed_value_text(a.echo_line));
     else
         o += "The design analysed is not named in the file";
     if (a.after_geometry >= 0 && a.design_row >= 0)
@@ -261,7 +278,17 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
         o += ", a design of the case of " + link + " that is not one of its rows";
     o += ". Feed return loss caused by the subreflector, by physical optics (PO) and by geometrical optics (GO), and "
          "the feed gain towards the subreflector vertex. <a href=\"" +
-         csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a></p>\n";
+         csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a>";
+    // The analysed design's cross-section for CAD, written beside the page
+    // when the design can be drawn.
+    Design drawn;
+    const bool can_draw = a.after_geometry >= 0 &&
+                          analysed_design(r.tables[static_cast<size_t>(a.after_geometry)].g, a.echo_line, drawn) &&
+                          drawable(drawn);
+    if (can_draw)
+        o += "; the profile of the design (z against \u03c1, for CAD): <a href=\"" + profile_file_name(index) + "\">" +
+             profile_file_name(index) + "</a>";
+    o += "</p>\n";
     o += notes_html(t);
     std::vector<int> skipped;
     double largest = 0;
@@ -308,7 +335,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
 }
 
 const char* STYLE =
-    R"(body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;margin:24px auto;max-width:1320px;
+    R"(body{font-family:system-ui,sans-serif;margin:24px auto;max-width:1320px;
 padding:0 16px;color:#1f2328;line-height:1.4}
 h1{font-size:1.6em;margin-bottom:.2em}
 h2{font-size:1.2em;border-bottom:1px solid #d0d7de;padding-bottom:4px;margin-top:2em}
@@ -366,19 +393,5 @@ std::string render_page(const ReportData& r, const std::string& source) {
     for (size_t i = 0; i < r.tables.size(); ++i)
         o += r.tables[i].kind == Table::Geometry ? geometry_section(r.tables[i], i, r.feed)
                                                  : analysis_section(r, r.tables[i], i);
-    // Optional: records the drawn size of every picture, and in each drawing
-    // the boxes of the labels and the points of the rays, for automated checks.
-    o += "<script>(function(){var o=[],l=[];document.querySelectorAll('svg').forEach(function(s,i){var b=s.getBBox();"
-         "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));"
-         "s.querySelectorAll('text.label').forEach(function(t){var c=t.getBBox();l.push('label '+i+' "
-         "'+c.x.toFixed(1)+' '+"
-         "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});"
-         "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});"
-         "s.querySelectorAll('g.best text').forEach(function(t){var c=t.getBBox();l.push('best '+i+' "
-         "'+c.x.toFixed(1)+' '+"
-         "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});});"
-         "function pre(id,t){var p=document.createElement('pre');p.id=id;p.hidden=true;p.textContent=t;"
-         "document.body.appendChild(p);}pre('svg-boxes',o.join('\\n'));pre('label-boxes',l.join('\\n'));})();</"
-         "script>\n";
     return o + "</body>\n</html>\n";
 }

@@ -10,7 +10,9 @@
 #include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "report/profile.h"
 #include "report/radiation.h"
+#include "report/text.h"
 #include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
@@ -20,14 +22,20 @@
 
 namespace {
 
+// Exit statuses besides 0 (written), named like vantorel's.
+constexpr int EXIT_NOT_WRITTEN = 1;    // FILE unreadable or with nothing to report, or a file not written
+constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too many files
+
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
          "                       [--frequency GHZ --unit in|cm|ft|m] [--no-diffraction]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
-         "each design and charts of its tables, and one CSV file per table (and one of\n"
-         "the radiation pattern per analysis table).\n"
+         "each design and charts of its tables, one CSV file per table (and one of the\n"
+         "radiation pattern per analysis table), and the profile of each analysed design\n"
+         "(table-NN-profile.csv: z against rho, in the design's unit, from the main\n"
+         "vertex) for CAD or another simulator.\n"
          "\n"
          "  FILE             the file to read (default: vantorel.out)\n"
          "  -o DIR           write vantorel-report.html and table-NN-*.csv into DIR\n"
@@ -49,8 +57,20 @@ int usage(std::ostream& s, int status) {
     return status;
 }
 
-std::string count(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+// A bad command line: one line saying what, then where to look, as GNU
+// programs do.
+int bad_usage(const std::string& what) {
+    std::cerr << "vantorel-report: " << what << "\nTry 'vantorel-report --help' for more information.\n";
+    return EXIT_BAD_ARGUMENTS;
+}
+
+// A table the report can stand on: a geometry table with its header lines
+// and at least one row, or an analysis table with its unit line and at
+// least one row.  A capture of vantorel's screen has neither: the screen
+// shows the headings and rows without the lines that say what they are.
+bool readable(const Table& t) {
+    if (t.kind == Table::Geometry) return !t.g.header_lines.empty() && t.g.has_heading && !t.g.rows.empty();
+    return !t.a.caption_lines.empty() && !t.a.rows.empty();
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
@@ -98,14 +118,8 @@ int main(int argc, char** argv) {
         std::string value, why;
         bool taper = option_value(argc, argv, i, "--edge-taper", value);
         if (taper || option_value(argc, argv, i, "--feed", value)) {
-            if (++feed_options > 1) {
-                std::cerr << "vantorel-report: give either --edge-taper or --feed, once\n";
-                return 2;
-            }
-            if (!(taper ? parse_edge_taper(value, feed, why) : parse_horn(value, feed, why))) {
-                std::cerr << "vantorel-report: " << why << '\n';
-                return 2;
-            }
+            if (++feed_options > 1) return bad_usage("give either --edge-taper or --feed, once");
+            if (!(taper ? parse_edge_taper(value, feed, why) : parse_horn(value, feed, why))) return bad_usage(why);
             continue;
         }
         bool frequency = option_value(argc, argv, i, "--frequency", value);
@@ -121,16 +135,17 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!std::strcmp(argv[i], "-o")) {
-            if (++i >= argc) return usage(std::cerr, 2);
+            if (++i >= argc) return bad_usage("option '-o' requires an argument");
             dir = argv[i];
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            return bad_usage(std::string("unrecognized option '") + argv[i] + "'");
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::cerr << "vantorel-report: unknown option " << argv[i] << '\n';
-            return usage(std::cerr, 2);
+            return bad_usage(std::string("invalid option -- '") + argv[i][1] + "'");
         } else if (!have_input) {
             input = argv[i];
             have_input = true;
         } else {
-            return usage(std::cerr, 2);
+            return bad_usage(std::string("one input file only: '") + input + "', then '" + argv[i] + "'");
         }
     }
 
@@ -144,12 +159,12 @@ int main(int argc, char** argv) {
     std::error_code dir_ec;
     if (std::filesystem::is_directory(input, dir_ec)) {
         std::cerr << "vantorel-report: cannot open " << input << ": " << std::strerror(EISDIR) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     std::FILE* in = std::fopen(input.c_str(), "rb");
     if (!in) {
         std::cerr << "vantorel-report: cannot open " << input << ": " << std::strerror(errno) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     char buf[65536];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
@@ -158,9 +173,26 @@ int main(int argc, char** argv) {
     std::fclose(in);
     if (read_failed) {
         std::cerr << "vantorel-report: cannot read " << input << ": " << std::strerror(read_errno) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     ReportData report = parse_vantorel_out(text);
+    // No table that can be read: one line on standard error, no CSV file,
+    // and a page that lists what was skipped under the same line.
+    bool any_readable = false;
+    for (const Table& t : report.tables) any_readable = any_readable || readable(t);
+    if (!any_readable) {
+        const bool screen = text.find(" Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage") != std::string::npos;
+        const std::string why = input + " holds no table that can be read" +
+                                (screen ? ": it is a capture of vantorel's screen; the tables are in vantorel.out"
+                                        : ": it is not vantorel's output file (vantorel.out)");
+        report.tables.clear();
+        report.problems.insert(report.problems.begin(), why);
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        write_file(dir / "vantorel-report.html", render_page(report, input));
+        std::cerr << "vantorel-report: " << why << '\n';
+        return EXIT_NOT_WRITTEN;
+    }
     evaluate_report(report, feed);
     evaluate_radiation(report, size, diffraction);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
@@ -173,16 +205,25 @@ int main(int argc, char** argv) {
         if (report.tables[i].kind == Table::Analysis)
             ok = write_file(dir / pattern_csv_file_name(i), pattern_csv(report.tables[i])) && ok;
     }
-    ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
-    if (!ok) return 1;
-    if (report.tables.empty()) {
-        std::cerr << "vantorel-report: nothing in " << input << " could be read as vantorel output\n";
-        return 1;
+    // The profile of each analysed design that can be drawn.
+    size_t profiles = 0;
+    for (size_t i = 0; i < report.tables.size(); ++i) {
+        const Table& t = report.tables[i];
+        if (t.kind != Table::Analysis || !t.a.design_known || t.a.after_geometry < 0) continue;
+        Design d;
+        const GeometryTable& g = report.tables[static_cast<size_t>(t.a.after_geometry)].g;
+        if (!analysed_design(g, t.a.echo_line, d) || !drawable(d)) continue;
+        ok = write_file(dir / profile_file_name(i), profile_csv(d, t.a.wavelengths ? "wavelengths" : t.a.unit)) && ok;
+        ++profiles;
     }
+    ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
+    if (!ok) return EXIT_NOT_WRITTEN;
     size_t files = report.tables.size();
     for (const Table& t : report.tables) files += t.kind == Table::Analysis;  // and its pattern
     std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
-              << " written to " << (dir / "vantorel-report.html").string() << " and "
-              << count(files, "CSV file", "CSV files") << '\n';
+              << " written to " << (dir / "vantorel-report.html").string() << (profiles > 0 ? ", " : " and ")
+              << count(files, "CSV file", "CSV files");
+    if (profiles > 0) std::cout << " and " << count(profiles, "profile", "profiles");
+    std::cout << '\n';
     return 0;
 }

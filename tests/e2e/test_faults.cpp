@@ -5,25 +5,18 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 
+#include "run_program.h"
 #include "run_session.h"
+#include "temp_dir.h"
+#include "typical_geometry.h"
 
 namespace {
 
 // Case 1, DM stepped 10..10 with LM 1, LS 3, TE 20 (Cassegrain): the file
 // holds this table before any later fault.
 const char* const ONE_TABLE_IN = "1\n1\n-1\n1\n1\n3\n20\n10,10,1\n";
-const char* const ONE_TABLE_OUT =
-    "\n"
-    " Cassegrain geometry\n"
-    " Main vertex to feed:            1.0000\n"
-    " Feed to subreflector vertex:    3.0000\n"
-    " Feed Half subtended angle:       20.00\n"
-    "\n"
-    "   Main     Focal   Subreflector  Subrefl.  Subrefl.  Total\n"
-    " Diameter   Length    Diameter       A       Focal    Length\n"
-    "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n";
+const std::string ONE_TABLE_OUT = TYPICAL_GEOMETRY_HEADER + TYPICAL_GEOMETRY_ROWS[0];
 
 struct Fault {
     const char* what;
@@ -42,11 +35,11 @@ TEST(Faults, BadOrMissingInputEndsTheRunAndKeepsTheFile) {
          "input ended after line 9: expected three numbers"},
         {"a word in the middle of the range", "1\n1\n-1\n1\n1\n3\n20\n10, twelve, 1\n", "",
          "input line 8: expected a number, found \"twelve\""},
-        {"end of input at the yes/no answer", ONE_TABLE_IN, ONE_TABLE_OUT,
+        {"end of input at the yes/no answer", ONE_TABLE_IN, ONE_TABLE_OUT.c_str(),
          "input ended after line 8: expected an answer"},
-        {"end of input at the single value", std::string(ONE_TABLE_IN) + "yes\n", ONE_TABLE_OUT,
+        {"end of input at the single value", std::string(ONE_TABLE_IN) + "yes\n", ONE_TABLE_OUT.c_str(),
          "input ended after line 9: expected a number"},
-        {"a word at the Vary menu after a table", std::string(ONE_TABLE_IN) + "no\nstop\n", ONE_TABLE_OUT,
+        {"a word at the Vary menu after a table", std::string(ONE_TABLE_IN) + "no\nstop\n", ONE_TABLE_OUT.c_str(),
          "input line 10: expected a whole number, found \"stop\""},
         {"a menu choice too large for a whole number", "99999999999\n", "", "expected a whole number within range"},
         // A NUL byte is not a separator: the token is not a number, and the
@@ -81,7 +74,7 @@ TEST(Faults, EndOfInputAtTheBlockagePromptStopsTheRun) {
     } cases[] = {
         {"no input at all", "", ""},
         {"only blank lines", "\n\n", ""},
-        {"after a table and the Vary menu's 0", std::string(ONE_TABLE_IN) + "no\n0\n", ONE_TABLE_OUT},
+        {"after a table and the Vary menu's 0", std::string(ONE_TABLE_IN) + "no\n0\n", ONE_TABLE_OUT.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,6 +87,68 @@ TEST(Faults, EndOfInputAtTheBlockagePromptStopsTheRun) {
     }
     // The answer 0 itself leaves the prompt line as it is.
     EXPECT_EQ(run_vantorel_with("0\n").console, blockage_prompt);
+}
+
+// The results of the run before stay in vantorel.out until this run writes
+// its first line there: a run that stops, fails or leaves before any table
+// keeps them.
+TEST(Faults, RunThatWritesNothingKeepsTheOutputFile) {
+    // Longer than ONE_TABLE_OUT, so that a file not emptied would show.
+    const std::string earlier = "tables of an earlier run\n" + std::string(2000, '-') + "\n";
+    const std::string setup =
+        "echo 'tables of an earlier run' > vantorel.out && head -c 2000 /dev/zero | tr '\\0' - >> vantorel.out && "
+        "echo >> vantorel.out";
+    const struct {
+        const char* what;
+        std::string input;
+        int status;
+    } cases[] = {
+        {"no input at all", "", 0},
+        {"0 at the blockage prompt", "0\n", 0},
+        {"a word at the case prompt", "1\none\n", 2},
+        {"the input ending in the middle of a design", "1\n1\n-1\n1\n1\n3\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult r = run_vantorel_with(c.input, setup);
+        EXPECT_EQ(r.status, c.status) << r.errors;
+        EXPECT_EQ(r.out_file, earlier);
+    }
+    // The first table replaces them entirely.
+    RunResult r = run_vantorel_with(std::string(ONE_TABLE_IN) + "no\n0\n0\n", setup);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.out_file, ONE_TABLE_OUT);
+}
+
+// -o FILE and --output FILE write the tables to FILE: the screen is the same
+// as without, vantorel.out is not touched, and the messages name FILE.
+TEST(Faults, OutputOptionWritesTheTablesElsewhere) {
+    const std::string input = std::string(ONE_TABLE_IN) + "no\n0\n0\n";
+    const RunResult plain = run_vantorel_with(input);
+    for (const char* args : {"-o tables.txt", "--output tables.txt", "--output=tables.txt"}) {
+        SCOPED_TRACE(args);
+        TempDir dir;
+        write_file(dir.path / "vantorel.out", "earlier\n");
+        const ProgramResult p = run_program(dir.path, {.program = VANTOREL_EXE, .args = args, .input = input});
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_EQ(p.out, plain.console);
+        EXPECT_EQ(read_file(dir.path / "tables.txt"), ONE_TABLE_OUT);
+        EXPECT_EQ(read_file(dir.path / "vantorel.out"), "earlier\n");
+    }
+    const struct {
+        const char* args;
+        const char* error;
+    } faults[] = {
+        {"-o missing/tables.txt", "vantorel: cannot create missing/tables.txt: No such file or directory\n"},
+        {"-o /dev/full", "vantorel: cannot write /dev/full\n"},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.args);
+        TempDir dir;
+        const ProgramResult p = run_program(dir.path, {.program = VANTOREL_EXE, .args = f.args, .input = input});
+        EXPECT_EQ(p.status, 3);
+        EXPECT_EQ(p.err, f.error);
+    }
 }
 
 struct FileFault {
@@ -114,9 +169,7 @@ TEST(Faults, OutputFileThatCannotBeCreated) {
     for (const FileFault& f : faults) {
         SCOPED_TRACE(f.what);
         if (geteuid() == 0 && std::string(f.what) == "a read-only directory") {
-            std::cout << "[  NOTE    ] running as root, for whom a read-only directory is writable: "
-                         "the case of a directory in the way stands for it\n";
-            continue;
+            continue;  // root may write into a read-only directory: the directory in the way stands for it
         }
         RunResult r = run_vantorel_with("0\n", f.setup);
         EXPECT_EQ(r.status, 3);
@@ -129,7 +182,7 @@ TEST(Faults, OutputFileThatCannotBeCreated) {
 // edge taper 10 to 10): the file holds the table, the echo line, the unit,
 // the frequency and the sweep header when the step opens the scratch file.
 const std::string ANALYSIS_IN = std::string(ONE_TABLE_IN) + "yes\n10\n1\n3\n10\n10,10,1\n0\n0\n0\n";
-const std::string ANALYSIS_OUT_BEFORE_STEP = std::string(ONE_TABLE_OUT) +
+const std::string ANALYSIS_OUT_BEFORE_STEP = ONE_TABLE_OUT +
                                              " Main reflector diameter:   10.0000\n"
                                              " Length units: in.\n"
                                              " Frequency (GHz):   10.00000\n"
