@@ -68,8 +68,8 @@ void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed, bool diffrac
         else if (starts_with(l, FEED_BEAMWIDTH.label)) {
             Cell bw = field_after(l, FEED_BEAMWIDTH.label.size(), FEED_BEAMWIDTH.value.width);
             size_t at = l.find(FEED_LEVEL.label);
-            Cell level = at == std::string::npos ? Cell{}
-                                                 : field_after(l, at + FEED_LEVEL.label.size(), FEED_LEVEL.value.width);
+            Cell level =
+                at == std::string::npos ? Cell{} : field_after(l, at + FEED_LEVEL.label.size(), FEED_LEVEL.value.width);
             feed.known = bw.ok() && level.ok();
             feed.BW = bw.value, feed.level = level.value;
         }
@@ -246,11 +246,15 @@ std::string pattern_figure(const Table& t, size_t index) {
         shown.clear();
         for (int k = 0; k < 4; ++k) shown.push_back(rows[(rows.size() - 1) * static_cast<size_t>(k) / 3]);
     }
-    double peak = -1e300, x_end = 0;
+    // The main beam and the first few sidelobes: out to three times the
+    // farthest first sidelobe (the CSV has the samples beyond).
+    double peak = -1e300, x_end = 0, x_lobes = 0;
     for (size_t i : shown) {
         peak = std::max(peak, a.radiation[i].gain_dBi);
         x_end = std::max(x_end, a.radiation[i].angle_deg.back());
+        if (std::isfinite(a.radiation[i].sidelobe_deg)) x_lobes = std::max(x_lobes, 3 * a.radiation[i].sidelobe_deg);
     }
+    if (x_lobes > 0) x_end = std::min(x_end, x_lobes);
     std::string xtitle = column_titles(t)[0];
     std::string unit_of_x = xtitle.substr(xtitle.find('(') == std::string::npos ? xtitle.size() : xtitle.find('('));
     if (!unit_of_x.empty()) unit_of_x = " " + unit_of_x.substr(1, unit_of_x.size() - 2);
@@ -284,7 +288,7 @@ std::string pattern_figure(const Table& t, size_t index) {
         o += "<line x1=\"" + num(X(v)) + "\" y1=\"" + num(T) + "\" x2=\"" + num(X(v)) + "\" y2=\"" + num(H - B) +
              "\" stroke=\"#eef1f4\"/>\n";
         o += "<text x=\"" + num(X(v)) + "\" y=\"" + num(H - B + 15) + "\" text-anchor=\"middle\" font-size=\"11\">" +
-             num(v, xdec) + "</text>\n";
+             num(std::fabs(v) < 1e-12 ? 0.0 : v, xdec) + "</text>\n";
     }
     for (double v : yt) {
         o += "<line x1=\"" + num(L) + "\" y1=\"" + num(Y(v)) + "\" x2=\"" + num(W - R) + "\" y2=\"" + num(Y(v)) +
@@ -298,7 +302,7 @@ std::string pattern_figure(const Table& t, size_t index) {
         const AntennaPattern& p = a.radiation[shown[k]];
         const char* colour = PATTERN_COLOURS[k % 4];
         std::string pts;
-        for (size_t i = 0; i < p.angle_deg.size(); ++i) {
+        for (size_t i = 0; i < p.angle_deg.size() && (i == 0 || p.angle_deg[i - 1] < x_end); ++i) {
             double y = std::isfinite(p.gain_samples_dBi[i]) ? std::max(p.gain_samples_dBi[i], ylo - 20) : ylo - 20;
             pts += num(X(p.angle_deg[i]), 2) + "," + num(Y(y), 2) + " ";
         }
@@ -316,7 +320,7 @@ std::string pattern_figure(const Table& t, size_t index) {
                           {&po.X45_dBi, "po-x", "7 2 1.5 2", "0.9"}};
             for (const auto& c : curves) {
                 std::string line;
-                for (size_t i = 0; i < p.angle_deg.size(); ++i) {
+                for (size_t i = 0; i < p.angle_deg.size() && (i == 0 || p.angle_deg[i - 1] < x_end); ++i) {
                     const double g = (*c.v)[i];
                     const double y = std::isfinite(g) ? std::max(g, ylo - 20) : ylo - 20;
                     line += num(X(p.angle_deg[i]), 2) + "," + num(Y(y), 2) + " ";
@@ -345,8 +349,11 @@ std::string pattern_figure(const Table& t, size_t index) {
             o += "</g>\n";
         }
         // The legend: the row and its figures.
+        int bw_decimals = std::isfinite(p.hpbw_deg) && p.hpbw_deg > 0
+                              ? std::clamp(2 - static_cast<int>(std::floor(std::log10(p.hpbw_deg))), 0, 8)
+                              : 0;
         std::string text = a.rows[shown[k]][0].text + unit_of_x + ": " + num(p.gain_dBi, 2) + " dBi, beamwidth " +
-                           beamwidth_text(p.hpbw_deg) + "\u00b0, first sidelobe " +
+                           num(p.hpbw_deg, bw_decimals) + "\u00b0, first sidelobe " +
                            (std::isfinite(p.sidelobe_dB) ? num(p.sidelobe_dB, 1) + " dB" : std::string("none"));
         double ly = 30 + 16 * static_cast<double>(k) + 6;
         o += "<line x1=\"" + num(L) + "\" y1=\"" + num(ly - 4) + "\" x2=\"" + num(L + 18) + "\" y2=\"" + num(ly - 4) +
@@ -363,15 +370,16 @@ std::string pattern_figure(const Table& t, size_t index) {
                                   std::to_string(shown[2] + 1) + " and " + std::to_string(shown[3] + 1) + " of " +
                                   std::to_string(rows.size());
     std::string caption =
-        which + ": gain against the angle off the axis. Dashed: the half-power level, out to half the beamwidth "
-                "(tick); ring: the first sidelobe. Aperture-field model of the equivalent paraboloid with this "
-                "row's feed: spillover, taper, central blockage and obliquity; no diffraction at the subreflector "
-                "rim, struts or surface errors. Samples in " +
-        pattern_csv_file_name(index) + ".";
+        which +
+        ": gain against the angle off the axis. Dashed: the half-power level, out to half the beamwidth "
+        "(tick); ring: the first sidelobe. Aperture-field model of the equivalent paraboloid with this "
+        "row's feed: spillover, taper, central blockage and obliquity; no diffraction at the subreflector "
+        "rim, struts or surface errors.";
     if (with_po)
         caption += " With the subreflector by physical optics (its diffraction and the main spillover included), "
                    "in the row's colour: long dashes the E-plane, dots the H-plane, dash-dots the cross-polar gain in "
                    "the 45\u00b0 plane.";
+    caption += " Every row's samples, out to the fifth null:";
     return "<figure class=\"pattern\">\n" + o + "<figcaption><p>" + xml_escape(caption) + " <a href=\"" +
            pattern_csv_file_name(index) + "\">" + pattern_csv_file_name(index) + "</a></p></figcaption>\n</figure>\n";
 }

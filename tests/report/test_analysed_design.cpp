@@ -59,8 +59,8 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
               0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");
     EXPECT_EQ(read_file(dir.path / "report.txt"),
-              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html, 8 CSV files and 3 "
-              "profiles\n");
+              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html, 5 CSV files, 3 "
+              "patterns and 3 profiles\n");
     std::string page = read_file(dir.path / "vantorel-report.html");
     // The profile of each analysed design, named after its analysis table
     // and linked from its section:
