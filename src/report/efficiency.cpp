@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "constants.h"
+#include "report/text.h"
 
 namespace {
 
@@ -33,16 +34,6 @@ Phi phi(double z) {
     double p1 = (p0 - e) / z;
     double p2 = (2 * p1 - e) / z;
     return {p0, p1, p2};
-}
-
-bool read_number(const std::string& s, double& v) {
-    const char* b = s.c_str();
-    while (*b == ' ') ++b;
-    if (!*b) return false;
-    char* end = nullptr;
-    v = std::strtod(b, &end);
-    while (*end == ' ') ++end;
-    return *end == '\0' && std::isfinite(v);
 }
 
 std::string fmt(double v, int decimals) {

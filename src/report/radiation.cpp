@@ -17,6 +17,7 @@
 #include "report/evaluate.h"
 #include "report/parse.h"
 #include "report/svg.h"
+#include "report/text.h"
 
 namespace {
 
@@ -130,16 +131,6 @@ void evaluate_geometry(GeometryTable& g, const AntennaSize& size) {
         }
         p.sidelobe_dB = large_aperture_sidelobe_dB(a);
     }
-}
-
-bool read_number(const std::string& s, double& v) {
-    const char* b = s.c_str();
-    while (*b == ' ') ++b;
-    if (!*b) return false;
-    char* end = nullptr;
-    v = std::strtod(b, &end);
-    while (*end == ' ') ++end;
-    return *end == '\0' && std::isfinite(v);
 }
 
 }  // namespace
