@@ -58,13 +58,18 @@ PairSources pair_sources(const CurrentElements& J) {
                 c[i] = current || s.count == 0 ? 0.0 : value(last);
         }
     };
-    column(s.x, [&](std::size_t i) { return J.x[i]; }, false);
-    column(s.y, [&](std::size_t i) { return J.y[i]; }, false);
-    column(s.z, [&](std::size_t i) { return J.z[i]; }, false);
+    column(
+        s.x, [&](std::size_t i) { return J.x[i]; }, false);
+    column(
+        s.y, [&](std::size_t i) { return J.y[i]; }, false);
+    column(
+        s.z, [&](std::size_t i) { return J.z[i]; }, false);
     const std::vector<cd>* comp[3] = {&J.Jx, &J.Jy, &J.Jz};
     for (int c = 0; c < 3; ++c) {
-        column(s.J[2 * c], [&](std::size_t i) { return (*comp[c])[i].real(); }, true);
-        column(s.J[2 * c + 1], [&](std::size_t i) { return (*comp[c])[i].imag(); }, true);
+        column(
+            s.J[2 * c], [&](std::size_t i) { return (*comp[c])[i].real(); }, true);
+        column(
+            s.J[2 * c + 1], [&](std::size_t i) { return (*comp[c])[i].imag(); }, true);
     }
     return s;
 }
@@ -356,8 +361,8 @@ double crosspolar_gain_45(const ApertureCuts& a, double theta) {
     return gain_of(a, aperture_transform(a, theta, PI / 4.0, true), theta);
 }
 
-double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1,
-                       double panel, int threads) {
+double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
+                       int threads) {
     const SubreflectorConic c = subreflector_conic(d);
     std::vector<double> th, w;
     panels(theta0, theta1, panel, 8, th, w);
@@ -433,6 +438,10 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
     p.pairs = diffraction_pairs(d, s);
     if (d.DS / d.wavelength > MAX_SUBREFLECTOR_WAVELENGTHS) {
         p.status = DiffractionStatus::too_large;
+        return p;
+    }
+    if (d.DS / d.wavelength < MIN_SUBREFLECTOR_WAVELENGTHS) {
+        p.status = DiffractionStatus::too_small;
         return p;
     }
     if (p.pairs > DIFFRACTION_PAIR_CAP) {

@@ -190,8 +190,8 @@ double crosspolar_gain_45(const ApertureCuts& a, double theta);
 // Far-field power of feed plus currents between theta0 and theta1 off +z
 // (Gauss-Legendre panels of at most `panel` radians); outside the main
 // reflector's cone: theta0 = 0, theta1 = pi - thetaM.
-double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1,
-                       double panel, int threads);
+double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
+                       int threads);
 
 // One antenna: gain and spillovers.
 struct DiffractionResult {
@@ -211,7 +211,8 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
 
 // What the report shows of one antenna.  Computed at the default sampling
-// when the subreflector is at most MAX_SUBREFLECTOR_WAVELENGTHS across and
+// when the subreflector is from MIN_SUBREFLECTOR_WAVELENGTHS to
+// MAX_SUBREFLECTOR_WAVELENGTHS across and
 // the pairs (every current element against every field point of the two
 // cuts) are at most PAIR_CAP: 4e9 pairs, about 5 s of two workers (the
 // kernel computes some 200 M pairs per second per worker, and the symmetry
@@ -219,8 +220,14 @@ double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
 // 1,000-wavelength main reflector costs 2.0e9, a 400-wavelength one 8.0e9.
 inline constexpr double DIFFRACTION_PAIR_CAP = 4e9;
 inline constexpr double MAX_SUBREFLECTOR_WAVELENGTHS = 400.0;
+// Below some 5 wavelengths physical optics no longer describes the
+// subreflector: the power its currents carry no longer follows from the
+// feed's (at 2 wavelengths, with a feed 10 dB down at 10 degrees, 7 % more
+// than the feed radiates in all: a negative subreflector spillover), and the
+// gain is not the antenna's.
+inline constexpr double MIN_SUBREFLECTOR_WAVELENGTHS = 5.0;
 
-enum class DiffractionStatus { computed, not_an_antenna, too_large, over_pair_cap };
+enum class DiffractionStatus { computed, not_an_antenna, too_small, too_large, over_pair_cap };
 
 struct DiffractionPattern {
     DiffractionStatus status = DiffractionStatus::not_an_antenna;

@@ -32,10 +32,12 @@ std::string row_numbers(const std::vector<int>& rows) {
 }  // namespace
 
 std::string diffraction_note(const std::vector<DiffractionPattern>& rows, bool switched_off) {
-    if (switched_off) return "The subreflector's diffraction (PO subreflector columns) was switched off (--no-diffraction).";
-    std::vector<int> large, capped;
+    if (switched_off)
+        return "The subreflector's diffraction (PO subreflector columns) was switched off (--no-diffraction).";
+    std::vector<int> small, large, capped;
     double most = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].status == DiffractionStatus::too_small) small.push_back(static_cast<int>(i + 1));
         if (rows[i].status == DiffractionStatus::too_large) large.push_back(static_cast<int>(i + 1));
         if (rows[i].status == DiffractionStatus::over_pair_cap) {
             capped.push_back(static_cast<int>(i + 1));
@@ -43,13 +45,19 @@ std::string diffraction_note(const std::vector<DiffractionPattern>& rows, bool s
         }
     }
     std::string s;
-    if (!large.empty())
+    if (!small.empty())
+        s += "PO subreflector not computed in " + row_numbers(small) +
+             ": the subreflector is less than 5 wavelengths across, where physical optics does not describe it.";
+    if (!large.empty()) {
+        if (!s.empty()) s += " ";
         s += "PO subreflector not computed in " + row_numbers(large) +
              ": the subreflector is more than 400 wavelengths across, where physical optics is not run.";
+    }
     if (!capped.empty()) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%.2g pairs of subreflector points and main-reflector field points, above the cap of %.0e",
-                      most, DIFFRACTION_PAIR_CAP);
+        std::snprintf(buf, sizeof buf,
+                      "%.2g pairs of subreflector points and main-reflector field points, above the cap of %.0e", most,
+                      DIFFRACTION_PAIR_CAP);
         if (!s.empty()) s += " ";
         s += "PO subreflector not computed in " + row_numbers(capped) + ": up to " + buf + ".";
     }

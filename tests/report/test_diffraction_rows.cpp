@@ -35,12 +35,14 @@ TEST(DiffractionRows, AnalysedAntennaInMetresAtTheRowsWavelength) {
 }
 
 TEST(DiffractionRows, NoteNamesTheRowsLeftOutAndWhy) {
-    std::vector<DiffractionPattern> rows(4);
+    std::vector<DiffractionPattern> rows(5);
     rows[0].status = DiffractionStatus::computed;
     rows[1].status = DiffractionStatus::over_pair_cap, rows[1].pairs = 5.1e9;
     rows[2].status = DiffractionStatus::over_pair_cap, rows[2].pairs = 8.0e9;
     rows[3].status = DiffractionStatus::too_large;
+    rows[4].status = DiffractionStatus::too_small;
     const std::string note = diffraction_note(rows, false);
+    EXPECT_NE(note.find("row 5: the subreflector is less than 5 wavelengths"), std::string::npos) << note;
     EXPECT_NE(note.find("row 4: the subreflector is more than 400 wavelengths"), std::string::npos) << note;
     EXPECT_NE(note.find("rows 2 and 3: up to 8e+09 pairs"), std::string::npos) << note;
     EXPECT_EQ(diffraction_note({rows[0]}, false), "");
@@ -57,8 +59,8 @@ TEST(DiffractionEndToEnd, ColumnsOfASubreflectorOfAHundredWavelengths) {
     // 12 dB (12 dB down at TE): checked against the feed's own pattern
     // P = ((1 + cos t)/2)^2 exp(-q (1 - cos t)) and the aperture method's gain.
     TempDir dir;
-    ASSERT_EQ(run_vantorel(dir.path, "1\n1\n-1\n1\n1\n3\n20\n10, 12, 1\nyes\n10\n1\n1\n1\n40,12\n490,508,18\n0\n0\n0\n"),
-              0);
+    ASSERT_EQ(
+        run_vantorel(dir.path, "1\n1\n-1\n1\n1\n3\n20\n10, 12, 1\nyes\n10\n1\n1\n1\n40,12\n490,508,18\n0\n0\n0\n"), 0);
     for (const bool off : {false, true}) {
         const std::string out = off ? "off" : "on";
         ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE,
