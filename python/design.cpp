@@ -1,0 +1,69 @@
+#include "design.h"
+
+#include <cmath>
+
+#include "constants.h"
+#include "geometry/solvers.h"
+
+namespace {
+
+// A feed angle typed as degrees, or as minus the effective f/D.
+void enter_angle(DesignSet& d, float entry) {
+    d.angle_entry = entry;
+    d.TE = entry * DEG_TO_RAD;
+    if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
+}
+
+}  // namespace
+
+AngleEntry angle_entry_kind(const DesignRequest& r) {
+    if (solved_by_case(r, Qty::TE)) return AngleEntry::Solved;
+    if (entry_of(r).q == Qty::TE) return r.varied_angle;
+    for (const auto& [q, v] : r.given)
+        if (q == Qty::TE) return v < 0 ? AngleEntry::EffectiveFD : AngleEntry::Degrees;
+    return AngleEntry::Degrees;
+}
+
+bool solved_by_case(const DesignRequest& r, Qty q) {
+    if (q == Qty::TL) return true;
+    for (Qty s : case_of(r).row)
+        if (s == q || (s == Qty::TE_DEG && q == Qty::TE)) return true;
+    return false;
+}
+
+float angle_degrees(const DesignRequest& r, const DesignSet& d) {
+    return angle_entry_kind(r) == AngleEntry::Degrees ? d.angle_entry : qty_value(d, Qty::TE_DEG);
+}
+
+DesignTable solve_table(const DesignRequest& r) {
+    DesignTable t{r, {}, {}};
+    const CaseData& cd = case_of(r);
+    const VaryEntry& e = entry_of(r);
+    // The design set as the dialogue leaves it before the first row: the
+    // type, the feed's diameter and depth, the given quantities.
+    DesignSet d;
+    d.T = r.T;
+    d.DF = r.DF;
+    d.LP = r.behind ? r.LP : 0.0f;
+    for (const auto& [q, v] : r.given) {
+        if (q == Qty::TE)
+            enter_angle(d, v);
+        else
+            qty_member(d, q) = v;
+    }
+    Solver solve = r.behind && cd.solver_behind != nullptr ? cd.solver_behind : cd.solver;
+    t.rows.reserve(r.values.size());
+    for (float v : r.values) {
+        if (e.q != Qty::TE) {
+            qty_member(d, e.q) = v;
+        } else {
+            d.angle_entry = v;
+            d.TE = v * DEG_TO_RAD;
+            if (r.varied_angle == AngleEntry::EffectiveFD) d.TE = 2.0f * std::atan(1.0f / (4.0f * v));
+        }
+        const bool real = solve(d);
+        total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
+        t.rows.push_back({d, real});
+    }
+    return t;
+}

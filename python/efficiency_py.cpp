@@ -1,0 +1,97 @@
+// vantorel.efficiency: the report's aperture efficiency of a design.
+#include <cmath>
+
+#include "arguments.h"
+#include "bindings.h"
+#include "constants.h"
+
+namespace {
+
+const char* const EFFICIENCY_DOC = R"(efficiency(design, *, edge_taper=None, feed=None) -> dict
+
+The aperture efficiency of a design fed by the analysis's Gaussian feed, as
+vantorel-report computes it for a geometry row (in double precision, from the
+design's single-precision values):
+
+design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
+edge_taper  dB: the feed pattern is that many dB down at the design's feed
+            angle TE (the report's --edge-taper)
+feed        (BW, level): one Gaussian horn, full beamwidth BW degrees, level
+            dB down at half of it (the report's --feed)
+
+Returns a dict with "spillover", "taper", "blockage" and "aperture" (the
+fractions 0 to 1, their product the last) and "q", the exponent of the feed
+pattern ((1 + cos t)/2)^2 exp(-q (1 - cos t)).  For a table each is an array
+over the rows, NaN in the rows without a real root.)";
+
+struct Row {
+    double q;
+    Efficiency e;
+};
+
+// The report's feed and efficiency for one design.
+Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
+    const double TE = d.TE, DS = d.DS, DM = d.DM;
+    const double q =
+        f.kind == FeedChoice::EdgeTaper ? q_for_edge_taper(TE, f.taper_dB) : q_for_horn(f.BW_deg, f.level_dB);
+    return {q, gaussian_efficiency(q, TE, DS, DM)};
+}
+
+// The feed as the report takes it: an edge taper of 0 dB or more, a horn
+// with 0 < BW < 360 whose beam parameter is not negative.
+void check_feed(const FeedChoice& f) {
+    if (f.kind == FeedChoice::EdgeTaper) {
+        if (!(f.taper_dB >= 0)) bad_argument("edge_taper", "expected 0 dB or more");
+        return;
+    }
+    if (!(f.BW_deg > 0 && f.BW_deg < 360)) bad_argument("feed", "the beamwidth must lie between 0 and 360 degrees");
+    if (!(q_for_horn(f.BW_deg, f.level_dB) >= 0)) {
+        const double obliquity_dB = -40 * std::log10(std::cos(f.BW_deg / 4 * PI_DOUBLE / 180));
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "no Gaussian beam is only %g dB down at %g degrees; the obliquity factor alone gives %.2f dB "
+                      "there",
+                      std::fabs(f.level_dB), f.BW_deg / 2, obliquity_dB);
+        bad_argument("feed", buf);
+    }
+}
+
+}  // namespace
+
+void bind_efficiency(py::module_& m) {
+    m.def(
+        "efficiency",
+        [](py::handle design, py::handle edge_taper, py::handle feed) -> py::dict {
+            const FeedChoice f = feed_argument(edge_taper, feed);
+            check_feed(f);
+            py::dict out;
+            if (py::isinstance<DesignTable>(design)) {
+                const DesignTable& t = design.cast<const DesignTable&>();
+                std::vector<double> q, s, ta, b, a;
+                for (const DesignRow& r : t.rows) {
+                    Row e = row_efficiency(r.d, f);
+                    if (!r.real) e = {NAN, {NAN, NAN, NAN, NAN}};
+                    q.push_back(e.q);
+                    s.push_back(e.e.spillover);
+                    ta.push_back(e.e.taper);
+                    b.push_back(e.e.blockage);
+                    a.push_back(e.e.aperture);
+                }
+                out["spillover"] = array_of(s);
+                out["taper"] = array_of(ta);
+                out["blockage"] = array_of(b);
+                out["aperture"] = array_of(a);
+                out["q"] = array_of(q);
+                return out;
+            }
+            const Row e = row_efficiency(design_argument(design).d(), f);
+            out["spillover"] = e.e.spillover;
+            out["taper"] = e.e.taper;
+            out["blockage"] = e.e.blockage;
+            out["aperture"] = e.e.aperture;
+            out["q"] = e.q;
+            return out;
+        },
+        py::arg("design"), py::kw_only(), py::arg("edge_taper") = py::none(), py::arg("feed") = py::none(),
+        EFFICIENCY_DOC);
+}

@@ -1,0 +1,117 @@
+"""vantorel.design and vantorel.efficiency against the recorded sessions and
+the report's CSV."""
+import os
+import warnings
+
+import numpy as np
+import pytest
+
+import vantorel
+from conftest import SESSIONS, printed, read_csv, run_program, session_lines, table_rows
+
+
+def assert_table_prints(t, rows, decimals):
+    """Every value of t's columns prints as the session's row does."""
+    assert len(t) == len(rows)
+    for i, row in enumerate(rows):
+        mine = [printed(t[name][i], d) for name, d in zip(t.columns, decimals)]
+        assert mine == row, f"row {i}"
+
+
+def test_typical_run_table_prints_the_recorded_rows():
+    t = vantorel.design("none", 1, "cassegrain", "DM", [10, 11, 12], LM=1, LS=3, TE=20)
+    assert t.columns == ["DM", "FM", "DS", "A", "FS", "TL"]
+    rows = table_rows(session_lines("typical-run"), " Diameter   Length    Diameter       A       Focal    Length")
+    assert_table_prints(t, rows, [4] * 6)
+    # Single precision: each value is a float32 exactly.
+    assert np.array_equal(t["FM"], t["FM"].astype(np.float32).astype(np.float64))
+    assert t.row(-1).FM == t["FM"][2] and t.row(0).type == "cassegrain" and t.row(0).TE == 20
+
+
+def test_minimum_blockage_table_with_phase_centre_behind_the_aperture():
+    # mb-case1-cassegrain, third table: FM stepped 38 to 42 by 2, the phase
+    # centre 1 behind a feed aperture of diameter 3.
+    t = vantorel.design("minimum_blockage", 1, -1, "FM", vantorel.steps(38, 42, 2), DM=100, LM=10, DF=3, LP=1)
+    rows = table_rows(session_lines("mb-case1-cassegrain"),
+                      "   Focal   Subrefl  Diameter    A      Focal   Subtend  Length")
+    assert t.columns == ["FM", "LS", "DS", "A", "FS", "TE", "TL"]
+    assert_table_prints(t, rows, [4, 4, 4, 4, 4, 3, 4])
+    assert (t["DF"] == 3).all() and (t["LP"] == 1).all()
+    # Without LP the phase centre lies in the aperture: the first table.
+    t0 = vantorel.design("minimum_blockage", 1, "cassegrain", "DM", [100], FM=40, LM=10, DF=3)
+    assert [printed(t0[n][0], 4) for n in ("LS", "DS")] == ["28.4344", "4.0000"]
+
+
+def test_rows_without_a_real_root_are_nan_and_masked():
+    # mb-case5, second table: no main diameter has a real root.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", vantorel.VantorelWarning)
+        t = vantorel.design("minimum_blockage", 5, "cassegrain", "DM", [50, 100, 150], DS=4, TE=30, DF=3)
+    assert not t.real.any()
+    assert np.isnan(t["FM"]).all() and np.isnan(t["TL"]).all()
+    assert (t["DM"] == [50, 100, 150]).all() and (t["DS"] == 4).all()
+    with pytest.raises(ValueError, match="design: row 0 of its table has no real root"):
+        vantorel.efficiency(t.row(0), edge_taper=10)
+
+
+def test_feed_angle_as_effective_f_over_d():
+    # nc-angle-and-type, first table: effective f/D 0.5 given as -0.5.
+    t = vantorel.design("none", 1, "gregorian", "DM", [10], LM=1, LS=3, FD=0.5)
+    assert [printed(t[n][0], 4) for n in t.columns] == "10.0000 2.5000 4.0000 2.2500 0.7500 4.0000".split()
+    assert t["FD"][0] == np.float32(0.5)
+
+
+@pytest.mark.parametrize("args, given, message", [
+    (("nothing", 1, "cassegrain", "DM", [10]), dict(LM=1, LS=3, TE=20), "condition: expected"),
+    (("none", 8, "cassegrain", "DM", [10]), dict(LM=1, LS=3, TE=20), "case: expected a whole number from 1 to 7"),
+    (("none", 1, "newtonian", "DM", [10]), dict(LM=1, LS=3, TE=20), "type: expected"),
+    (("none", 1, 2, "DM", [10]), dict(LM=1, LS=3, TE=20), "type: expected"),
+    (("none", 1, "cassegrain", "FM", [10]), dict(LM=1, LS=3, TE=20), "vary: case 1 .* varies DM, LM, LS or TE"),
+    (("none", 1, "cassegrain", "DM", [10]), dict(LM=1, TE=20), "LS: missing"),
+    (("none", 1, "cassegrain", "DM", [10]), dict(LM=1, LS=3, TE=20, FM=5), "FM: not a given quantity"),
+    (("none", 1, "cassegrain", "DM", [10]), dict(LM=1, LS=3, TE=20, FD=2), "TE: give the feed angle once"),
+    (("none", 1, "cassegrain", "DM", [10]), dict(LM=1, LS=3, TE=-20), "TE: the feed half subtended angle"),
+    (("none", 1, "cassegrain", "DM", "10"), dict(LM=1, LS=3, TE=20), "values: expected"),
+    (("none", 1, "cassegrain", "DM", [[10]]), dict(LM=1, LS=3, TE=20), "values: expected"),
+    (("minimum_blockage", 1, "cassegrain", "DM", [10]), dict(FM=4, LM=1), "DF: missing"),
+    (("none", 1, "cassegrain", "DM", [10]), dict(LM=1, LS=3, TE=20, DF=3), "DF: not a given quantity"),
+])
+def test_bad_design_arguments_raise_value_error_naming_them(args, given, message):
+    with pytest.raises(ValueError, match=message):
+        vantorel.design(*args, **given)
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda d: vantorel.efficiency(d), "feed: give the feed"),
+    (lambda d: vantorel.efficiency(d, edge_taper=10, feed=(20, 10)), "edge_taper, feed: give one of them"),
+    (lambda d: vantorel.efficiency(d, edge_taper=-1), "edge_taper: expected 0 dB or more"),
+    (lambda d: vantorel.efficiency(d, feed=(400, 10)), "feed: the beamwidth must lie between 0 and 360"),
+    (lambda d: vantorel.efficiency(d, feed=(170, 1)), "feed: no Gaussian beam is only 1 dB down at 85 degrees"),
+    (lambda d: vantorel.efficiency(d, feed=20), "feed: expected \\(BW, level\\)"),
+    (lambda d: vantorel.efficiency("the design", edge_taper=10), "design: expected a vantorel.Design"),
+])
+def test_bad_efficiency_arguments_raise_value_error_naming_them(call, message):
+    d = vantorel.design("none", 1, "cassegrain", "DM", [10], LM=1, LS=3, TE=20).row(0)
+    with pytest.raises(ValueError, match=message):
+        call(d)
+
+
+def test_efficiency_equals_the_reports_csv(tmp_path):
+    script = (SESSIONS / "typical-run.in").read_text()
+    assert run_program("VANTOREL_EXE", [], tmp_path, script).returncode == 0
+    assert run_program("VANTOREL_REPORT_EXE", [], tmp_path).returncode == 0
+    csv_rows = read_csv(tmp_path / "table-01-geometry.csv")[1:]
+    t = vantorel.design("none", 1, "cassegrain", "DM", [10, 11, 12], LM=1, LS=3, TE=20)
+    whole = vantorel.efficiency(t, edge_taper=10)
+    names = ["spillover", "taper", "blockage", "aperture"]
+    for i, row in enumerate(csv_rows):
+        e = vantorel.efficiency(t.row(i), edge_taper=10)
+        reported = [float(v) for v in row[-4:]]
+        # Spillover and taper depend on the feed angle alone (20 degrees,
+        # exact in both): the CSV's six decimals.  The report rebuilds the
+        # diameters from their four printed decimals, which moves the
+        # blockage by at most a few parts in 1e5.
+        assert [printed(e[n], 6) for n in names[:2]] == row[-4:-2]
+        assert [e[n] for n in names[2:]] == pytest.approx(reported[2:], abs=2e-5)
+        assert e["aperture"] == pytest.approx(e["spillover"] * e["taper"] * e["blockage"], rel=1e-14)
+        assert [whole[n][i] for n in names] == [e[n] for n in names]
