@@ -1,0 +1,156 @@
+#pragma once
+#include <complex>
+#include <functional>
+#include <limits>
+#include <span>
+#include <vector>
+
+// Far field of an axisymmetric dual reflector by the aperture-field method,
+// in double precision.  The antenna is its equivalent paraboloid, fed by the
+// analysis's Gaussian feed; the field in the aperture plane follows from
+// geometrical optics and is carried to the far zone by the Fourier-Bessel
+// (Hankel) transform of a circular aperture, Silver, "Microwave Antenna
+// Theory and Design" (1949), sections 6.6 and 12.7, or Balanis, "Antenna
+// Theory", 4th ed., section 12.9 (the circular aperture) and 15.4 (the
+// aperture efficiency of a paraboloid).
+//
+// The model
+// ---------
+// Feed power pattern, t off the feed axis:
+//     P(t) = cos^4(t/2) exp(-q (1 - cos t)).
+// A feed ray at t reaches the aperture of diameter DM at radius
+//     rho(t) = (DM/2) tan(t/2) / tan(TE/2),
+// TE the feed's half subtended angle; with r = rho / (DM/2) the normalised
+// radius and T = tan(TE/2), tan(t/2) = r T.  The subreflector shades the
+// centre r < DS/DM (rays t < tb, tan(tb/2) = (DS/DM) T).
+// Aperture field (uniform phase, the feed's spherical wave made plane by the
+// reflectors):
+//     E(r) = sqrt(P(t)) cos^2(t/2) = exp(-q r^2 T^2 / (1 + r^2 T^2)) / (1 + r^2 T^2)^2.
+// The feed is balanced (equal E- and H-plane patterns), so the aperture
+// field has one direction and geometrical optics gives no cross-polarised
+// field.  With k the wavenumber, a = DM/2 and u = k a sin(theta):
+//     A(u)     = integral from r0 to 1 of E(r) J0(u r) r dr
+//     G(theta) = (k a)^2 * 2 A(u)^2 / W * ((1 + cos theta)/2)^2
+// with W = I_P(pi) / (4 T^2), I_P(pi) = integral from 0 to pi of P(t) sin t dt
+// the feed's whole power.  This is the issue's form written in r:
+//     G = (pi DM/lambda)^2 2 cot^2(TE/2) |integral tb..TE sqrt(P) tan(t/2) J0 dt|^2 / I_P(pi),
+// and G(0) = (pi DM/lambda)^2 x spillover x taper x blockage, the aperture
+// efficiency of the same feed, mapping and blockage.  The factor
+// ((1 + cos theta)/2)^2 is the Huygens element's obliquity.
+//
+// Included: spillover past the main reflector (in the normalisation), the
+// illumination taper, the central blockage by the subreflector, the
+// obliquity factor.  Left out: diffraction at the subreflector's rim (the
+// subreflector is taken as large in wavelengths), the struts, surface
+// errors, cross-polarisation, the field spilled past the subreflector and
+// the main reflector's edge.  To be trusted for the main beam and the first
+// sidelobes, with subreflectors of a few tens of wavelengths and more.
+
+// ---------------------------------------------------------------------------
+// Quadrature of an axisymmetric aperture integral
+//     A(u) = integral from r0 to r1 of E(r) J0(u r) r dr,   0 <= u <= u_max.
+// Composite Gauss-Legendre: panels of 12 points, none wider than half a
+// period of J0(u_max r) (pi / u_max), bisected further where the field
+// itself needs it.  Converged to about 1e-13 of the integral of |E| r for
+// every u up to u_max.
+struct ApertureQuadrature {
+    std::vector<double> r;  // nodes, increasing
+    std::vector<double> w;  // weights, the r of r dr included
+    double u_max = 0;       // the largest u the rule is built for
+};
+
+// The rule for [r0, r1] and u up to u_max.  `field`, when given, is E(r):
+// panels where a 12-point rule and its two halves disagree on the integral
+// of |E| r are bisected (a narrow illumination).  An empty rule when
+// r1 <= r0.
+ApertureQuadrature aperture_quadrature(double r0, double r1, double u_max,
+                                       const std::function<double(double)>& field = {});
+
+// A(u) from the field's values at the rule's nodes (field.size() == rule.r.size()).
+// J0 is glibc's j0.
+double aperture_integral(const ApertureQuadrature& rule, std::span<const double> field, double u);
+std::complex<double> aperture_integral(const ApertureQuadrature& rule, std::span<const std::complex<double>> field,
+                                       double u);
+
+// ---------------------------------------------------------------------------
+// Pattern analysis of a power pattern G(x) on 0 <= x <= x_max, x an angle or
+// u: what the report calls gain, half-power beamwidth, first null and first
+// sidelobe.  NaN marks what does not exist within x_max.
+struct PatternFeatures {
+    static constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+    double peak = 0;            // G(0)
+    double half_power = NONE;   // x3 > 0 with G(x3) = G(0)/2 (the half width)
+    double first_null = NONE;   // the first minimum of G beyond x3
+    double sidelobe = NONE;     // the largest G between the first null and the next minimum, over G(0)
+    double sidelobe_at = NONE;  // its x
+    std::vector<double> nulls;  // the minima beyond x3, first first, as many as asked for and found
+};
+
+// From a callable pattern: a march in steps of `step` (small against a lobe)
+// finds each feature, which is then refined (the half-power point to 1e-12
+// relative by bisection and secant, minima and maxima by Brent's parabolic
+// search to 1e-9 of x_max).  `nulls_wanted` minima are looked for (at least
+// one, for the sidelobe).  A minimum at x_max itself is no null; a sidelobe
+// still rising at x_max is taken at x_max.
+PatternFeatures analyse_pattern(const std::function<double(double)>& G, double x_max, double step,
+                                int nulls_wanted = 1);
+
+// The same from samples G[i] at increasing x[i] (x[0] = 0), refined by a
+// parabola through the three samples around each minimum and maximum and by
+// linear interpolation in decibels at the half-power point.
+PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<const double> G);
+
+// ---------------------------------------------------------------------------
+// The dual reflector fed by the Gaussian feed.
+struct ApertureAntenna {
+    double q = 0;         // exponent of the feed pattern (finite)
+    double TE = 0;        // feed half subtended angle, radians, 0 < TE < pi
+    double DS_DM = 0;     // subreflector over main diameter: the shaded radius over a
+    double DM_wavelengths = 0;  // main diameter over the wavelength; 0 for the large-aperture limit
+};
+
+// E(r) of the model, normalised radius r.
+double aperture_field(const ApertureAntenna& a, double r);
+
+// I_P(pi), the feed's whole power: (1/4) integral from 0 to 2 of (2 - s)^2 exp(-q s) ds.
+double feed_total_power(double q);
+
+// The antenna's aperture ready for evaluation up to u_max.
+struct AperturePattern {
+    double ka = 0;              // pi DM / lambda; 0 in the large-aperture limit
+    ApertureQuadrature rule;    // on [DS/DM, 1]
+    std::vector<double> field;  // E at the rule's nodes
+    double power = 0;           // W = I_P(pi) / (4 T^2)
+};
+AperturePattern aperture_pattern(const ApertureAntenna& a, double u_max);
+
+// A(u), and G(theta) as a power ratio over isotropic (needs ka > 0).
+double aperture_amplitude(const AperturePattern& p, double u);
+double antenna_gain(const AperturePattern& p, double theta);
+
+// G(0) / (pi DM / lambda)^2: the aperture efficiency, 2 A(0)^2 / W.
+double aperture_efficiency(const AperturePattern& p);
+
+// What the report shows of one antenna at one frequency.
+struct AntennaPattern {
+    double gain_dBi = PatternFeatures::NONE;
+    double hpbw_deg = PatternFeatures::NONE;        // full width 2 theta3
+    double first_null_deg = PatternFeatures::NONE;  // from the axis
+    double sidelobe_dB = PatternFeatures::NONE;     // relative to G(0), negative
+    double sidelobe_deg = PatternFeatures::NONE;
+    // Samples from 0 in equal steps out to at least the fifth null (or 90
+    // degrees), when asked for.
+    std::vector<double> angle_deg, gain_samples_dBi;
+};
+
+// The pattern of a.  With `samples`, the step is the largest of 1, 2 or 5
+// times a power of ten degrees that is at most a twentieth of the half-power
+// beamwidth (1 degree when there is no half-power point below 90 degrees).
+// NaN everywhere when the antenna is no antenna (TE outside (0, pi), DS/DM
+// not in [0, 1), q or the size not finite, size not above 0).
+AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples);
+
+// The first sidelobe in dB relative to the peak in the limit of a large
+// aperture: obliquity 1, the pattern A(u)^2 in u.  NaN when there is no null
+// below u = 100.
+double large_aperture_sidelobe_dB(const ApertureAntenna& a);
