@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "constants.h"
+
 void bad_argument(const std::string& arg, const std::string& what) { throw py::value_error(arg + ": " + what); }
 
 std::string shown(py::handle value) {
@@ -73,6 +75,26 @@ FeedChoice feed_argument(py::handle edge_taper, py::handle feed) {
     f.level_dB = number(s[1], "feed");
     if (!std::isfinite(f.BW_deg) || !std::isfinite(f.level_dB))
         bad_argument("feed", "expected finite numbers (BW, level), found " + shown(feed));
+    return f;
+}
+
+LengthUnit unit_argument(py::handle unit) {
+    static const char* const NAMES[] = {"in", "cm", "ft", "m", "wavelengths"};
+    if (py::isinstance<py::str>(unit)) {
+        const std::string s = unit.cast<std::string>();
+        for (int code = 1; code <= 5; ++code)
+            if (s == NAMES[code - 1]) return {code, METRES_PER_UNIT[code - 1]};
+    }
+    bad_argument("unit", "expected \"in\", \"cm\", \"ft\", \"m\" or \"wavelengths\", found " + shown(unit));
+}
+
+std::vector<float> frequency_argument(py::handle frequency, bool& scalar) {
+    std::vector<float> f;
+    for (double v : numbers(frequency, "frequency", scalar)) {
+        if (!(v > 0) || !std::isfinite(v))
+            bad_argument("frequency", "expected a frequency in GHz above 0, found " + shown(py::float_(v)));
+        f.push_back(as_typed(v));
+    }
     return f;
 }
 

@@ -34,6 +34,18 @@ float as_typed(double v);
 // Checks only that the numbers are there and finite.
 FeedChoice feed_argument(py::handle edge_taper, py::handle feed);
 
+// The length unit of an analysis: "in", "cm", "ft", "m" or "wavelengths"
+// (unit code 5: PO, the feed gain and the pattern read the lengths as metres
+// at the given frequency, GO as wavelengths).
+struct LengthUnit {
+    int code;      // 1 to 5, the console's unit code
+    float metres;  // metres per unit, 1 for wavelengths
+};
+LengthUnit unit_argument(py::handle unit);
+
+// Frequencies in GHz, each above 0 and finite, as the console reads them.
+std::vector<float> frequency_argument(py::handle frequency, bool& scalar);
+
 // Sends one warning through Python's warnings.warn, category
 // vantorel.VantorelWarning (a UserWarning), from the caller's line.
 void warn(const std::string& text);

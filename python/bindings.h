@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design.h"
+#include "report/efficiency.h"
 
 namespace py = pybind11;
 
@@ -33,5 +34,11 @@ float quantity(const DesignTable& t, size_t row, const std::string& name);
 // ValueError naming `arg`.  A row without a real root is refused.
 const TableRow& design_argument(py::handle design, const std::string& arg = "design");
 
+// The exponent q of the report's feed for a design (double precision), and
+// the checks of vantorel-report's --edge-taper and --feed (ValueError).
+double feed_exponent(const FeedChoice& f, const DesignSet& d);
+void check_feed(const FeedChoice& f);
+
 void bind_design(py::module_& m);
 void bind_efficiency(py::module_& m);
+void bind_pattern(py::module_& m);

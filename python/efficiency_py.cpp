@@ -31,14 +31,16 @@ struct Row {
 
 // The report's feed and efficiency for one design.
 Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
-    const double TE = d.TE, DS = d.DS, DM = d.DM;
-    const double q =
-        f.kind == FeedChoice::EdgeTaper ? q_for_edge_taper(TE, f.taper_dB) : q_for_horn(f.BW_deg, f.level_dB);
-    return {q, gaussian_efficiency(q, TE, DS, DM)};
+    const double q = feed_exponent(f, d);
+    return {q, gaussian_efficiency(q, d.TE, d.DS, d.DM)};
 }
 
-// The feed as the report takes it: an edge taper of 0 dB or more, a horn
-// with 0 < BW < 360 whose beam parameter is not negative.
+}  // namespace
+
+double feed_exponent(const FeedChoice& f, const DesignSet& d) {
+    return f.kind == FeedChoice::EdgeTaper ? q_for_edge_taper(d.TE, f.taper_dB) : q_for_horn(f.BW_deg, f.level_dB);
+}
+
 void check_feed(const FeedChoice& f) {
     if (f.kind == FeedChoice::EdgeTaper) {
         if (!(f.taper_dB >= 0)) bad_argument("edge_taper", "expected 0 dB or more");
@@ -55,8 +57,6 @@ void check_feed(const FeedChoice& f) {
         bad_argument("feed", buf);
     }
 }
-
-}  // namespace
 
 void bind_efficiency(py::module_& m) {
     m.def(

@@ -14,6 +14,8 @@ Python by name and as numpy arrays:
 
     design(condition, case, type, vary, values, **given)   the design table
     efficiency(design, edge_taper=dB | feed=(BW, level))   the report's efficiency
+    pattern(design, unit, frequency, edge_taper=dB | feed=(BW, level))
+                                                           gain, beamwidth, sidelobe, pattern
 
 Example (the console's typical run):
 
@@ -36,4 +38,5 @@ PYBIND11_MODULE(vantorel, m) {
                                   PyExc_UserWarning, nullptr));
     bind_design(m);
     bind_efficiency(m);
+    bind_pattern(m);
 }

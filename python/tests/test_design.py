@@ -115,3 +115,33 @@ def test_efficiency_equals_the_reports_csv(tmp_path):
         assert [e[n] for n in names[2:]] == pytest.approx(reported[2:], abs=2e-5)
         assert e["aperture"] == pytest.approx(e["spillover"] * e["taper"] * e["blockage"], rel=1e-14)
         assert [whole[n][i] for n in names] == [e[n] for n in names]
+
+
+def test_pattern_gain_is_the_aperture_efficiency_times_the_uniform_gain():
+    # G(0) = (pi DM / lambda)^2 x aperture efficiency, the same integrals;
+    # DM = 10 in at 10 GHz: 0.254 m over 0.02997925 m.
+    d = vantorel.design("none", 1, "cassegrain", "DM", [10], LM=1, LS=3, TE=20).row(0)
+    p = vantorel.pattern(d, "in", 10, edge_taper=10)
+    size = 10 * 0.0254 / (0.2997925 / 10)
+    assert p["DM_wavelengths"] == pytest.approx(size, rel=1e-6)
+    e = vantorel.efficiency(d, edge_taper=10)["aperture"]
+    assert p["gain_dBi"] == pytest.approx(10 * np.log10((np.pi * size) ** 2 * e), abs=1e-6)
+    assert p["gain"][0] == pytest.approx(p["gain_dBi"], abs=1e-9) and p["angle_deg"][0] == 0
+    # Half the power at half the beamwidth, between the samples around it.
+    half = np.interp(p["hpbw_deg"] / 2, p["angle_deg"], p["gain"])
+    assert half == pytest.approx(p["gain_dBi"] - 10 * np.log10(2), abs=0.05)
+    several = vantorel.pattern(d, "in", [10, 20], edge_taper=10)
+    assert several[0]["gain_dBi"] == p["gain_dBi"]
+    assert several[1]["gain_dBi"] == pytest.approx(p["gain_dBi"] + 20 * np.log10(2), abs=1e-4)
+
+
+@pytest.mark.parametrize("kwargs, message", [
+    (dict(unit="mm", frequency=10, edge_taper=10), "unit: expected"),
+    (dict(unit="in", frequency=0, edge_taper=10), "frequency: expected a frequency in GHz above 0"),
+    (dict(unit="in", frequency=[10, -1], edge_taper=10), "frequency: expected a frequency in GHz above 0"),
+    (dict(unit="in", frequency=10, edge_taper=0.1), "edge_taper: a taper below the obliquity factor"),
+])
+def test_bad_pattern_arguments_raise_value_error_naming_them(kwargs, message):
+    d = vantorel.design("none", 1, "cassegrain", "DM", [10], LM=1, LS=3, TE=20).row(0)
+    with pytest.raises(ValueError, match=message):
+        vantorel.pattern(d, **kwargs)
