@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build tree BUILD into a temporary prefix and makes a Debian
-# package of it; both give working programs and manual pages.
+# package of it; both give working programs and manual pages, and, when the
+# Python module is built, a module that Debian's python3 imports (the
+# python3-vantorel package).
 #   test_install.sh BUILD SOURCE VERSION
 set -euo pipefail
 build="$1" source="$2" version="$3"
@@ -40,12 +42,27 @@ check_tree() {
   echo "$what: both programs run, version $version, manual pages in place"
 }
 
+# The Python module, when built: importable by /usr/bin/python3 from the
+# directory it was installed into, with its help text.
+python_module=no
+grep -q '^VANTOREL_PYTHON:BOOL=ON' "$build/CMakeCache.txt" && python_module=yes
+check_module() {
+  local dir="$1" what="$2"
+  [ "$python_module" = yes ] || return 0
+  ls "$dir"/vantorel.cpython-*.so >/dev/null 2>&1 || fail "$what: no vantorel module in $dir"
+  (cd "$work" && PYTHONPATH="$dir" /usr/bin/python3 -c 'import vantorel; help(vantorel)' > "$work/help-$what.txt") ||
+    fail "$what: /usr/bin/python3 cannot import vantorel from $dir"
+  grep -q 'design(condition, case, type, vary, values' "$work/help-$what.txt" || fail "$what: help(vantorel) lacks design()"
+  echo "$what: /usr/bin/python3 imports vantorel from $dir"
+}
+
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 check_tree "$work/prefix" install
+check_module "$(ls -d "$work"/prefix/lib/python3.*/dist-packages 2>/dev/null || echo "$work/prefix/lib/python3.X/dist-packages")" install
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack"; }
-deb="$(ls "$work"/package/*.deb)"
+deb="$(ls "$work"/package/vantorel_*.deb)"
 info="$(dpkg-deb -I "$deb")"
 depends="$(printf '%s\n' "$info" | sed -n 's/^ Depends: //p')"
 echo "$(basename "$deb"): Depends: $depends"
@@ -56,3 +73,14 @@ dpkg-deb -x "$deb" "$work/root"
 # Everything is under /usr, nothing elsewhere.
 [ "$(ls "$work/root")" = usr ] || fail "the package installs outside /usr: $(ls "$work/root")"
 check_tree "$work/root/usr" package
+if [ "$python_module" = yes ]; then
+  pydeb="$(ls "$work"/package/python3-vantorel_*.deb)"
+  pydepends="$(dpkg-deb -f "$pydeb" Depends)"
+  echo "$(basename "$pydeb"): Depends: $pydepends"
+  for dep in python3 python3-numpy libstdc++6; do
+    printf '%s\n' "$pydepends" | grep -q "\b$dep\b" || fail "python3-vantorel does not depend on $dep"
+  done
+  dpkg-deb -x "$pydeb" "$work/pyroot"
+  [ "$(ls "$work/pyroot")" = usr ] || fail "python3-vantorel installs outside /usr: $(ls "$work/pyroot")"
+  check_module "$work/pyroot/usr/lib/python3/dist-packages" package
+fi
