@@ -44,8 +44,7 @@ def test_minimum_blockage_table_with_phase_centre_behind_the_aperture():
 
 def test_rows_without_a_real_root_are_nan_and_masked():
     # mb-case5, second table: no main diameter has a real root.
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore", vantorel.VantorelWarning)
+    with pytest.warns(vantorel.VantorelWarning, match="no real solution for main reflector diameter 50"):
         t = vantorel.design("minimum_blockage", 5, "cassegrain", "DM", [50, 100, 150], DS=4, TE=30, DF=3)
     assert not t.real.any()
     assert np.isnan(t["FM"]).all() and np.isnan(t["TL"]).all()
@@ -59,6 +58,25 @@ def test_feed_angle_as_effective_f_over_d():
     t = vantorel.design("none", 1, "gregorian", "DM", [10], LM=1, LS=3, FD=0.5)
     assert [printed(t[n][0], 4) for n in t.columns] == "10.0000 2.5000 4.0000 2.2500 0.7500 4.0000".split()
     assert t["FD"][0] == np.float32(0.5)
+
+
+def test_what_the_console_warns_about_arrives_as_warnings_with_its_text():
+    # The texts of tests/sessions/warn-length.err and warn-angle.err.
+    cases = [
+        (("none", 1, "cassegrain", "DM", [-10, 0, 10]), dict(LM=1, LS=3, TE=20),
+         ["main reflector diameter -10 (row 1) is not positive"]),
+        (("none", 1, "cassegrain", "DM", [10]), dict(LM=1, LS=-3, TE=95),
+         ["distance from feed to subreflector vertex -3 is not positive",
+          "feed half subtended angle 95 degrees is outside 0 to 90 degrees"]),
+        (("none", 1, "cassegrain", "FD", [0.5, 0.1, -1]), dict(DM=10, LM=1, LS=3),
+         ["effective f/D 0.1 (row 2) gives a feed half subtended angle of 136.4 degrees, outside 0 to 90 degrees"]),
+    ]
+    for args, given, texts in cases:
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            vantorel.design(*args, **given)
+        assert [str(w.message) for w in caught if issubclass(w.category, vantorel.VantorelWarning)] == texts
+        assert all(w.filename == __file__ for w in caught)
 
 
 @pytest.mark.parametrize("args, given, message", [
