@@ -294,7 +294,7 @@ void bind_design(py::module_& m) {
         .def_property_readonly("condition", [](const TableRow& r) { return condition_name(r.table->request.cat); })
         .def_property_readonly("case", [](const TableRow& r) { return r.table->request.case_no; })
         .def_property_readonly("real", &TableRow::real)
-        .def("as_dict", &row_dict, "The quantities by name.")
+        .def("as_dict", &row_dict, "as_dict() -> dict: the quantities by name.")
         .def("__dir__",
              [](const TableRow& r) {
                  std::vector<std::string> names = quantity_names(*r.table);
@@ -333,17 +333,17 @@ void bind_design(py::module_& m) {
              })
         .def("__iter__",
              [](const DesignTable& t) { return py::iter(py::cast(quantity_names(t))); })
-        .def("keys", &quantity_names, "The names of the quantities.")
+        .def("keys", &quantity_names, "keys() -> list: the names of the quantities.")
         .def(
             "row", [](const TablePtr& t, long long i) { return table_row(t, i); }, py::arg("i"),
-            "One design of the table (negative i counts from the end).")
+            "row(i) -> Design: one design of the table (negative i counts from the end).")
         .def("rows",
              [](const TablePtr& t) {
                  std::vector<TableRow> rows;
                  for (size_t i = 0; i < t->rows.size(); ++i) rows.push_back({t, i});
                  return rows;
              },
-             "Every design of the table.")
+             "rows() -> list: every design of the table, in order.")
         .def_property_readonly("real",
                                [](const DesignTable& t) {
                                    py::array_t<bool> a(static_cast<py::ssize_t>(t.rows.size()));

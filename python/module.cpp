@@ -31,6 +31,9 @@ with a warning arrives as a VantorelWarning (warnings.warn).)";
 
 PYBIND11_MODULE(vantorel, m) {
     m.doc() = MODULE_DOC;
+    // Each docstring starts with its own signature, in Python's terms.
+    py::options options;
+    options.disable_function_signatures();
     m.attr("VantorelWarning") = py::reinterpret_steal<py::object>(
         PyErr_NewExceptionWithDoc("vantorel.VantorelWarning",
                                   "Input the console accepts with a warning: it makes no antenna, or a result "
