@@ -21,10 +21,12 @@
 // to StepPlain, file/mem and err, and the time per point at 400 wavelengths
 // over that at 100 (from the medians when there are repetitions).
 #include "analysis/block_kernels.h"
-#include "analysis/coupling.h"
-#include "analysis/currents.h"
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
+#include "analysis/reference/coupling.h"
+#include "analysis/reference/currents.h"
+#include "analysis/reference/sampling.h"
+#include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/subreflector.h"
 #include "constants.h"
@@ -81,7 +83,7 @@ struct Step {
         const float fd_eff = 1.0f / (4.0f * std::tan(TE / 2.0f));
         DURGEO(DM * FEET, DS_m, FM / DM, fd_eff, HYPERBOLOID, As, Bs, O, F);
         spacing = DS_m / lam <= 100.0f ? lam / 4.0f : lam / 2.0f;
-        feed = make_feed(k, BW, LEVEL, F, IDENTITY3);
+        feed = make_feed(k, {BW, LEVEL}, F);
     }
 };
 
@@ -94,7 +96,7 @@ float vertex_gain(const Step& s) {
 }
 
 // The yardstick through the scratch file: the sampling one record at a time
-// through the file's block buffer, then the currents and the coupling as
+// through a block buffer, then the currents and the coupling as
 // whole passes with the general feed evaluation.
 cfloat plain_file_step(float size, ScratchFile& file) {
     Step s(size);
@@ -129,18 +131,17 @@ cfloat plain_memory_step(float size, std::vector<PointRecord>& points) {
 SubreflectorSampling sampling(const Step& s) { return {s.DS_m, s.As, s.Bs, 0.0f, 0.0f, HYPERBOLOID, s.O, s.spacing}; }
 
 // The program's step through the scratch file, as the driver runs it.
-cfloat file_step(float size, ScratchFile& file, int workers) {
+cfloat file_step(float size, ScratchFile& file, int workers, StepWorkspace& ws) {
     Step s(size);
-    const cfloat gamma = sample_currents_coupling(sampling(s), s.feed, file, workers);
+    const cfloat gamma = sample_currents_coupling(sampling(s), s.feed, file, ws, workers);
     benchmark::DoNotOptimize(vertex_gain(s));
     return gamma;
 }
 
 // The same kernels over the same blocks, the records copied into memory;
-// the workers' buffers kept from one step to the next as the scratch file
-// keeps them.
-cfloat memory_step(float size, std::vector<PointRecord>& points, int workers,
-                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers) {
+// the workers' buffers kept from one step to the next in a workspace of its
+// own, as the driver keeps its.
+cfloat memory_step(float size, std::vector<PointRecord>& points, int workers, StepWorkspace& ws) {
     Step s(size);
     const SubreflectorSampling g = sampling(s);
     points.resize(static_cast<std::size_t>(sample_count(g)));
@@ -149,7 +150,7 @@ cfloat memory_step(float size, std::vector<PointRecord>& points, int workers,
         [&](std::int64_t first_record, PointRecord* records, int count) {
             std::copy(records, records + count, points.begin() + (first_record - 2));
         },
-        buffers);
+        ws);
     benchmark::DoNotOptimize(vertex_gain(s));
     return reflection_from_sum(S);
 }
@@ -231,10 +232,10 @@ void run_step(benchmark::State& state, FileStep file_step, MemoryStep memory_ste
 
 void Step(benchmark::State& state) {
     const int workers = static_cast<int>(state.range(1));
-    std::vector<std::unique_ptr<WorkerBuffers>> buffers;
+    StepWorkspace file_ws, memory_ws;
     run_step(
-        state, [&](float size, ScratchFile& file) { return file_step(size, file, workers); },
-        [&](float size, std::vector<PointRecord>& points) { return memory_step(size, points, workers, buffers); });
+        state, [&](float size, ScratchFile& file) { return file_step(size, file, workers, file_ws); },
+        [&](float size, std::vector<PointRecord>& points) { return memory_step(size, points, workers, memory_ws); });
     state.SetLabel(kernel_target());
 }
 

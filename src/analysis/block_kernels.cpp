@@ -8,7 +8,6 @@
 #include "hwy/highway.h"
 
 #include "analysis/block_kernels.h"
-#include "analysis/subreflector.h"
 #include "constants.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -75,7 +74,7 @@ void BeamPhase(const BeamConstants& c, int count, BlockColumns& b) {
     }
 }
 
-// Field E = U e, r^ x E = U g of the beam at each point (see AxialBeam);
+// Field E = U e, r^ x E = U g of the beam at each point (see BeamConstants);
 // with `currents` J = (2 U dA / eta0) n^ x g and M = 0 first; then the
 // reaction U (e . J - g . M / eta0).
 void BeamColumns(const BeamConstants& c, BlockColumns& b, int count, bool currents) {
@@ -302,12 +301,6 @@ void word_columns(Columns& b, Float* (&c)[RECORD_WORDS]) {
 }
 
 }  // namespace
-
-std::vector<std::unique_ptr<WorkerBuffers>>& worker_buffers(std::vector<std::unique_ptr<WorkerBuffers>>& sets,
-                                                            std::size_t n) {
-    while (sets.size() < n) sets.push_back(std::make_unique<WorkerBuffers>());
-    return sets;
-}
 
 void to_records(const BlockColumns& b, int count, PointRecord* records) {
     const float* c[RECORD_WORDS];

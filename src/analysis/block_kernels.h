@@ -7,7 +7,6 @@
 #include <complex>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 // Per-block kernels of the analysis step.  A block of up to BLOCK_RECORDS
 // sample points is held as one array per record word (BlockColumns); the
@@ -45,33 +44,44 @@ struct BlockColumns {
 };
 static_assert(BLOCK_RECORDS % 16 == 0, "the columns are padded to whole vectors of up to 16 floats");
 
-// Sample points into the position, area and normal columns (count at most
-// BLOCK_RECORDS), bit
-// for bit the values of sample_subreflector: the azimuth's sine and cosine
-// come from the C library, the rest are single IEEE operations.
-// The next point to sample: azimuth index j (1 .. Nphi) of ring i.
+// The sampling one block at a time: the cursor is the next point to sample,
+// azimuth index j (1 .. Nphi) of ring i.  sample_block fills the position,
+// area and normal columns of `count` points (at most BLOCK_RECORDS) from the
+// cursor on and advances it past them, bit for bit the values the sampling
+// formulas give one point at a time: the azimuth's sine and cosine come from
+// the C library, the rest are single IEEE operations.
 struct SamplingCursor {
     int i = 1, j = 1;
     SamplingRing ring{};
 };
 // The cursor at point `first` (0-based, in ring order).
 SamplingCursor sampling_cursor(const SubreflectorSampling& g, std::int64_t first);
-// Samples `count` points from the cursor on and advances it past them.
 void sample_block(const SubreflectorSampling& g, SamplingCursor& at, int count, BlockColumns& b);
 
 // The axial Gaussian beam of the analysis's own feed (orientation the
-// identity, one beam parameter b, linear polarisation), its phase centre at F.
+// identity, one beam parameter b for both planes, linear polarisation), its
+// phase centre at F.  Its field at a point P, d = P - F = (x, y, z) from the
+// phase centre, r = |d|, u = z/b:
+//   E = U e,  r^ x E = U g  (the wave's magnetic field is U g / eta0), with
+//   U = -j (1 + z/r) Cn exp(-a) (1 + j u)/(1 + u^2) exp(-j phase),
+//   a = k rho^2 / (2 b (1 + u^2)),  phase = k z + k rho^2 z / (2 (z^2 + b^2)),
+//   e = (1 - x^2 q, -x y q, -x/r),  g = (-x y q, 1 - y^2 q, -y/r),
+//   q = 1/(r (r + z)):
+// the near field of GAUPAN (Gouy factor and beam widening combined, the
+// polarisation without angles), formed in beam_block.
 struct BeamConstants {
     double k, b2;
     float inv_b, k_over_2b, Cn;
     Vec3 F;
 };
-BeamConstants beam_constants(const Feed& feed);  // a feed AxialBeam covers
+// The beam of the feed's k, bE, Cn and F; bH, s and M are taken to be those
+// of the analysis's own feed.
+BeamConstants beam_constants(const Feed& feed);
 
 // The field of the beam at the block's points and the reaction term of each.
 // With `currents` the physical-optics currents are formed first (every point
 // lit: J = (2 U dA / eta0) n^ x g, M = 0) into the J and M columns;
-// without, the J and M columns are the currents read from the file.
+// without, the currents already in the J and M columns (from_records).
 void beam_block(const BeamConstants& beam, BlockColumns& b, int count, bool currents);
 
 // Sum of the block's reaction terms in double precision, in a fixed order
@@ -84,17 +94,6 @@ struct BlockRecords {
     std::unique_ptr<unsigned char[]> bytes{new unsigned char[sizeof(PointRecord) * BLOCK_RECORDS]};
     PointRecord* get() { return reinterpret_cast<PointRecord*>(bytes.get()); }
 };
-
-// Everything one worker of the block kernels needs: the columns and the
-// records of a block.
-struct WorkerBuffers {
-    std::unique_ptr<BlockColumns> columns{new BlockColumns};  // not cleared: every lane read is written first
-    BlockRecords records;
-};
-
-// The first n buffer sets, created when missing.
-std::vector<std::unique_ptr<WorkerBuffers>>& worker_buffers(std::vector<std::unique_ptr<WorkerBuffers>>& sets,
-                                                            std::size_t n);
 
 // Records <-> columns.  to_records writes every word; from_records reads
 // the position, area, normal and both currents.

@@ -3,6 +3,7 @@
 #include "constants.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -35,12 +36,12 @@ void polarise(cfloat U, float phi, float s, cfloat& Eth, cfloat& Eph) {
 
 }  // namespace
 
-Feed make_feed(float k, float BW, float L, const Vec3& F, const Mat3& M) {
+Feed make_feed(float k, const GaussianFeed& beam, const Vec3& F, const Mat3& M) {
     Feed feed;
     feed.k = k;
     feed.F = F;
     feed.M = M;
-    const float b = GAUEXP(k, BW, L);
+    const float b = beam_parameter(beam, k);
     feed.patg.bE = b;
     feed.patg.bH = b;
     feed.patg.Cn = GAUNORM(feed);
@@ -55,6 +56,54 @@ float GAUEXP(float k, float BW, float L) {
     const float den = k * (1.0f - ct) * LOG10E;
     return num / den;
 }
+
+float beam_parameter(const GaussianFeed& feed, float k) { return GAUEXP(k, feed.BW, feed.level); }
+
+// The dialogue's exponent: the degree factor DEG_TO_RAD and 2 log10 cos(t/2)
+// (GAUEXP has its own factor and log10((1 + cos t)/2)); the rows print the
+// digits of each.
+float pattern_exponent(const GaussianFeed& feed) {
+    const float thb = feed.BW / 2.0f * DEG_TO_RAD;
+    const float ct = std::cos(thb);
+    const float num = std::fabs(feed.level) / 20.0f + 2.0f * std::log10(std::cos(thb / 2.0f));
+    return 2.0f * num / ((1.0f - ct) * LOG10E);
+}
+
+float analytic_gain(float Q) {
+    const float den = 2.0f * Q - 2.0f + 1.0f / Q - std::exp(-2.0f * Q) / Q;
+    return 4.0f * (Q * Q) / den;
+}
+
+float analytic_gain(const GaussianFeed& feed) { return analytic_gain(pattern_exponent(feed)); }
+
+bool feed_exists(const GaussianFeed& feed) {
+    // b = GAUEXP(k, BW, L) scales as 1/k: its sign does not depend on k.
+    const float b = beam_parameter(feed, 1.0f);
+    return b > 0.0f && std::isfinite(b);
+}
+
+float obliquity_loss(const GaussianFeed& feed) {
+    const float ct = std::cos(feed.BW / 2.0f * DEG_TO_RAD);
+    return -20.0f * std::log10((1.0f + ct) / 2.0f);
+}
+
+// Exact in double precision; the program's own float factors are not needed here.
+constexpr double RAD_PER_DEG = PI_DOUBLE / 180;
+
+double q_of_beamwidth(double BW_deg, double level_dB) {
+    const double tb = BW_deg / 2 * RAD_PER_DEG;
+    const double s = std::sin(tb / 2);
+    const double kb =
+        (std::fabs(level_dB) / 20 + 2 * std::log10(std::cos(tb / 2))) / (2 * s * s * std::numbers::log10e);
+    return 2 * kb;
+}
+
+double q_of_edge_taper(double TE, double taper_dB) {
+    const double s = std::sin(TE / 2);
+    return (taper_dB / 10 * std::log(10.0) + 4 * std::log(std::cos(TE / 2))) / (2 * s * s);
+}
+
+double obliquity_loss_of_beamwidth(double BW_deg) { return -40 * std::log10(std::cos(BW_deg / 4 * RAD_PER_DEG)); }
 
 double half_space_directivity(double q) {
     // D = 2 / I with I = int_0^1 (1 - v/2)^2 exp(-q v) dv (v = 1 - cos t),
@@ -171,34 +220,4 @@ void GAUPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cflo
     const float amp = (1.0f + ct) * std::sqrt(E.w0 * H.w0 / (E.w * H.w)) * feed.patg.Cn;
     const cfloat U = cfloat(0.0f, -1.0f) * amp * std::exp(cfloat(-a, -phase));
     polarise(U, phi, feed.patg.s, Eth, Eph);
-}
-
-void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f, float& phi_f,
-            Vec3& thhat_f, Vec3& phhat_f) {
-    Vec3 rf;
-    MTMULT(M.data(), rhat.data(), rf.data(), 3, 3, 1);
-    Sph3 sph;
-    RETSP(rf, sph);
-    theta_f = sph[1];
-    phi_f = sph[2];
-    MTMULT(M.data(), thhat.data(), thhat_f.data(), 3, 3, 1);
-    MTMULT(M.data(), phhat.data(), phhat_f.data(), 3, 3, 1);
-}
-
-void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph) {
-    Vec3 rhat, thhat, phhat;
-    FFDIRC(theta, phi, rhat, thhat, phhat);
-
-    float theta_f, phi_f;
-    Vec3 thhat_r, phhat_r;  // the analysis frame's theta^, phi^ seen in the feed frame
-    PATROT(feed.M, rhat, thhat, phhat, theta_f, phi_f, thhat_r, phhat_r);
-
-    cfloat Fth, Fph;
-    GAUPAN(feed, r, theta_f, phi_f, Fth, Fph);
-
-    Vec3 rf, thf, phf;  // unit vectors of the direction in the feed frame
-    FFDIRC(theta_f, phi_f, rf, thf, phf);
-
-    Eth = Fth * DOT(thf, thhat_r) + Fph * DOT(phf, thhat_r);
-    Eph = Fth * DOT(thf, phhat_r) + Fph * DOT(phf, phhat_r);
 }

@@ -2,8 +2,6 @@
 #include "constants.h"
 #include "vector/kernels.h"
 
-#include <cmath>
-
 // Gaussian-beam feed: a fundamental-mode Gaussian beam with its waist at the
 // feed phase centre, times the Huygens obliquity factor (1 + cos theta).
 // The feed frame has the beam along +z; theta from +z, phi from +x to +y.
@@ -26,11 +24,41 @@ struct Feed {
     PATG patg;           // beam, normalisation, polarisation
 };
 
-// The feed of beamwidth BW (degrees, full width) at the level L (dB, sign
-// ignored) at wavenumber k, phase centre F and orientation M: one beam
-// parameter GAUEXP for both planes, normalisation GAUNORM, linear
-// polarisation.
-Feed make_feed(float k, float BW, float L, const Vec3& F, const Mat3& M = IDENTITY3);
+// The feed as the user describes it: a full beamwidth and the level at
+// which the power pattern is down at half that beamwidth.  The dialogue
+// keeps the feed as this one value; everything the program says about the
+// feed follows from it through the functions below.
+struct GaussianFeed {
+    float BW = 0;     // full beamwidth, degrees
+    float level = 0;  // level at half the beamwidth, dB (sign ignored)
+};
+
+// Exponent Q of the power pattern ((1 + cos t)/2)^2 exp(-Q (1 - cos t)) that
+// is |level| dB down at half the beamwidth.  Q = 2 k b, written with the
+// degree factor DEG_TO_RAD and 2 log10 cos(t/2), as the rows print it (GAUEXP
+// keeps its own factor and log10((1 + cos t)/2)).
+float pattern_exponent(const GaussianFeed& feed);
+
+// Full-sphere directivity of the pattern of exponent Q:
+// G = 4Q^2/(2Q - 2 + 1/Q - e^(-2Q)/Q); of the feed, that of its exponent.
+float analytic_gain(float Q);
+float analytic_gain(const GaussianFeed& feed);
+
+// Whether the feed can exist: its level must exceed the loss of the
+// obliquity factor (1 + cos t)/2 at half the beamwidth, or the beam
+// parameter b is not positive (and the rows of such a feed are not finite).
+bool feed_exists(const GaussianFeed& feed);
+
+// Loss of the obliquity factor at half the beamwidth, in dB (positive).
+float obliquity_loss(const GaussianFeed& feed);
+
+// The beam parameter b (metres) of the feed at wavenumber k: GAUEXP.
+float beam_parameter(const GaussianFeed& feed, float k);
+
+// The feed block of the analysis at wavenumber k, phase centre F and
+// orientation M: one beam parameter for both planes, normalisation GAUNORM,
+// linear polarisation.
+Feed make_feed(float k, const GaussianFeed& beam, const Vec3& F, const Mat3& M = IDENTITY3);
 
 // GAUEXP: beam parameter b (metres) from the full beamwidth BW (degrees) and
 // the level L (dB, sign ignored) at that beamwidth: the far field
@@ -41,6 +69,21 @@ float GAUEXP(float k, float BW, float L);
 // counting only the power radiated into the forward half-space.  Double
 // precision.
 double half_space_directivity(double q);
+
+// The same relations in double precision, for the report and for the
+// radiation of the feed (the single-precision forms above keep their own
+// constants and order of operations, which the printed rows depend on).
+//   q of a beamwidth:    q = 2 k b from the beamwidth BW_deg and the level
+//                        (sign ignored) at half of it, as GAUEXP's k b:
+//                        k b = (|L|/20 + 2 log10 cos(BW/4)) / ((1 - cos(BW/2)) log10 e)
+//   q of an edge taper:  the pattern is taper_dB below its peak at TE
+//                        (radians): cos^4(TE/2) exp(-q (1 - cos TE)) = 10^(-T/10);
+//                        a taper smaller than the obliquity factor's own
+//                        gives a negative q
+//   obliquity loss:      -40 log10 cos(BW/4), the loss of (1 + cos t)/2 at BW/2
+double q_of_beamwidth(double BW_deg, double level_dB);
+double q_of_edge_taper(double TE, double taper_dB);
+double obliquity_loss_of_beamwidth(double BW_deg);
 
 // GAUPAT: far field r E of the feed at (theta, phi) of the feed frame,
 // normalised to unit power into the forward half-space: on the axis
@@ -56,89 +99,3 @@ float GAUNORM(const Feed& feed);
 // frame's theta^ and phi^, phase exp(-j k z) for outgoing waves.  Reads k
 // and the feed block; not F or M.
 void GAUPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph);
-
-// PATROT: a direction (r^, theta^, phi^ of the analysis frame) seen in the
-// feed frame of orientation M: angles theta', phi' of M r^, and
-// theta^' = M theta^, phi^' = M phi^.
-void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phhat, float& theta_f, float& phi_f,
-            Vec3& thhat_f, Vec3& phhat_f);
-
-// RGAPAN: near field of the feed, turned by its orientation M, at
-// (r, theta, phi) of the analysis frame (r from the phase centre), as
-// components along the analysis frame's theta^ and phi^.  Reads k, M and the
-// feed block; not F.
-void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph);
-
-// The feed as the analysis itself sets it up: orientation the identity, one
-// beam parameter b for both planes, linear polarisation (s = 0).  The field
-// equals that of RGAPAN up to rounding, evaluated straight from the offset
-// d = P - F of a point from the phase centre: with M = I the feed frame is
-// the analysis frame, so x, y, z of GAUPAN are d_x, d_y, d_z; cos theta = z/r;
-// the Gouy factor and the beam widening combine to
-// (w0/w) exp(j psi) = (1 + j u)/(1 + u^2) with u = z/b; and the polarisation
-// E = E_theta theta^ + E_phi phi^ = U (cos phi theta^ - sin phi phi^) = U e,
-// with e = (1 - x^2 q, -x y q, -x/r), q = 1/(r (r + z)) = (1 - cos theta)/rho^2,
-// needs no angle at all.
-class AxialBeam {
-public:
-    // Whether this evaluation covers the feed.
-    static bool covers(const Feed& feed) {
-        return feed.M == IDENTITY3 && feed.patg.bE == feed.patg.bH && feed.patg.s == 0.0f;
-    }
-
-    // The beam of the feed's k, bE and Cn; bH, s and M are taken to be those
-    // that `covers` accepts.
-    explicit AxialBeam(const Feed& feed)
-        : k_(feed.k),
-          b2_(static_cast<double>(feed.patg.bE) * static_cast<double>(feed.patg.bE)),
-          inv_b_(1.0f / feed.patg.bE),
-          k_over_2b_(static_cast<float>(static_cast<double>(feed.k) / (2.0 * static_cast<double>(feed.patg.bE)))),
-          Cn_(feed.patg.Cn),
-          F_(feed.F) {}
-
-    // Field E = U e at the point P, and g = r^ x e, so that the wave's
-    // magnetic field is U g / eta0.
-    void field(const Vec3& P, cfloat& U, Vec3& e, Vec3& g) const {
-        const Vec3& F = F_;
-        // The offset of two floats is exact in double.
-        const double dx = static_cast<double>(P[0]) - static_cast<double>(F[0]);
-        const double dy = static_cast<double>(P[1]) - static_cast<double>(F[1]);
-        const double dz = static_cast<double>(P[2]) - static_cast<double>(F[2]);
-        const double rho2 = dx * dx + dy * dy;
-
-        // Phase k z + k rho^2 / (2 Rc), Rc = (z^2 + b^2)/z.  It reaches
-        // thousands of radians on a large subreflector, where one rounding of
-        // a float product already costs k z 6e-8 radians; so it is formed and
-        // reduced to [-pi, pi] in double, and only the reduced angle goes to
-        // the float sine and cosine.
-        const double phase = k_ * (dz + rho2 * dz / (2.0 * (dz * dz + b2_)));
-        const double turns = std::nearbyint(phase * INV_TWO_PI_DOUBLE);
-        const float ph = static_cast<float>(phase - turns * TWO_PI_DOUBLE);
-        const float c = std::cos(ph);
-        const float s = std::sin(ph);
-
-        const float x = static_cast<float>(dx);
-        const float y = static_cast<float>(dy);
-        const float z = static_cast<float>(dz);
-        const float u = z * inv_b_;
-        const float D = 1.0f + u * u;                               // (w / w0)^2
-        const float a = static_cast<float>(rho2) * k_over_2b_ / D;  // rho^2 / w^2, w^2 = 2 b D / k
-        const float r = std::sqrt(static_cast<float>(rho2 + dz * dz));
-        const float inv_r = 1.0f / r;
-        const float amp = (1.0f + z * inv_r) * Cn_ * std::exp(-a) / D;
-        // U = -j amp (1 + j u) (c - j s)
-        U = cfloat(amp * (u * c - s), -(amp * (c + u * s)));
-
-        const float q = 1.0f / (r * (r + z));
-        e = {1.0f - x * x * q, -(x * y * q), -(x * inv_r)};
-        g = {-(x * y * q), 1.0f - y * y * q, -(y * inv_r)};
-    }
-
-private:
-    double k_;
-    double b2_;
-    float inv_b_;
-    float k_over_2b_;
-    float Cn_;
-    Vec3 F_;
-};

@@ -48,19 +48,20 @@ void run_blocks(const SubreflectorSampling& g, const BeamConstants& beam, std::i
 }  // namespace
 
 cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink,
-                   std::vector<std::unique_ptr<WorkerBuffers>>& buffers) {
+                   StepWorkspace& ws) {
     const std::int64_t N = sample_count(g);
     const std::int64_t blocks = (N + BLOCK_RECORDS - 1) / BLOCK_RECORDS;
     const std::int64_t workers = std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(blocks, 1));
     std::vector<cdouble> sums(static_cast<std::size_t>(blocks));
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(workers));
     std::atomic<bool> stop{false};
-    worker_buffers(buffers, static_cast<std::size_t>(workers));
+    while (ws.workers.size() < static_cast<std::size_t>(workers))
+        ws.workers.push_back(std::make_unique<WorkerBuffers>());
 
     auto work = [&](std::int64_t w) {
         try {
             run_blocks(g, beam, N, blocks * w / workers, blocks * (w + 1) / workers, sums.data(), sink, stop,
-                       *buffers[static_cast<std::size_t>(w)]);
+                       *ws.workers[static_cast<std::size_t>(w)]);
         } catch (...) {
             errors[static_cast<std::size_t>(w)] = std::current_exception();
             stop = true;
@@ -88,14 +89,15 @@ cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int
     return S;
 }
 
-cfloat sample_currents_coupling(const SubreflectorSampling& g, const Feed& feed, ScratchFile& file, int threads) {
+cfloat sample_currents_coupling(const SubreflectorSampling& g, const Feed& feed, ScratchFile& file, StepWorkspace& ws,
+                                int threads) {
     scratch_open(file);
     const cdouble S = fused_pass(
         g, beam_constants(feed), threads,
         [&](std::int64_t first_record, PointRecord* records, int count) {
             write_records(file, first_record, records, count);
         },
-        file.workers);
+        ws);
     HeaderRecord h;
     h.w[0] = static_cast<std::int32_t>(sample_count(g));
     h.w[1] = 1;

@@ -1,7 +1,5 @@
 #include "analysis/scratch.h"
 
-#include "analysis/block_kernels.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 #include <bit>
@@ -36,17 +34,6 @@ std::uint32_t get_word(const unsigned char* b) {
            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
-void put_float(unsigned char*& b, float v) {
-    put_word(b, std::bit_cast<std::uint32_t>(v));
-    b += 4;
-}
-
-float get_float(const unsigned char*& b) {
-    const float v = std::bit_cast<float>(get_word(b));
-    b += 4;
-    return v;
-}
-
 // Reads exactly `bytes` bytes at `offset`; a short read is an error.
 void read_exact(ScratchFile& f, unsigned char* dst, std::size_t bytes, off_t offset, std::int64_t record) {
     std::size_t got = 0;
@@ -74,8 +61,6 @@ void write_exact(ScratchFile& f, const unsigned char* src, std::size_t bytes, of
     }
 }
 
-unsigned char* block_bytes(ScratchFile& f) { return reinterpret_cast<unsigned char*>(f.block.get()); }
-
 // The block's records between the little-endian order of the file and the
 // host order, either way: nothing to do on a little-endian host.
 void swap_byte_order(PointRecord* records, int count) {
@@ -91,7 +76,7 @@ void swap_byte_order(PointRecord* records, int count) {
 }  // namespace
 
 void require_open(const ScratchFile& f) {
-    if (f.fd < 0 || !f.block) throw ScratchFileError("scratch file " + f.path + ": used before it was opened");
+    if (f.fd < 0) throw ScratchFileError("scratch file " + f.path + ": used before it was opened");
 }
 
 ScratchFile::ScratchFile() = default;
@@ -107,37 +92,6 @@ void scratch_open(ScratchFile& f) {
     const int fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) fail(f, "cannot open", errno);
     f.fd = fd;
-    if (!f.block) f.block = std::make_unique<PointRecord[]>(BLOCK_RECORDS);
-}
-
-void encode_point(const PointRecord& p, unsigned char* b) {
-    for (float v : p.pos) put_float(b, v);
-    put_float(b, p.dA);
-    for (float v : p.normal) put_float(b, v);
-    for (const cfloat& c : p.J) {
-        put_float(b, c.real());
-        put_float(b, c.imag());
-    }
-    for (const cfloat& c : p.M) {
-        put_float(b, c.real());
-        put_float(b, c.imag());
-    }
-}
-
-void decode_point(const unsigned char* b, PointRecord& p) {
-    for (float& v : p.pos) v = get_float(b);
-    p.dA = get_float(b);
-    for (float& v : p.normal) v = get_float(b);
-    for (cfloat& c : p.J) {
-        const float re = get_float(b);
-        const float im = get_float(b);
-        c = cfloat(re, im);
-    }
-    for (cfloat& c : p.M) {
-        const float re = get_float(b);
-        const float im = get_float(b);
-        c = cfloat(re, im);
-    }
 }
 
 void read_header(ScratchFile& f, HeaderRecord& h) {
@@ -152,30 +106,11 @@ void write_header(ScratchFile& f, const HeaderRecord& h) {
     write_exact(f, b, RECORD_BYTES, 0);
 }
 
-void read_point(ScratchFile& f, std::int64_t record, PointRecord& p) {
-    unsigned char b[RECORD_BYTES];
-    read_exact(f, b, RECORD_BYTES, offset_of(record), record);
-    decode_point(b, p);
-}
-
-void write_point(ScratchFile& f, std::int64_t record, const PointRecord& p) {
-    unsigned char b[RECORD_BYTES];
-    encode_point(p, b);
-    write_exact(f, b, RECORD_BYTES, offset_of(record));
-}
-
-void read_block(ScratchFile& f, std::int64_t first_record, int count) {
+void read_records(ScratchFile& f, std::int64_t first_record, PointRecord* records, int count) {
     require_open(f);
-    read_exact(f, block_bytes(f), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record),
-               first_record);
-    swap_byte_order(f.block.get(), count);
-}
-
-void write_block(ScratchFile& f, std::int64_t first_record, int count) {
-    require_open(f);
-    swap_byte_order(f.block.get(), count);  // host order to the file's
-    write_exact(f, block_bytes(f), static_cast<std::size_t>(count) * RECORD_BYTES, offset_of(first_record));
-    swap_byte_order(f.block.get(), count);  // and back
+    read_exact(f, reinterpret_cast<unsigned char*>(records), static_cast<std::size_t>(count) * RECORD_BYTES,
+               offset_of(first_record), first_record);
+    swap_byte_order(records, count);  // the file's order to the host's
 }
 
 void write_records(ScratchFile& f, std::int64_t first_record, PointRecord* records, int count) {
@@ -184,17 +119,4 @@ void write_records(ScratchFile& f, std::int64_t first_record, PointRecord* recor
     write_exact(f, reinterpret_cast<const unsigned char*>(records), static_cast<std::size_t>(count) * RECORD_BYTES,
                 offset_of(first_record));
     swap_byte_order(records, count);  // and back
-}
-
-PointWriter::PointWriter(ScratchFile& f) : file(f) { require_open(f); }
-
-void PointWriter::put(const PointRecord& p) {
-    file.block[filled] = p;
-    if (++filled == BLOCK_RECORDS) flush();
-}
-
-void PointWriter::flush() {
-    if (filled > 0) write_block(file, first_record, filled);
-    first_record += filled;
-    filled = 0;
 }

@@ -1,26 +1,11 @@
 #pragma once
 #include "analysis/feed.h"
+#include "analysis/fused_step.h"
 #include "analysis/scratch.h"
 
 // The computation of one step of the return-loss analysis, which the analysis
 // driver (SUBRRF, in the dialogue) runs for every swept value.  No console or
 // file text: the analysis dialogue prints what this returns.
-
-// Exponent Q of the power pattern ((1 + cos t)/2)^2 exp(-Q (1 - cos t)) that
-// is |L| dB down at half the full beamwidth BW (degrees).  Q = 2 k b.
-float pattern_exponent(float BW, float L);
-
-// Full-sphere directivity of that pattern: G = 4Q^2/(2Q - 2 + 1/Q - e^(-2Q)/Q).
-float analytic_gain(float Q);
-
-// Whether a feed of full beamwidth BW (degrees) can be L dB (sign ignored)
-// down at that beamwidth: the level must exceed the loss of the obliquity
-// factor (1 + cos t)/2 there, or the beam parameter b is not positive (and
-// the rows of such a feed are not finite).
-bool feed_exists(float BW, float L);
-
-// Loss of the obliquity factor at half the beamwidth BW, in dB (positive).
-float obliquity_loss(float BW);
 
 // The single design handed to the analysis, lengths in the user's unit,
 // TE in radians.
@@ -34,13 +19,42 @@ struct StepResult {
     float po_rl, go_rl, gain;
 };
 
-// One analysis step at frequency f_GHz for a feed of beamwidth BW_deg at the
-// level L_dB.  unit_factor: metres per length unit; wavelengths: lengths are
-// in wavelengths (the GO estimate then uses a wavelength of exactly 1 unit).
-// Opens the scratch file if it is not open yet; when the subreflector is at
-// most 400 wavelengths across it samples it, computes the currents and the
-// coupling, otherwise the PO return loss is that of |Gamma| = 1 (0 dB).
-// Leaves the step's feed in `feed`.  Throws ScratchFileError on file
+// The subreflector and the feed of a step at f_GHz, in metres: the conic
+// rebuilt from the design (hyperboloid unless FS/A is below 1) and its
+// sampling (spacing a quarter wavelength up to 100 wavelengths across, half
+// a wavelength above), the feed at its phase centre.  unit_factor: metres
+// per length unit.
+struct StepSetup {
+    SubreflectorSampling sampling;
+    Feed feed;
+    float size;  // subreflector diameter in wavelengths
+};
+StepSetup step_setup(const AnalysisDesign& d, float unit_factor, float f_GHz, const GaussianFeed& feed);
+
+// One analysis step at frequency f_GHz for the feed.  unit_factor: metres per
+// length unit; wavelengths: lengths are in wavelengths (the GO estimate then
+// uses a wavelength of exactly 1 unit).  Opens the scratch file if it is not
+// open yet; when the subreflector is at most 400 wavelengths across it
+// samples it, computes the currents and the coupling in one pass through the
+// file, otherwise the PO return loss is that of |Gamma| = 1 (0 dB).  A feed
+// whose beam parameter is not a number gives terms that are not numbers,
+// and so a PO return loss that is not one.  Throws ScratchFileError on file
 // failures.
-StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz, float BW_deg,
-                         float L_dB, Feed& feed, ScratchFile& file);
+StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
+                         const GaussianFeed& feed, ScratchFile& file, StepWorkspace& ws);
+
+// The subreflector's physical-optics currents of the same step, in memory:
+// the sample points of step_setup (whatever the subreflector's electrical
+// size) with their current elements J dA (M = 0), and the reflection
+// coefficient they give at the feed (the step's PO row, without the file).
+// For radiating the currents further: points in metres in the analysis frame
+// (origin at the main reflector vertex, z toward the main focus), time
+// dependence exp(j w t), the feed's k in setup.feed.k.
+struct SubreflectorCurrents {
+    StepSetup setup;
+    std::vector<PointRecord> points;
+    cfloat gamma;
+};
+SubreflectorCurrents subreflector_currents(const AnalysisDesign& d, float unit_factor, float f_GHz,
+                                           const GaussianFeed& feed, StepWorkspace& ws,
+                                           int threads = analysis_threads());

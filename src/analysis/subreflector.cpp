@@ -1,13 +1,8 @@
 #include "analysis/subreflector.h"
 
-#include "analysis/block_kernels.h"
-
-#include <algorithm>
-#include <memory>
+#include "constants.h"
 
 #include <cmath>
-
-namespace {}
 
 void DURGEO(float DM, float DS, float fd_main, float fd_eff, int type, float& As, float& Bs, Vec3& O, Vec3& F) {
     const float M = fd_eff / fd_main;  // magnification
@@ -70,27 +65,4 @@ std::int64_t sample_count(const SubreflectorSampling& g) {
     const int Nr = ring_count(g);
     for (int i = 1; i <= Nr; ++i) count += sampling_ring(g, i).Nphi;
     return count;
-}
-
-void SUBGEO(float DS, float As, float Bs, float x0, float y0, int type, const Vec3& O, float s, ScratchFile& file) {
-    const SubreflectorSampling g{DS, As, Bs, x0, y0, type, O, s};
-    require_open(file);
-    const std::int64_t N = sample_count(g);
-    BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
-    SamplingCursor at = sampling_cursor(g, 0);
-    for (std::int64_t first = 0; first < N; first += BLOCK_RECORDS) {
-        const int count = static_cast<int>(std::min<std::int64_t>(BLOCK_RECORDS, N - first));
-        sample_block(g, at, count, *columns);
-        for (int w = 0; w < 6; ++w) {
-            std::fill(columns->J[w], columns->J[w] + count, 0.0f);
-            std::fill(columns->M[w], columns->M[w] + count, 0.0f);
-        }
-        to_records(*columns, count, file.block.get());
-        write_block(file, first + 2, count);
-    }
-
-    HeaderRecord h;
-    h.w[0] = static_cast<std::int32_t>(N);
-    h.w[1] = 1;
-    write_header(file, h);
 }

@@ -4,14 +4,96 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/step.h"
 #include "constants.h"
 #include "dialogue/range.h"
 
 namespace {
 
-void feed_pattern(DriverSettings& s) {
-    s.Q = pattern_exponent(s.BW, s.L);
-    s.G = analytic_gain(s.Q);
+// The length unit of the design: its code (1 to 5, 5 wavelengths) and the
+// metres per unit.
+struct LengthUnit {
+    int code;
+    float metres;
+};
+
+// The unit prompt; a code outside the table is taken as metres.
+LengthUnit read_unit(Console& c, DriverSettings& s) {
+    prompt(c, " Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ");
+    s.unit = read_int(c);
+    const int code = (s.unit >= 1 && s.unit <= 5) ? s.unit : 4;
+    if (code < 5)
+        file_line(c, std::string(UNITS_LABEL) + std::string(UNIT_NAMES[code - 1]));
+    else
+        file_line(c, WAVELENGTHS_LINE);
+    return {code, METRES_PER_UNIT[code - 1]};
+}
+
+// The feed whose beamwidth is the design's feed angle, at the edge taper L.
+GaussianFeed edge_taper_feed(const DesignSet& d, float L) { return {2.0f * d.TE / DEG_TO_RAD, L}; }
+
+// What the sweep menu asks for next.
+enum class MenuAnswer {
+    leave,  // 0: back to the main loop
+    again,  // the menu once more (a kind outside the menu, a step of 0)
+    sweep,  // run the sweep now in s
+};
+
+// The sweep menu: the kind, what it needs (frequency, feed, level) and the
+// range; writes their lines to vantorel.out.
+MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
+    con_line(c, " Enter 0 return");
+    con_line(c, "       1 vary frequency");
+    con_line(c, "       2 vary feed beamwidth");
+    prompt(c, "       3 vary feed edge taper ");
+    s.kind = read_int(c);
+    if (s.kind == 0) return MenuAnswer::leave;
+    if (s.kind < 1 || s.kind > 3) return MenuAnswer::again;
+
+    if (s.kind == 2 || s.kind == 3) {
+        prompt(c, " Enter frequency (GHz) ");
+        s.f = read_real(c);
+        file_line(c, labelled(FREQUENCY_LINE, s.f));
+    }
+    if (s.kind == 1) {
+        con_line(c, " Enter 1 feed beamwidth ");
+        prompt(c, "       2 feed edge taper ");
+        s.feed_choice = read_int(c);
+        if (s.feed_choice == 1) {
+            prompt(c, " Enter beamwidth, beamwidth level ");
+            float v[2];
+            read_reals(c, v, 2);
+            s.feed = {v[0], v[1]};
+        } else if (s.feed_choice == 2) {
+            prompt(c, " Enter edge taper dB ");
+            const float L = read_real(c);
+            s.feed = edge_taper_feed(d, L);
+        }
+        if (s.feed_choice == 1 || s.feed_choice == 2)
+            file_line(c, labelled(FEED_BEAMWIDTH, s.feed.BW) + labelled(FEED_LEVEL, s.feed.level) +
+                             labelled(FEED_GAIN, 10.0f * std::log10(analytic_gain(s.feed))));
+        prompt(c, " Enter frequency (GHz) start,stop,step ");
+    } else if (s.kind == 2) {
+        prompt(c, " Enter beamwidth level dB ");
+        s.feed.level = read_real(c);
+        file_line(c, labelled(LEVEL_LINE, s.feed.level));
+        prompt(c, " Enter beamwidth  start,stop,step ");
+    } else {
+        prompt(c, " Enter edge taper dB start,stop,step ");
+    }
+
+    float r[3];
+    read_reals(c, r, 3);
+    s.start = r[0];
+    s.stop = r[1];
+    s.step = r[2];
+    if (s.step == 0.0f) {
+        warn_range(c, s.start, s.stop, s.step, 0);
+        return MenuAnswer::again;
+    }
+    s.N = step_count(s.start, s.stop, s.step);
+    warn_range(c, s.start, s.stop, s.step, s.N);
+    return MenuAnswer::sweep;
 }
 
 // Under a bound on the electrical size (RunLimits), whether a step at f GHz
@@ -22,112 +104,69 @@ bool size_allowed(const Console& c, float DS, float unit_factor, float f) {
     return bound <= 0.0f || !(std::fabs(DS * unit_factor * f / C_LIGHT) > bound);
 }
 
+// The swept quantity at the value x: the frequency, the feed's beamwidth, or
+// its edge taper (the beamwidth then the design's feed angle).
+void set_swept_value(DriverSettings& s, const DesignSet& d, float x) {
+    if (s.kind == 1)
+        s.f = x;
+    else if (s.kind == 2)
+        s.feed.BW = x;
+    else
+        s.feed = edge_taper_feed(d, x);
+}
+
+// The warnings of a sweep that are given once, at the first row concerned.
+struct SweepWarnings {
+    bool feed = false;  // a feed that cannot exist
+};
+
+// The warnings due before row i (1-based) of the sweep, each at most once a
+// sweep.
+void warn_before_row(Console& c, const DriverSettings& s, long i, SweepWarnings& given) {
+    if (!given.feed && !feed_exists(s.feed)) {
+        given.feed = true;
+        char loss[32];
+        std::snprintf(loss, sizeof loss, "%.2f", static_cast<double>(obliquity_loss(s.feed)));
+        warn(c, "no feed is " + number_text(std::fabs(s.feed.level)) + " dB down at a beamwidth of " +
+                    number_text(s.feed.BW) + " degrees (row " + std::to_string(i) +
+                    "), where its obliquity factor alone is " + loss + " dB down: such rows are not finite");
+    }
+}
+
+// The table of the sweep: heading, then a row per swept value, each shown as
+// soon as its step is done.
+void run_sweep(Console& c, DriverSettings& s, const DesignSet& d, const LengthUnit& unit) {
+    const std::string_view header = ANALYSIS_HEADINGS[s.kind - 1];
+    file_line(c, "");
+    file_line(c, header);
+    file_line(c, "");
+    con_line(c, "");
+    con_line(c, header);
+    con_line(c, "");
+
+    const AnalysisDesign design{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
+    SweepWarnings given;
+    for (long i = 1; i <= s.N && row_allowed(c); ++i) {
+        const float x = s.start + static_cast<float>(i - 1) * s.step;
+        set_swept_value(s, d, x);
+        if (!size_allowed(c, d.DS, unit.metres, s.f)) break;
+        warn_before_row(c, s, i, given);
+        const StepResult res = analysis_step(design, unit.metres, unit.code == 5, s.f, s.feed, s.file, s.workspace);
+        const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
+                                fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);
+        con_line(c, row);
+        file_line(c, row);
+        flush(c);
+    }
+}
+
 }  // namespace
 
 void SUBRRF(Console& c, DriverSettings& s, const DesignSet& d) {
-    prompt(c, " Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ");
-    s.unit = read_int(c);
-    // A code outside the table is taken as metres.
-    const int code = (s.unit >= 1 && s.unit <= 5) ? s.unit : 4;
-    const float unit_factor = METRES_PER_UNIT[code - 1];
-    if (code < 5)
-        file_line(c, std::string(UNITS_LABEL) + std::string(UNIT_NAMES[code - 1]));
-    else
-        file_line(c, WAVELENGTHS_LINE);
-
-    const AnalysisDesign design{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
+    const LengthUnit unit = read_unit(c, s);
     for (;;) {
-        con_line(c, " Enter 0 return");
-        con_line(c, "       1 vary frequency");
-        con_line(c, "       2 vary feed beamwidth");
-        prompt(c, "       3 vary feed edge taper ");
-        s.kind = read_int(c);
-        if (s.kind == 0) return;
-        // Any other number offers the menu again.
-        if (s.kind < 1 || s.kind > 3) continue;
-
-        if (s.kind == 2 || s.kind == 3) {
-            prompt(c, " Enter frequency (GHz) ");
-            s.f = read_real(c);
-            file_line(c, labelled(FREQUENCY_LINE, s.f));
-        }
-        if (s.kind == 1) {
-            con_line(c, " Enter 1 feed beamwidth ");
-            prompt(c, "       2 feed edge taper ");
-            s.feed = read_int(c);
-            if (s.feed == 1) {
-                prompt(c, " Enter beamwidth, beamwidth level ");
-                float v[2];
-                read_reals(c, v, 2);
-                s.BW = v[0];
-                s.L = v[1];
-            } else if (s.feed == 2) {
-                prompt(c, " Enter edge taper dB ");
-                s.L = read_real(c);
-                s.BW = 2.0f * d.TE / DEG_TO_RAD;
-            }
-            if (s.feed == 1 || s.feed == 2) {
-                feed_pattern(s);
-                file_line(c, labelled(FEED_BEAMWIDTH, s.BW) + labelled(FEED_LEVEL, s.L) +
-                                 labelled(FEED_GAIN, 10.0f * std::log10(s.G)));
-            }
-            prompt(c, " Enter frequency (GHz) start,stop,step ");
-        } else if (s.kind == 2) {
-            prompt(c, " Enter beamwidth level dB ");
-            s.L = read_real(c);
-            file_line(c, labelled(LEVEL_LINE, s.L));
-            prompt(c, " Enter beamwidth  start,stop,step ");
-        } else {
-            prompt(c, " Enter edge taper dB start,stop,step ");
-        }
-
-        float r[3];
-        read_reals(c, r, 3);
-        s.start = r[0];
-        s.stop = r[1];
-        s.step = r[2];
-        if (s.step == 0.0f) {
-            warn_range(c, s.start, s.stop, s.step, 0);
-            continue;
-        }
-        s.N = step_count(s.start, s.stop, s.step);
-        warn_range(c, s.start, s.stop, s.step, s.N);
-
-        const std::string_view header = ANALYSIS_HEADINGS[s.kind - 1];
-        file_line(c, "");
-        file_line(c, header);
-        file_line(c, "");
-        con_line(c, "");
-        con_line(c, header);
-        con_line(c, "");
-        bool warned = false;  // about a feed that cannot exist, once a sweep
-        for (long i = 1; i <= s.N && row_allowed(c); ++i) {
-            float x = s.start + static_cast<float>(i - 1) * s.step;
-            if (s.kind == 1) {
-                s.f = x;
-            } else if (s.kind == 2) {
-                s.BW = x;
-                feed_pattern(s);
-            } else {
-                s.L = x;
-                s.BW = 2.0f * d.TE / DEG_TO_RAD;
-                feed_pattern(s);
-            }
-            if (!size_allowed(c, d.DS, unit_factor, s.f)) break;
-            if (!warned && !feed_exists(s.BW, s.L)) {
-                warned = true;
-                char loss[32];
-                std::snprintf(loss, sizeof loss, "%.2f", static_cast<double>(obliquity_loss(s.BW)));
-                warn(c, "no feed is " + number_text(std::fabs(s.L)) + " dB down at a beamwidth of " +
-                            number_text(s.BW) + " degrees (row " + std::to_string(i) +
-                            "), where its obliquity factor alone is " + loss + " dB down: such rows are not finite");
-            }
-            StepResult res = analysis_step(design, unit_factor, code == 5, s.f, s.BW, s.L, s.feed_model, s.file);
-            const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
-                                    fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);
-            con_line(c, row);
-            file_line(c, row);
-            flush(c);  // each row shows as soon as its step is done
-        }
+        const MenuAnswer answer = read_sweep(c, s, d);
+        if (answer == MenuAnswer::leave) return;
+        if (answer == MenuAnswer::sweep) run_sweep(c, s, d, unit);
     }
 }

@@ -1,23 +1,22 @@
 #pragma once
-#include "analysis/step.h"
+#include "analysis/feed.h"
+#include "analysis/fused_step.h"
+#include "analysis/scratch.h"
 #include "dialogue/console.h"
 #include "geometry/design.h"
 
 // The analysis driver's settings: they start at zero and persist for the
 // whole run, from one sweep and one call of SUBRRF to the next.
 struct DriverSettings {
-    int unit = 0;  // length unit code as typed
-    int kind = 0;  // sweep kind: 1 frequency, 2 beamwidth, 3 edge taper
-    int feed = 0;  // feed choice: 1 beamwidth, 2 edge taper
-    float f = 0;   // frequency, GHz
-    float BW = 0;  // feed beamwidth, degrees
-    float L = 0;   // level at the beamwidth, dB (sign ignored)
-    float Q = 0;   // pattern exponent
-    float G = 0;   // analytic feed gain (linear)
+    int unit = 0;         // length unit code as typed
+    int kind = 0;         // sweep kind: 1 frequency, 2 beamwidth, 3 edge taper
+    int feed_choice = 0;  // how the frequency sweep's feed is given: 1 beamwidth, 2 edge taper
+    float f = 0;          // frequency, GHz
+    GaussianFeed feed{};  // beamwidth and level of the feed
     float start = 0, stop = 0, step = 0;
     long N = 0;
-    Feed feed_model{};  // the Gaussian feed of the latest step
     ScratchFile file{};
+    StepWorkspace workspace{};
 };
 
 // SUBRRF, the analysis driver: return-loss analysis of one design (lengths

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Exact in double precision; the program's own float factor is not needed here.
-constexpr double RAD_PER_DEG = PI_DOUBLE / 180;
-
 // phi_n(z) = integral from 0 to 1 of s^n exp(-z s) ds for n = 0, 1, 2.
 // Near z = 0 the upward recursion cancels, so a power series is used there.
 struct Phi {
@@ -70,19 +67,6 @@ PatternIntegrals gaussian_integrals(double q, double x) {
     return {u / 2 * a.p0, u / 4 * (4 * p.p0 - 4 * u * p.p1 + u * u * p.p2)};
 }
 
-double q_for_edge_taper(double TE, double taper_dB) {
-    // P(TE)/P(0) = cos^4(TE/2) exp(-q (1 - cos TE)) = 10^(-T/10).
-    double s = std::sin(TE / 2);
-    return (taper_dB / 10 * std::log(10.0) + 4 * std::log(std::cos(TE / 2))) / (2 * s * s);
-}
-
-double q_for_horn(double BW_deg, double level_dB) {
-    double tb = BW_deg / 2 * RAD_PER_DEG;
-    double s = std::sin(tb / 2);
-    double kb = (std::fabs(level_dB) / 20 + 2 * std::log10(std::cos(tb / 2))) / (2 * s * s * std::numbers::log10e);
-    return 2 * kb;
-}
-
 double blockage_angle(double TE, double DS, double DM) {
     return std::min(TE, 2 * std::atan(DS / DM * std::tan(TE / 2)));
 }
@@ -110,7 +94,7 @@ std::string describe_feed(const FeedChoice& f) {
                " dB at each row's feed angle TE (the beam follows TE from row to row)";
     return "one Gaussian horn for every row: beamwidth " + shortest(f.BW_deg) + " degrees at " +
            shortest(std::fabs(f.level_dB)) +
-           " dB (pattern exponent q = 2kb = " + fmt(q_for_horn(f.BW_deg, f.level_dB), 3) + ")";
+           " dB (pattern exponent q = 2kb = " + fmt(q_of_beamwidth(f.BW_deg, f.level_dB), 3) + ")";
 }
 
 bool parse_edge_taper(const std::string& text, FeedChoice& f, std::string& why) {
@@ -138,10 +122,10 @@ bool parse_horn(const std::string& text, FeedChoice& f, std::string& why) {
         why = "--feed " + text + ": the beamwidth must lie between 0 and 360 degrees";
         return false;
     }
-    double q = q_for_horn(bw, level);
+    double q = q_of_beamwidth(bw, level);
     if (!(q >= 0)) {
         // The obliquity factor (1 + cos t)/2 alone is already this far down.
-        double obliquity_dB = -40 * std::log10(std::cos(bw / 4 * RAD_PER_DEG));
+        double obliquity_dB = obliquity_loss_of_beamwidth(bw);
         why = "--feed " + text + ": no Gaussian beam is only " + shortest(std::fabs(level)) + " dB down at " +
               shortest(bw / 2) + " degrees; the obliquity factor alone gives " + fmt(obliquity_dB, 2) + " dB there";
         return false;

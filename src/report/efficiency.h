@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "analysis/feed.h"
+
 // Aperture efficiency of a dual-reflector design fed by the analysis's
 // Gaussian-beam feed, in double precision.
 //
@@ -35,16 +37,9 @@ struct Efficiency {
 // evaluated without cancellation for any q (q = 0 and q < 0 included).
 PatternIntegrals gaussian_integrals(double q, double x);
 
-// The q whose pattern is taper_dB below its peak at TE (radians): the
-// illumination of every design of a table then has the same edge taper.
-// A taper smaller than the obliquity factor's own gives a negative q.
-double q_for_edge_taper(double TE, double taper_dB);
-
-// The q of a horn of full beamwidth BW_deg that is level_dB down at half of
-// it (the sign of the level is ignored): q = 2 k b with k b from the beam
-// parameter of the analysis's Gaussian feed,
-//     k b = (|L|/20 + log10((1 + cos(BW/2))/2)) / ((1 - cos(BW/2)) log10 e).
-double q_for_horn(double BW_deg, double level_dB);
+// The q of an edge taper and of a horn's beamwidth and level:
+// q_of_edge_taper and q_of_beamwidth of the analysis's feed
+// (analysis/feed.h).
 
 // Angle of the feed ray that lands at radius DS/2 of a main aperture of
 // diameter DM: 2 atan((DS/DM) tan(TE/2)), at most TE.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/feed.h"
 #include "constants.h"
 #include "geometry/solvers.h"
 #include "report/catalogue_match.h"
@@ -67,8 +68,8 @@ RowEfficiency row_efficiency(const GeometryTable& g, const std::vector<Cell>& ro
         r.why = std::string("no real solution: the values break ") + broken;
         return r;
     }
-    r.q = feed.kind == FeedChoice::EdgeTaper ? q_for_edge_taper(d.TE, feed.taper_dB)
-                                             : q_for_horn(feed.BW_deg, feed.level_dB);
+    r.q = feed.kind == FeedChoice::EdgeTaper ? q_of_edge_taper(d.TE, feed.taper_dB)
+                                             : q_of_beamwidth(feed.BW_deg, feed.level_dB);
     r.e = gaussian_efficiency(r.q, d.TE, d.DS, d.DM);
     for (double v : {r.e.spillover, r.e.taper, r.e.blockage, r.e.aperture})
         if (!std::isfinite(v)) {

@@ -1,7 +1,10 @@
 // Physical-optics currents and their coupling back into the feed.
-#include "analysis/coupling.h"
-#include "analysis/currents.h"
 #include "analysis/feed.h"
+#include "analysis/reference/coupling.h"
+#include "analysis/reference/currents.h"
+#include "analysis/reference/feed_field.h"
+#include "analysis/reference/sampling.h"
+#include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/subreflector.h"
 #include "test_util.h"
@@ -16,7 +19,7 @@ using cdouble = std::complex<double>;
 const cfloat J1(0.0f, 1.0f);
 
 // A feed of 40 degrees at 10 dB at 10 GHz, its phase centre at the origin.
-Feed ten_GHz_feed() { return make_feed(209.5845f, 40.0f, 10.0f, {0.0f, 0.0f, 0.0f}); }
+Feed ten_GHz_feed() { return make_feed(209.5845f, {40.0f, 10.0f}, {0.0f, 0.0f, 0.0f}); }
 
 void currents(ScratchFile& f, const Feed& feed, ShadowTest shadow = BLOCKN) { REFGCU(feed, shadow, 0.0f, f); }
 

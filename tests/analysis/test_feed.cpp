@@ -1,7 +1,7 @@
 // The Gaussian feed: beam parameter, far-field normalisation, near field and
 // rotated feeds.
 #include "analysis/feed.h"
-#include "analysis/step.h"
+#include "analysis/reference/feed_field.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(Gauexp, LevelSignAndWavenumberScaling) {
     const double level = 20.0 * std::log10((1 + std::cos(t)) / 2 * std::exp(-double(k) * b * (1 - std::cos(t))));
     EXPECT_NEAR(level, -10.0, 1e-4);
     // The sweep's pattern exponent is 2 k b, computed independently.
-    EXPECT_NEAR(pattern_exponent(40.0f, -10.0f), 2.0f * k * b, 2e-5f * 2.0f * k * b);
+    EXPECT_NEAR(pattern_exponent({40.0f, -10.0f}), 2.0f * k * b, 2e-5f * 2.0f * k * b);
 }
 
 TEST(Directivity, HalfSpaceFormula) {
@@ -143,8 +143,8 @@ TEST(AnalyticGain, FullSphereDirectivity) {
         EXPECT_NEAR(analytic_gain(Q), G, 2e-6 * G) << Q;
     }
     // Narrower beam at the same level: larger exponent and gain.
-    EXPECT_GT(pattern_exponent(20.0f, 10.0f), pattern_exponent(40.0f, 10.0f));
-    EXPECT_EQ(pattern_exponent(30.0f, 12.0f), pattern_exponent(30.0f, -12.0f));
+    EXPECT_GT(pattern_exponent({20.0f, 10.0f}), pattern_exponent({40.0f, 10.0f}));
+    EXPECT_EQ(pattern_exponent({30.0f, 12.0f}), pattern_exponent({30.0f, -12.0f}));
 }
 
 struct PatCase {
@@ -249,7 +249,7 @@ TEST(MakeFeed, OneBeamOfTheGivenWidthAtTheGivenPlace) {
     const float k = 209.5845f;
     const Vec3 F{0.1f, -0.2f, 0.3f};
     const Mat3 M = {0, 1, 0, -1, 0, 0, 0, 0, 1};
-    const Feed feed = make_feed(k, 40.0f, 10.0f, F, M);
+    const Feed feed = make_feed(k, {40.0f, 10.0f}, F, M);
     EXPECT_EQ(feed.k, k);
     EXPECT_EQ(feed.F, F);
     EXPECT_EQ(feed.M, M);
@@ -354,6 +354,51 @@ TEST(Rgapan, RotatedFeed) {
             EXPECT_NEAR(std::abs(Rph - cfloat(0, 1) * Gph), 0.0f, tol);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GaussianFeed, ExistsOnlyWhereItsLevelExceedsTheObliquityLoss) {
+    // The obliquity factor (1 + cos t)/2 alone is -20 log10((1 + cos(BW/2))/2)
+    // dB down at half the beamwidth (double, from the definition): a feed a
+    // little more than that down exists, a little less does not.  The float
+    // loss to 1e-4 dB, the double one (40 log10 cos(BW/4), the same by the
+    // half-angle formula) to 1e-9 dB.
+    for (float BW : {20.0f, 60.0f, 120.0f, 170.0f}) {
+        SCOPED_TRACE(BW);
+        const double t = BW / 2.0 * 3.14159265358979 / 180.0;
+        const double loss = -20.0 * std::log10((1.0 + std::cos(t)) / 2.0);
+        EXPECT_NEAR(obliquity_loss(GaussianFeed{BW, 3.0f}), loss, 1e-4);
+        EXPECT_NEAR(obliquity_loss_of_beamwidth(BW), loss, 1e-9);
+        const float above = static_cast<float>(loss) + 0.05f, below = static_cast<float>(loss) - 0.05f;
+        EXPECT_TRUE(feed_exists({BW, above}));
+        EXPECT_TRUE(feed_exists({BW, -above}));  // the sign of the level is ignored
+        EXPECT_FALSE(feed_exists({BW, below}));
+        // Where it exists the beam parameter is positive at every frequency.
+        EXPECT_GT(beam_parameter({BW, above}, 1000.0f), 0.0f);
+    }
+}
+
+TEST(GaussianFeed, ExponentOfABeamwidthAndOfAnEdgeTaperAgree) {
+    // A horn of beamwidth 2 TE that is T dB down at TE has the pattern of
+    // the edge taper T at TE: both q put ((1 + cos TE)/2)^2 exp(-q (1 - cos TE))
+    // at 10^(-T/10).  Checked against that power directly, and the float
+    // exponent of the dialogue against the double one (float 1 - cos t loses
+    // digits at small angles: 1e-4 relative).
+    for (double TE_deg : {5.0, 20.0, 60.0})
+        for (double T : {6.0, 10.0, 20.0}) {
+            SCOPED_TRACE(std::to_string(TE_deg) + " deg, " + std::to_string(T) + " dB");
+            const double TE = TE_deg * 3.14159265358979323846 / 180.0;
+            const double q = q_of_edge_taper(TE, T);
+            EXPECT_NEAR(q_of_beamwidth(2.0 * TE_deg, T), q, 1e-9 * q);
+            const double c = (1.0 + std::cos(TE)) / 2.0;
+            EXPECT_NEAR(10.0 * std::log10(c * c * std::exp(-q * (1.0 - std::cos(TE)))), -T, 1e-9);
+            const GaussianFeed feed{static_cast<float>(2.0 * TE_deg), static_cast<float>(T)};
+            EXPECT_NEAR(pattern_exponent(feed), q, 1e-4 * q);
+            EXPECT_EQ(analytic_gain(feed), analytic_gain(pattern_exponent(feed)));
+        }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 // workers, and every vector instruction set within tolerance of the scalar
 // float formulas.
 #include "analysis/block_kernels.h"
-#include "analysis/coupling.h"
-#include "analysis/currents.h"
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
+#include "analysis/reference/coupling.h"
+#include "analysis/reference/currents.h"
+#include "analysis/reference/sampling.h"
+#include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/step.h"
 #include "analysis/subreflector.h"
@@ -22,6 +24,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,7 +54,7 @@ struct StepSetup {
         Vec3 O, F;
         DURGEO(d.DM * FEET, d.DS * FEET, d.FM / d.DM, fd_eff, type, As, Bs, O, F);
         g = {d.DS * FEET, As, Bs, x0, y0, type, O, (C_LIGHT / f_GHz) / 4.0f};
-        feed = make_feed(k, BW, LEVEL, F, IDENTITY3);
+        feed = make_feed(k, {BW, LEVEL}, F, IDENTITY3);
     }
 };
 
@@ -122,11 +125,53 @@ TEST(FusedStep, LeavesTheFileOfTheThreePasses) {
         for (int workers : {1, 2}) {
             SCOPED_TRACE(std::to_string(workers) + " workers");
             ScratchFile fused(dir.file(("fused" + std::to_string(workers) + ".cur").c_str()));
-            const cfloat gamma = sample_currents_coupling(s.g, s.feed, fused, workers);
+            StepWorkspace ws;
+            const cfloat gamma = sample_currents_coupling(s.g, s.feed, fused, ws, workers);
             EXPECT_TRUE(file_bytes(fused.path) == want);
             EXPECT_EQ(std::bit_cast<std::uint64_t>(gamma), std::bit_cast<std::uint64_t>(gamma_passes));
         }
     }
+}
+
+TEST(FusedStep, CurrentsInMemoryAreThoseOfTheFile) {
+    // The step's sample points and currents held in memory instead of the
+    // file: the records of the driver's step bit for bit, in record order,
+    // and its PO return loss from the same Gamma, on one worker or two.
+    for (const AnalysisDesign* d : {&cassegrain, &gregorian}) {
+        TempDir dir;
+        ScratchFile f(dir.file("subrf.cur"));
+        StepWorkspace ws;
+        const StepResult row = analysis_step(*d, FEET, false, 20.0f, {BW, LEVEL}, f, ws);
+        const auto bytes = file_bytes(f.path);
+        for (int workers : {1, 2}) {
+            SCOPED_TRACE(std::to_string(workers) + " workers");
+            const SubreflectorCurrents c = subreflector_currents(*d, FEET, 20.0f, {BW, LEVEL}, ws, workers);
+            ASSERT_EQ(c.points.size() + 1, bytes.size() / RECORD_BYTES);
+            ASSERT_GT(c.points.size(), 2u * BLOCK_RECORDS);
+            for (std::size_t n = 0; n < c.points.size(); ++n) {
+                unsigned char got[RECORD_BYTES];
+                encode_point(c.points[n], got);
+                ASSERT_EQ(std::memcmp(bytes.data() + (n + 1) * RECORD_BYTES, got, RECORD_BYTES), 0) << "point " << n;
+            }
+            const float re = c.gamma.real(), im = c.gamma.imag();
+            EXPECT_EQ(-20.0f * std::log10(std::sqrt(re * re + im * im)), row.po_rl);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(c.setup.feed.k), le_word(bytes, 1, 3));
+        }
+    }
+}
+
+TEST(FusedStep, AFeedWithoutABeamGivesARowThatIsNotANumber) {
+    // A beamwidth of 0 at a level of 0 dB: the beam parameter is 0/0.  The
+    // step still samples the subreflector and writes the file, and the PO
+    // return loss and the gain come out as what they are, not numbers.
+    TempDir dir;
+    ScratchFile f(dir.file("subrf.cur"));
+    StepWorkspace ws;
+    const StepResult r = analysis_step(cassegrain, FEET, false, 5.0f, {0.0f, 0.0f}, f, ws);
+    EXPECT_TRUE(std::isnan(r.po_rl)) << r.po_rl;
+    EXPECT_TRUE(std::isnan(r.gain)) << r.gain;
+    const auto bytes = file_bytes(f.path);
+    EXPECT_EQ(bytes.size(), (le_word(bytes, 1, 1) + 1) * RECORD_BYTES);
 }
 
 TEST(FusedStep, SamplingKeepsThePointsOfTheRecordAtATimeSampler) {
@@ -169,8 +214,8 @@ TEST(FusedStep, OneAndTwoWorkersGiveTheSameRowsBitForBit) {
             ::setenv("VANTOREL_THREADS", w == 0 ? "1" : "2", 1);
             ASSERT_EQ(analysis_threads(), w + 1);
             ScratchFile f(dir.file(w == 0 ? "one.cur" : "two.cur"));
-            Feed feed;
-            r[w] = analysis_step(*d, FEET, false, 20.0f, BW, LEVEL, feed, f);
+            StepWorkspace ws;
+            r[w] = analysis_step(*d, FEET, false, 20.0f, {BW, LEVEL}, f, ws);
             bytes[w] = file_bytes(f.path);
         }
         ASSERT_GT(le_word(bytes[0], 1, 1), static_cast<std::uint32_t>(2 * BLOCK_RECORDS));
@@ -199,7 +244,8 @@ TEST(FusedStep, AWriteFailureInAWorkerEndsTheStepWithTheFileError) {
         ::close(f.fd);
         f.fd = read_only;
         try {
-            sample_currents_coupling(s.g, s.feed, f, workers);
+            StepWorkspace ws;
+            sample_currents_coupling(s.g, s.feed, f, ws, workers);
             ADD_FAILURE() << "no error with " << workers << " workers";
         } catch (const ScratchFileError& e) {
             EXPECT_NE(std::string(e.what()).find("subrf.cur: write failed: "), std::string::npos) << e.what();
@@ -253,8 +299,8 @@ TEST(FusedStep, FileAgreesWithTheFileOfTheScalarStep) {
         ASSERT_GT(want.size(), 100u * 76u);
         TempDir dir;
         ScratchFile f(dir.file("subrf.cur"));
-        Feed feed;
-        const StepResult r = analysis_step(*c.d, FEET, false, c.f, BW, LEVEL, feed, f);
+        StepWorkspace ws;
+        const StepResult r = analysis_step(*c.d, FEET, false, c.f, {BW, LEVEL}, f, ws);
         const auto got = file_bytes(f.path);
         const int N = static_cast<int>(le_word(want, 1, 1));
         expect_same_file_within(got, want, 1e-5f * largest_current(want, N));
@@ -286,7 +332,8 @@ TEST(FusedStep, EveryInstructionSetAgreesWithTheScalarFormulas) {
         SCOPED_TRACE(hwy::TargetName(target));
         ASSERT_STREQ(kernel_target(), hwy::TargetName(target));
         ScratchFile f(dir.file("fused.cur"));
-        const cfloat gamma = sample_currents_coupling(s.g, s.feed, f, 2);
+        StepWorkspace ws;
+        const cfloat gamma = sample_currents_coupling(s.g, s.feed, f, ws, 2);
         expect_same_file_within(file_bytes(f.path), want, 1e-5f * largest);
         EXPECT_LE(std::abs(gamma - gamma_scalar), 1e-4f * std::abs(gamma_scalar));
         EXPECT_NEAR(db(gamma), db(gamma_scalar), 0.01);
@@ -295,9 +342,6 @@ TEST(FusedStep, EveryInstructionSetAgreesWithTheScalarFormulas) {
         EXPECT_EQ(three_passes(s, passes, FeedEvaluation::direct), gamma);
     }
     hwy::SetSupportedTargetsForTest(0);
-    std::printf("instruction sets checked:");
-    for (const std::int64_t target : targets) std::printf(" %s", hwy::TargetName(target));
-    std::printf("\n");
 }
 
 }  // namespace

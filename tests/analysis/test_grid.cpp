@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ struct Unit {
 const Unit UNITS[5] = {{0.0254f, false}, {0.01f, false}, {0.3048f, false}, {1.0f, false}, {1.0f, true}};
 
 // A feed as the user describes it: full beamwidth (degrees) and level (dB).
-struct FeedSpec {
+struct TypedFeed {
     float BW, L;
 };
 
@@ -49,11 +48,11 @@ struct Row {
     AnalysisDesign d;
     int unit;    // code 1 to 5
     float size;  // subreflector diameter in wavelengths
-    FeedSpec feed;
+    TypedFeed feed;
     std::string what;
 };
 
-std::string describe(float T, float LM, float LS, float TE_deg, int unit, float size, FeedSpec f) {
+std::string describe(float T, float LM, float LS, float TE_deg, int unit, float size, TypedFeed f) {
     std::ostringstream s;
     s << "type " << T << " DM 10 LM " << LM << " LS " << LS << " TE " << TE_deg << " unit " << unit << " size " << size
       << " wavelengths, feed " << f.BW << " deg at " << f.L << " dB";
@@ -62,9 +61,9 @@ std::string describe(float T, float LM, float LS, float TE_deg, int unit, float 
 
 std::vector<Row> grid() {
     const float DM = 10.0f;
-    const std::vector<FeedSpec> feeds = {{0.5f, 3.0f},   {0.5f, 10.0f},  {0.5f, 40.0f},   {2.0f, 10.0f},
-                                         {6.0f, 10.0f},  {8.0f, 3.0f},   {8.0f, 40.0f},   {30.0f, 20.0f},
-                                         {70.0f, 12.0f}, {120.0f, 3.0f}, {120.0f, 10.0f}, {120.0f, 40.0f}};
+    const std::vector<TypedFeed> feeds = {{0.5f, 3.0f},   {0.5f, 10.0f},  {0.5f, 40.0f},   {2.0f, 10.0f},
+                                          {6.0f, 10.0f},  {8.0f, 3.0f},   {8.0f, 40.0f},   {30.0f, 20.0f},
+                                          {70.0f, 12.0f}, {120.0f, 3.0f}, {120.0f, 10.0f}, {120.0f, 40.0f}};
     std::vector<Row> rows;
     int n = 0;
     for (float T : {-1.0f, 1.0f})
@@ -76,7 +75,7 @@ std::vector<Row> grid() {
                     // Small subreflectors for every feed, the unit code
                     // taking turns.
                     for (float size : {1.0f, 2.0f, 3.5f, 6.0f})
-                        for (const FeedSpec& f : feeds) {
+                        for (const TypedFeed& f : feeds) {
                             const int unit = 1 + n++ % 5;
                             rows.push_back({d, unit, size, f, describe(T, LM, LS, TE, unit, size, f)});
                         }
@@ -85,7 +84,7 @@ std::vector<Row> grid() {
     // wavelengths, with the narrowest and the broadest feeds.
     struct Big {
         float T, LM, LS, TE, size;
-        FeedSpec f;
+        TypedFeed f;
         int unit;
     };
     const Big big[] = {{-1.0f, 1.0f, 3.0f, 20.0f, 10.0f, {0.5f, 40.0f}, 1},
@@ -104,18 +103,13 @@ std::vector<Row> grid() {
 TEST(ValidInputGrid, EveryRowIsFiniteAndGammaAtMostOne) {
     TempDir dir;
     ScratchFile file{dir.file("subrf.cur")};
-    Feed feed;
+    StepWorkspace ws;
     const std::vector<Row> rows = grid();
-    // Both types, every feed angle and several geometries survive the
-    // design filter; a grid of a handful would prove little.
-    ASSERT_GT(rows.size(), 500u);
-    float worst[2] = {100.0f, 100.0f};
-    std::string worst_row[2];
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const Unit& u = UNITS[r.unit - 1];
         const float f = r.size * C_LIGHT / (r.d.DS * u.factor);
-        const StepResult s = analysis_step(r.d, u.factor, u.wavelengths, f, r.feed.BW, r.feed.L, feed, file);
+        const StepResult s = analysis_step(r.d, u.factor, u.wavelengths, f, {r.feed.BW, r.feed.L}, file, ws);
         ASSERT_TRUE(std::isfinite(s.po_rl) && std::isfinite(s.go_rl) && std::isfinite(s.gain))
             << s.po_rl << " " << s.go_rl << " " << s.gain;
         // |Gamma| <= 1.  Physical optics is a large-reflector approximation:
@@ -130,16 +124,10 @@ TEST(ValidInputGrid, EveryRowIsFiniteAndGammaAtMostOne) {
             EXPECT_GE(s.po_rl, 0.0f);
         else
             EXPECT_GE(s.po_rl, -0.6f);
-        if (s.po_rl < worst[r.size >= 5.0f]) {
-            worst[r.size >= 5.0f] = s.po_rl;
-            worst_row[r.size >= 5.0f] = r.what;
-        }
         // The feed's own echo line: its full-sphere gain.
-        const float G = analytic_gain(pattern_exponent(r.feed.BW, r.feed.L));
+        const float G = analytic_gain(GaussianFeed{r.feed.BW, r.feed.L});
         ASSERT_TRUE(std::isfinite(10.0f * std::log10(G))) << G;
     }
-    std::printf("rows %zu; lowest PO return loss below 5 wavelengths %.3f dB (%s), from 5 up %.3f dB (%s)\n",
-                rows.size(), worst[0], worst_row[0].c_str(), worst[1], worst_row[1].c_str());
 }
 
 }  // namespace

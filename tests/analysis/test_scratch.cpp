@@ -1,8 +1,10 @@
 // The scratch file on disk: record layout, header words, stale records of an
 // earlier analysis, and failures.
-#include "analysis/coupling.h"
-#include "analysis/currents.h"
 #include "analysis/feed.h"
+#include "analysis/reference/coupling.h"
+#include "analysis/reference/currents.h"
+#include "analysis/reference/sampling.h"
+#include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/subreflector.h"
 #include "test_util.h"
@@ -22,7 +24,7 @@ struct SmallSetup {
     float k = 2.0f * 3.1415927f * 10.0f / 0.2997925f;
     float As = 0.05f, Bs = 0.06f;
     Vec3 O{0.0f, 0.0f, 0.5f};
-    Feed feed = make_feed(k, 40.0f, 10.0f, {0.0f, 0.0f, 0.5f - std::sqrt(0.05f * 0.05f + 0.06f * 0.06f)});
+    Feed feed = make_feed(k, {40.0f, 10.0f}, {0.0f, 0.0f, 0.5f - std::sqrt(0.05f * 0.05f + 0.06f * 0.06f)});
     void sample(ScratchFile& f, float DS, float spacing) const {
         SUBGEO(DS, As, Bs, 0.0f, 0.0f, HYPERBOLOID, O, spacing, f);
     }

@@ -1,4 +1,6 @@
 // Rebuilding the subreflector conic and sampling it into point records.
+#include "analysis/reference/sampling.h"
+#include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/subreflector.h"
 #include "reference_design.h"

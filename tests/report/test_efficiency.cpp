@@ -46,7 +46,7 @@ TEST(GaussianPattern, EdgeTaperAndHornSetThePattern) {
     // The edge taper is the power ratio at TE.
     for (double te : {2.0, 20.0, 60.0})
         for (double T : {0.0, 3.0, 10.0, 25.0}) {
-            double q = q_for_edge_taper(te * DEG_RAD, T);
+            double q = q_of_edge_taper(te * DEG_RAD, T);
             EXPECT_NEAR(10 * std::log10(gaussian_power(q, te * DEG_RAD) / gaussian_power(q, 0)), -T, 1e-9)
                 << "TE " << te << " T " << T;
         }
@@ -54,7 +54,7 @@ TEST(GaussianPattern, EdgeTaperAndHornSetThePattern) {
     // twice the k b of the analysis's beam parameter (single precision there).
     const struct { double BW, L; } horns[] = {{20, 10}, {20, -10}, {70, 12}, {120, 3}};
     for (const auto& h : horns) {
-        double q = q_for_horn(h.BW, h.L);
+        double q = q_of_beamwidth(h.BW, h.L);
         EXPECT_NEAR(10 * std::log10(gaussian_power(q, h.BW / 2 * DEG_RAD)), -std::fabs(h.L), 1e-9)
             << h.BW << "," << h.L;
         const float k = 209.6f;  // 10 GHz
@@ -81,7 +81,7 @@ TEST(EfficiencyFactors, UniformIlluminationHasATaperOfOne) {
 
 TEST(EfficiencyFactors, BlockageLimits) {
     for (double T : {3.0, 10.0, 20.0}) {
-        double TE = 20 * DEG_RAD, q = q_for_edge_taper(TE, T);
+        double TE = 20 * DEG_RAD, q = q_of_edge_taper(TE, T);
         EXPECT_NEAR(gaussian_efficiency(q, TE, 1e-9, 10).blockage, 1, 1e-12) << "no subreflector";
         EXPECT_EQ(gaussian_efficiency(q, TE, 10, 10).blockage, 0) << "subreflector as wide as the main reflector";
         EXPECT_EQ(gaussian_efficiency(q, TE, 25, 10).blockage, 0) << "subreflector wider";
@@ -92,7 +92,7 @@ TEST(EfficiencyFactors, BlockageLimits) {
 TEST(EfficiencyFactors, NoTaperLightsASmallApertureEvenly) {
     // At TE = 5 degrees an edge taper near 0 dB leaves the field flat.
     for (double T : {0.0, 0.01})
-        EXPECT_GT(gaussian_efficiency(q_for_edge_taper(5 * DEG_RAD, T), 5 * DEG_RAD, 0, 1).taper, 0.999);
+        EXPECT_GT(gaussian_efficiency(q_of_edge_taper(5 * DEG_RAD, T), 5 * DEG_RAD, 0, 1).taper, 0.999);
 }
 
 TEST(EfficiencyFactors, SmallAngleSpilloverIsOneMinusTheEdgeTaper) {
@@ -101,9 +101,9 @@ TEST(EfficiencyFactors, SmallAngleSpilloverIsOneMinusTheEdgeTaper) {
     for (double T : {3.0, 10.0, 20.0}) {
         double first_order = 1 - std::pow(10, -T / 10);
         double err2 =
-            std::fabs(gaussian_efficiency(q_for_edge_taper(2 * DEG_RAD, T), 2 * DEG_RAD, 0, 1).spillover - first_order);
+            std::fabs(gaussian_efficiency(q_of_edge_taper(2 * DEG_RAD, T), 2 * DEG_RAD, 0, 1).spillover - first_order);
         double err1 =
-            std::fabs(gaussian_efficiency(q_for_edge_taper(1 * DEG_RAD, T), 1 * DEG_RAD, 0, 1).spillover - first_order);
+            std::fabs(gaussian_efficiency(q_of_edge_taper(1 * DEG_RAD, T), 1 * DEG_RAD, 0, 1).spillover - first_order);
         EXPECT_LT(err1, 1e-3) << T;
         EXPECT_LT(err1, err2 / 3) << "the error falls with TE^2";
     }
@@ -115,7 +115,7 @@ TEST(EfficiencyFactors, GaussianFeedOptimumNearElevenDecibels) {
     for (double te : {2.0, 5.0, 10.0, 15.0}) {
         double best = 0, best_T = 0;
         for (double T = 5; T <= 16; T += 0.01) {
-            Efficiency e = gaussian_efficiency(q_for_edge_taper(te * DEG_RAD, T), te * DEG_RAD, 0, 1);
+            Efficiency e = gaussian_efficiency(q_of_edge_taper(te * DEG_RAD, T), te * DEG_RAD, 0, 1);
             if (e.spillover * e.taper > best) best = e.spillover * e.taper, best_T = T;
         }
         EXPECT_GT(best, 0.81) << te;

@@ -1,8 +1,12 @@
 #pragma once
-#include "analysis/currents.h"
 #include "analysis/feed.h"
+#include "analysis/reference/currents.h"
 #include "analysis/scratch.h"
 #include "vector/kernels.h"
+
+// The coupling of stored currents back into the feed, point by point and as
+// a whole pass through the scratch file (POWCOG), with any feed and a
+// placement of the points: the general path that checks the block kernels.
 
 // Rigid placement of the stored points and their currents before they meet
 // the feed: rotation R about the origin O, then translation T.  A point P

@@ -1,9 +1,9 @@
-#include "analysis/currents.h"
-
-#include "analysis/feed.h"
-#include "constants.h"
+#include "analysis/reference/currents.h"
 
 #include "analysis/block_kernels.h"
+#include "analysis/reference/feed_field.h"
+#include "analysis/reference/scratch_records.h"
+#include "constants.h"
 
 #include <bit>
 #include <memory>
@@ -78,7 +78,7 @@ void REFGCU(const Feed& feed, ShadowTest shadow, float param, ScratchFile& file,
 
     if (how == FeedEvaluation::direct && shadow == &BLOCKN && AxialBeam::covers(feed)) {
         const BeamConstants beam = beam_constants(feed);
-        BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
+        const std::unique_ptr<BlockColumns> columns(new BlockColumns);
         for_each_block(file, N, true, [&](PointRecord* points, int count) {
             from_records(points, count, *columns);
             beam_block(beam, *columns, count, true);

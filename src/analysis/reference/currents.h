@@ -3,6 +3,10 @@
 #include "analysis/scratch.h"
 #include "vector/kernels.h"
 
+// The physical-optics currents point by point and as a whole pass through
+// the scratch file (REFGCU), with any feed and a shadow test: the general
+// path that checks the block kernels.
+
 // Shadow test: (test parameter, feed position, sample position) -> 1.0 when
 // the sample point is hidden from the feed.
 using ShadowTest = float (*)(float param, const Vec3& feed, const Vec3& point);

@@ -1,7 +1,9 @@
-#include "analysis/coupling.h"
+#include "analysis/reference/coupling.h"
 
 #include "analysis/block_kernels.h"
 #include "analysis/fused_step.h"
+#include "analysis/reference/feed_field.h"
+#include "analysis/reference/scratch_records.h"
 #include "constants.h"
 
 #include <memory>
@@ -80,7 +82,7 @@ cfloat POWCOG(ScratchFile& file, const Feed& feed, const Placement& place, FeedE
     const bool in_place = place.R == IDENTITY3 && place.O == Vec3{} && place.T == Vec3{};
     if (how == FeedEvaluation::direct && in_place && AxialBeam::covers(feed)) {
         const BeamConstants beam = beam_constants(feed);
-        BlockColumns* const columns = worker_buffers(file.workers, 1)[0]->columns.get();
+        const std::unique_ptr<BlockColumns> columns(new BlockColumns);
         cdouble S(0.0, 0.0);
         for_each_block(file, N, false, [&](const PointRecord* points, int count) {
             from_records(points, count, *columns);
