@@ -42,3 +42,4 @@ void check_feed(const FeedChoice& f);
 void bind_design(py::module_& m);
 void bind_efficiency(py::module_& m);
 void bind_pattern(py::module_& m);
+void bind_return_loss(py::module_& m);

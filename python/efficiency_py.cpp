@@ -3,7 +3,7 @@
 
 #include "arguments.h"
 #include "bindings.h"
-#include "constants.h"
+#include "analysis/feed.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
 }  // namespace
 
 double feed_exponent(const FeedChoice& f, const DesignSet& d) {
-    return f.kind == FeedChoice::EdgeTaper ? q_for_edge_taper(d.TE, f.taper_dB) : q_for_horn(f.BW_deg, f.level_dB);
+    return f.kind == FeedChoice::EdgeTaper ? q_of_edge_taper(d.TE, f.taper_dB) : q_of_beamwidth(f.BW_deg, f.level_dB);
 }
 
 void check_feed(const FeedChoice& f) {
@@ -47,8 +47,8 @@ void check_feed(const FeedChoice& f) {
         return;
     }
     if (!(f.BW_deg > 0 && f.BW_deg < 360)) bad_argument("feed", "the beamwidth must lie between 0 and 360 degrees");
-    if (!(q_for_horn(f.BW_deg, f.level_dB) >= 0)) {
-        const double obliquity_dB = -40 * std::log10(std::cos(f.BW_deg / 4 * PI_DOUBLE / 180));
+    if (!(q_of_beamwidth(f.BW_deg, f.level_dB) >= 0)) {
+        const double obliquity_dB = obliquity_loss_of_beamwidth(f.BW_deg);
         char buf[160];
         std::snprintf(buf, sizeof buf,
                       "no Gaussian beam is only %g dB down at %g degrees; the obliquity factor alone gives %.2f dB "

@@ -42,4 +42,5 @@ PYBIND11_MODULE(vantorel, m) {
     bind_design(m);
     bind_efficiency(m);
     bind_pattern(m);
+    bind_return_loss(m);
 }
