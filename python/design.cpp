@@ -6,17 +6,6 @@
 #include "dialogue/warning_texts.h"
 #include "geometry/solvers.h"
 
-namespace {
-
-// A feed angle typed as degrees, or as minus the effective f/D.
-void enter_angle(DesignSet& d, float entry) {
-    d.angle_entry = entry;
-    d.TE = entry * DEG_TO_RAD;
-    if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
-}
-
-}  // namespace
-
 AngleEntry angle_entry_kind(const DesignRequest& r) {
     if (solved_by_case(r, Qty::TE)) return AngleEntry::Solved;
     if (entry_of(r).q == Qty::TE) return r.varied_angle;

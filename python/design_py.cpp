@@ -12,19 +12,10 @@
 
 namespace {
 
-struct Name {
-    const char* symbol;
-    Qty q;
-};
-// The quantities a design table keeps, by the symbols of the console's help.
-const Name NAMES[] = {{"DM", Qty::DM}, {"FM", Qty::FM}, {"LM", Qty::LM}, {"DS", Qty::DS}, {"LS", Qty::LS},
-                      {"A", Qty::A},   {"FS", Qty::FS}, {"TE", Qty::TE}, {"TL", Qty::TL}, {"DF", Qty::DF}};
+// The quantities a design table keeps, in the order of keys().
+const Qty KEPT[] = {Qty::DM, Qty::FM, Qty::LM, Qty::DS, Qty::LS, Qty::A, Qty::FS, Qty::TE, Qty::TL, Qty::DF};
 
-const char* symbol(Qty q) {
-    for (const Name& n : NAMES)
-        if (n.q == q || (q == Qty::TE_DEG && n.q == Qty::TE)) return n.symbol;
-    return "?";
-}
+const char* symbol(Qty q) { return qty_name(q).symbol; }
 
 // "a, b and c", "a or b".
 std::string listed(const std::vector<std::string>& items, const char* last) {
@@ -262,12 +253,12 @@ float quantity(const DesignTable& t, size_t row, const std::string& name) {
         return entry_of(q).q == Qty::TE ? r.d.angle_entry : -r.d.angle_entry;
     }
     if (name == "LP") return r.d.LP;
-    for (const Name& n : NAMES) {
-        if (name != n.symbol) continue;
-        if (!r.real && solved_by_case(q, n.q)) return nan;
-        if (n.q == Qty::TE) return angle_degrees(q, r.d);
-        if (n.q == Qty::TL) return r.d.TL;
-        return qty_value(r.d, n.q);
+    for (Qty k : KEPT) {
+        if (name != symbol(k)) continue;
+        if (!r.real && solved_by_case(q, k)) return nan;
+        if (k == Qty::TE) return angle_degrees(q, r.d);
+        if (k == Qty::TL) return r.d.TL;
+        return qty_value(r.d, k);
     }
     return nan;
 }

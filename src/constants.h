@@ -1,12 +1,13 @@
 #pragma once
 // The physical and numerical constants of the program, each written once.
-#include <numbers>
 //
 // The single-precision values are the program's own: results are compared
 // digit for digit with earlier runs, so each keeps the decimal digits it has
 // always had, even where a closer value exists.  Changing a digit here
 // changes printed results.  The tests write these values out again on their
 // own, so that a wrong digit here makes them fail.
+
+#include <numbers>
 
 // pi to 8 significant digits; as a float it is the float nearest to pi.
 inline constexpr float PI = 3.1415927f;

@@ -48,13 +48,6 @@ bool check_angle(Console& c, bool as_fd, float entry, float TE, const std::strin
     return warn_if(c, angle_warning(as_fd, entry, TE, where));
 }
 
-// A feed angle typed as degrees, or as minus the effective f/D.
-void enter_angle(DesignSet& d, float entry) {
-    d.angle_entry = entry;
-    d.TE = entry * DEG_TO_RAD;
-    if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
-}
-
 // A typed value of q: stored, and checked for what makes no antenna.
 void enter_value(Session& s, Qty q, float v) {
     if (q == Qty::TE) {
@@ -114,7 +107,7 @@ void write_row(Session& s, const Table& t, float first, const std::string& varie
     if (!t.solve(d))
         warn(s.con, no_root_warning(varied) + ": the row shows 0 and values kept from the row before");
     total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
-    const Field* f = t.cat.fields;
+    const FieldFormat* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
     for (int k = 0; k < t.cat.nrow(); ++k) row += fixed(qty_value(d, t.cd.row[k]), f[k + 1].width, f[k + 1].decimals);
     row += fixed(d.TL, f[t.cat.nrow() + 1].width, f[t.cat.nrow() + 1].decimals);

@@ -5,34 +5,10 @@
 #include "constants.h"
 #include "dialogue/console.h"
 
-namespace {
-
-// What a warning calls a quantity.
-const char* qty_name(Qty q) {
-    switch (q) {
-        case Qty::DM:
-            return "main reflector diameter";
-        case Qty::FM:
-            return "main focal length";
-        case Qty::LM:
-            return "distance from main vertex to feed";
-        case Qty::DS:
-            return "subreflector diameter";
-        case Qty::LS:
-            return "distance from feed to subreflector vertex";
-        case Qty::DF:
-            return "feed diameter";
-        default:
-            return "feed half subtended angle";
-    }
-}
-
-}  // namespace
-
 std::string length_warning(Qty q, float v, const std::string& where) {
     const bool positive_only = q == Qty::DM || q == Qty::FM || q == Qty::DS || q == Qty::LS || q == Qty::DF;
     if (!positive_only || v > 0.0f) return {};
-    return std::string(qty_name(q)) + " " + number_text(v) + where + " is not positive";
+    return std::string(qty_name(q).phrase) + " " + number_text(v) + where + " is not positive";
 }
 
 std::string angle_warning(bool as_fd, float entry, float TE, const std::string& where) {
@@ -50,7 +26,7 @@ std::string angle_warning(bool as_fd, float entry, float TE, const std::string& 
 std::string varied_text(Qty q, float v, bool as_fd) {
     if (q == Qty::TE || q == Qty::TE_DEG)
         return as_fd ? "effective f/D " + number_text(v) : "feed half subtended angle " + number_text(v) + " degrees";
-    return std::string(qty_name(q)) + " " + number_text(v);
+    return std::string(qty_name(q).phrase) + " " + number_text(v);
 }
 
 std::string no_root_warning(const std::string& varied) { return "no real solution for " + varied; }

@@ -1,5 +1,7 @@
 #include "geometry/catalogue.h"
 
+#include <cmath>
+
 #include "constants.h"
 #include "geometry/solvers.h"
 
@@ -87,7 +89,30 @@ const QtyText TEXTS[] = {
      .echo_label = " Feed half subtended angle or - f/D(effective): "},
 };
 
+// By Qty, DM to TE_DEG.
+const QtyName NAMES[] = {
+    {.symbol = "DM", .title = "Main reflector diameter", .phrase = "main reflector diameter"},
+    {.symbol = "FM", .title = "Main focal length", .phrase = "main focal length"},
+    {.symbol = "LM", .title = "Main vertex to feed", .phrase = "distance from main vertex to feed"},
+    {.symbol = "DS", .title = "Subreflector diameter", .phrase = "subreflector diameter"},
+    {.symbol = "LS", .title = "Feed to subreflector vertex", .phrase = "distance from feed to subreflector vertex"},
+    {.symbol = "TE", .title = "Feed half subtended angle", .phrase = "feed half subtended angle"},
+    {.symbol = "A", .title = "Subreflector semi-axis", .phrase = "subreflector semi-axis"},
+    {.symbol = "FS", .title = "Subreflector half focal distance", .phrase = "subreflector half focal distance"},
+    {.symbol = "TL", .title = "Total length", .phrase = "total length"},
+    {.symbol = "DF", .title = "Feed diameter", .phrase = "feed diameter"},
+    {.symbol = "TE", .title = "Feed half subtended angle", .phrase = "feed half subtended angle"},
+};
+
 }  // namespace
+
+const QtyName& qty_name(Qty q) { return NAMES[static_cast<int>(q)]; }
+
+void enter_angle(DesignSet& d, float entry) {
+    d.angle_entry = entry;
+    d.TE = entry * DEG_TO_RAD;
+    if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
+}
 
 const QtyText& qty_text(Qty q) {
     int i = static_cast<int>(q);

@@ -1,5 +1,6 @@
 #pragma once
 #include "geometry/design.h"
+#include "output_file/texts.h"
 
 // The two case catalogues as data: for each design case its Vary menu, the
 // fixed-value lines, column headings and table row, and its solver.  One
@@ -16,6 +17,18 @@ struct QtyText {
     const char* echo_label;    // follow-up echo line in the output file
 };
 const QtyText& qty_text(Qty q);
+
+// What a quantity is called outside the dialogue's prompts: its symbol, its
+// name as a column title (the report) and as a phrase in a warning.
+struct QtyName {
+    const char* symbol;  // "DM"
+    const char* title;   // "Main reflector diameter"
+    const char* phrase;  // "main reflector diameter"
+};
+const QtyName& qty_name(Qty q);
+
+// A length in the user's unit (all but the feed angle).
+inline bool qty_is_length(Qty q) { return q != Qty::TE && q != Qty::TE_DEG; }
 
 // The member of a design that holds a quantity (TE also for TE_DEG), for the
 // design set and for any other record with members of the same names.
@@ -52,6 +65,10 @@ auto& qty_slot(Design& d, Qty q) {
 float qty_value(const DesignSet& d, Qty q);
 inline float& qty_member(DesignSet& d, Qty q) { return qty_slot(d, q); }
 
+// Stores a feed angle typed or stepped as degrees, or as minus the effective
+// f/D: the entry as given and TE in radians.
+void enter_angle(DesignSet& d, float entry);
+
 struct FixedLine {
     const char* label;  // 30 characters, then the value (width 9, 4 decimals)
     Qty q;
@@ -82,11 +99,6 @@ struct VaryEntry {
 // real root (the solved quantity is then 0, the others as they were).
 using Solver = bool (*)(DesignSet&);
 
-struct Field {
-    int width;
-    int decimals;
-};
-
 struct CaseData {
     VaryEntry entries[4];  // the Vary menu, then empty entries (no menu line)
     Qty row[5];            // the values between the varied quantity and TL
@@ -103,7 +115,7 @@ struct CaseData {
 
 struct Catalogue {
     const char* cases_table[11];  // the last line is the " Enter case " prompt
-    Field fields[7];              // varied quantity, row values, TL, then unused (width 0)
+    FieldFormat fields[7];        // varied quantity, row values, TL, then unused (width 0)
     CaseData cases[7];
 
     // Number of values between the varied quantity and TL.

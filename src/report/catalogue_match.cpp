@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "report/text.h"
+
 namespace {
 
 const Catalogue* const CATALOGUES[] = {&NO_CONDITION, &MIN_BLOCKAGE};
-
-std::string_view rtrim(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 bool same_text(const char* catalogue_text, std::string_view file_text) {
     return catalogue_text && rtrim(catalogue_text) == rtrim(file_text);
@@ -35,7 +32,7 @@ bool fixed_lines_match(const VaryEntry& e, const GeometryTable& g) {
 
 std::string describe(const Candidate& c) {
     const VaryEntry& e = c.cat->cases[c.case_no - 1].entries[c.entry];
-    return std::string(catalogue_name(c.cat)) + " case " + std::to_string(c.case_no) + " with " + qty_symbol(e.q) +
+    return std::string(catalogue_name(c.cat)) + " case " + std::to_string(c.case_no) + " with " + qty_name(e.q).symbol +
            " varied";
 }
 
@@ -78,52 +75,67 @@ int row_width(const Catalogue& cat) {
     return w;
 }
 
-bool identify_case(GeometryTable& g, std::string_view first_row, std::vector<std::string>& notes) {
-    std::vector<Candidate> all, by_heading;
+namespace {
+
+const VaryEntry& entry_of(const Candidate& c) { return c.cat->cases[c.case_no - 1].entries[c.entry]; }
+
+// Every Vary entry of both catalogues with each of its headings.
+std::vector<Candidate> every_candidate() {
+    std::vector<Candidate> all;
     for (const Catalogue* cat : CATALOGUES)
         for (int k = 0; k < 7; ++k) {
             const CaseData& cd = cat->cases[k];
             for (int e = 0; e < cd.nentries(); ++e)
                 for (int h = 0; h < 2; ++h) {
-                    const Heading& hd = cd.entries[e].heading[h];
-                    if (h == 1 && !hd.line1) continue;
-                    Candidate c{cat, k + 1, e, h};
-                    all.push_back(c);
-                    if (g.has_heading && same_text(hd.line1, g.heading1) && same_text(hd.line2, g.heading2))
-                        by_heading.push_back(c);
+                    if (h == 1 && !cd.entries[e].heading[h].line1) continue;
+                    all.push_back({cat, k + 1, e, h});
                 }
         }
+    return all;
+}
 
+// The candidates the column heading names; without a heading, the
+// feed-angle tables stepped with an input type other than 1 or 2 (their
+// values are angles in degrees).
+std::vector<Candidate> by_heading(const GeometryTable& g, const std::vector<Candidate>& all,
+                                  std::vector<std::string>& notes) {
     std::vector<Candidate> cands;
-    if (g.has_heading) {
-        cands = by_heading;
-        if (cands.empty()) notes.push_back("its column heading is not one of the catalogue's headings");
+    for (const Candidate& c : all) {
+        const Heading& hd = entry_of(c).heading[c.heading_kind];
+        if (g.has_heading ? same_text(hd.line1, g.heading1) && same_text(hd.line2, g.heading2)
+                          : c.heading_kind == 0 && entry_of(c).q == Qty::TE)
+            cands.push_back(c);
     }
-    if (!g.has_heading) {
-        // A feed-angle table stepped with an input type other than 1 or 2
-        // has no heading; its values are angles in degrees.
-        for (const Candidate& c : all)
-            if (c.heading_kind == 0 && c.cat->cases[c.case_no - 1].entries[c.entry].q == Qty::TE) cands.push_back(c);
-    }
+    if (g.has_heading && cands.empty()) notes.push_back("its column heading is not one of the catalogue's headings");
+    return cands;
+}
 
-    auto narrow = [&](auto keep, const char* why) {
-        std::vector<Candidate> kept;
-        for (const Candidate& c : cands)
-            if (keep(c)) kept.push_back(c);
-        if (!kept.empty()) {
-            cands = kept;
-        } else if (!cands.empty() && why) {
-            notes.push_back(why);
-        }
-    };
+// Keeps the candidates that pass keep, unless none does: then all stay and
+// why (when given) is noted.
+template <typename Keep>
+void narrow(std::vector<Candidate>& cands, Keep keep, const char* why, std::vector<std::string>& notes) {
+    std::vector<Candidate> kept;
+    for (const Candidate& c : cands)
+        if (keep(c)) kept.push_back(c);
+    if (!kept.empty()) {
+        cands = kept;
+    } else if (!cands.empty() && why) {
+        notes.push_back(why);
+    }
+}
+
+// Narrows by the fixed-value lines, the lines only minimum blockage writes
+// and the width of the first row.  With no candidate from the heading, the
+// fixed-value lines alone may still tell the case.
+void narrow_by_lines(const GeometryTable& g, std::string_view first_row, const std::vector<Candidate>& all,
+                     std::vector<Candidate>& cands, std::vector<std::string>& notes) {
     if (cands.empty()) {
-        // Unknown heading: the fixed-value lines alone may still tell the case.
         for (const Candidate& c : all)
-            if (c.heading_kind == 0 && fixed_lines_match(c.cat->cases[c.case_no - 1].entries[c.entry], g))
-                cands.push_back(c);
+            if (c.heading_kind == 0 && fixed_lines_match(entry_of(c), g)) cands.push_back(c);
     } else {
-        narrow([&](const Candidate& c) { return fixed_lines_match(c.cat->cases[c.case_no - 1].entries[c.entry], g); },
-               "its fixed-value lines do not match those of the case its heading names");
+        narrow(
+            cands, [&](const Candidate& c) { return fixed_lines_match(entry_of(c), g); },
+            "its fixed-value lines do not match those of the case its heading names", notes);
     }
     // The feed diameter is a fixed value only in the minimum-blockage catalogue.
     const auto is_feed_diameter = [](const std::string& label) {
@@ -132,12 +144,16 @@ bool identify_case(GeometryTable& g, std::string_view first_row, std::vector<std
     };
     bool blockage_lines =
         g.has_phase_line || std::any_of(g.fixed_labels.begin(), g.fixed_labels.end(), is_feed_diameter);
-    narrow([&](const Candidate& c) { return (c.cat == &MIN_BLOCKAGE) == blockage_lines; }, nullptr);
+    narrow(
+        cands, [&](const Candidate& c) { return (c.cat == &MIN_BLOCKAGE) == blockage_lines; }, nullptr, notes);
     if (!first_row.empty())
-        narrow([&](const Candidate& c) { return static_cast<int>(rtrim(first_row).size()) == row_width(*c.cat); },
-               nullptr);
+        narrow(
+            cands, [&](const Candidate& c) { return static_cast<int>(rtrim(first_row).size()) == row_width(*c.cat); },
+            nullptr, notes);
+}
 
-    if (cands.empty()) return false;
+// Reads the table as the first candidate, with a note when others fit too.
+void take_first(GeometryTable& g, const std::vector<Candidate>& cands, std::vector<std::string>& notes) {
     if (cands.size() > 1) {
         std::string list;
         for (const Candidate& c : cands) list += (list.empty() ? "" : ", ") + describe(c);
@@ -152,6 +168,16 @@ bool identify_case(GeometryTable& g, std::string_view first_row, std::vector<std
     g.entry = c.entry;
     g.heading_kind = c.heading_kind;
     g.columns = columns_of(c);
+}
+
+}  // namespace
+
+bool identify_case(GeometryTable& g, std::string_view first_row, std::vector<std::string>& notes) {
+    const std::vector<Candidate> all = every_candidate();
+    std::vector<Candidate> cands = by_heading(g, all, notes);
+    narrow_by_lines(g, first_row, all, cands, notes);
+    if (cands.empty()) return false;
+    take_first(g, cands, notes);
     return true;
 }
 
@@ -165,62 +191,6 @@ Qty fixed_quantity(const GeometryTable& g, size_t i) {
     return q;
 }
 
-const char* qty_symbol(Qty q) {
-    switch (q) {
-        case Qty::DM:
-            return "DM";
-        case Qty::FM:
-            return "FM";
-        case Qty::LM:
-            return "LM";
-        case Qty::DS:
-            return "DS";
-        case Qty::LS:
-            return "LS";
-        case Qty::TE:
-        case Qty::TE_DEG:
-            return "TE";
-        case Qty::A:
-            return "A";
-        case Qty::FS:
-            return "FS";
-        case Qty::TL:
-            return "TL";
-        case Qty::DF:
-            return "DF";
-    }
-    return "?";
-}
-
-const char* qty_name(Qty q) {
-    switch (q) {
-        case Qty::DM:
-            return "Main reflector diameter";
-        case Qty::FM:
-            return "Main focal length";
-        case Qty::LM:
-            return "Main vertex to feed";
-        case Qty::DS:
-            return "Subreflector diameter";
-        case Qty::LS:
-            return "Feed to subreflector vertex";
-        case Qty::TE:
-        case Qty::TE_DEG:
-            return "Feed half subtended angle";
-        case Qty::A:
-            return "Subreflector semi-axis";
-        case Qty::FS:
-            return "Subreflector half focal distance";
-        case Qty::TL:
-            return "Total length";
-        case Qty::DF:
-            return "Feed diameter";
-    }
-    return "?";
-}
-
-bool qty_is_length(Qty q) { return q != Qty::TE && q != Qty::TE_DEG; }
-
 const char* catalogue_name(const Catalogue* cat) {
     return cat == &MIN_BLOCKAGE ? "minimum blockage" : cat == &NO_CONDITION ? "no condition" : "unknown condition";
 }
@@ -229,6 +199,7 @@ ColumnInfo column_info(const GeometryTable& g, size_t j) {
     if (j >= g.columns.size()) return {"?", "?", ""};
     Qty q = g.columns[j];
     if (j == 0 && q == Qty::TE && g.heading_kind == 1) return {"f/D", "Effective f/D", ""};
-    if (!qty_is_length(q)) return {qty_symbol(q), qty_name(q), "deg"};
-    return {qty_symbol(q), qty_name(q), g.unit.empty() ? "length unit" : g.unit};
+    const QtyName& n = qty_name(q);
+    if (!qty_is_length(q)) return {n.symbol, n.title, "deg"};
+    return {n.symbol, n.title, g.unit.empty() ? "length unit" : g.unit};
 }

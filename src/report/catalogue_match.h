@@ -31,11 +31,6 @@ bool identify_case(GeometryTable& g, std::string_view first_row, std::vector<std
 // The catalogue's quantity of the i-th fixed-value line of an identified table.
 Qty fixed_quantity(const GeometryTable& g, size_t i);
 
-// Report names of the quantities.
-const char* qty_symbol(Qty q);
-const char* qty_name(Qty q);
-bool qty_is_length(Qty q);
-
 // "no condition" / "minimum blockage".
 const char* catalogue_name(const Catalogue* cat);
 

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double NaN = Design::UNKNOWN;
-// Degrees to radians as the dialogue converts the feed angle.
 
 double te_from_fd(double fd) { return 2 * std::atan(1 / (4 * fd)); }
 

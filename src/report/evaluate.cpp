@@ -33,13 +33,6 @@ bool read_echo(const std::string& echo, Qty& q, Cell& value) {
     return false;
 }
 
-// A feed angle typed as degrees, or as minus the effective f/D.
-void enter_angle(DesignSet& d, float entry) {
-    d.angle_entry = entry;
-    d.TE = entry * DEG_TO_RAD;
-    if (entry < 0) d.TE = 2.0f * std::atan(-1.0f / (4.0f * entry));
-}
-
 }  // namespace
 
 RowEfficiency row_efficiency(const GeometryTable& g, const std::vector<Cell>& row, const FeedChoice& feed) {

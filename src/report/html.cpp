@@ -9,6 +9,7 @@
 #include "report/design.h"
 #include "report/evaluate.h"
 #include "report/svg.h"
+#include "report/text.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ std::vector<double> column(const std::vector<std::vector<Cell>>& rows, size_t j)
     std::vector<double> v;
     for (const auto& row : rows) v.push_back(j < row.size() && row[j].ok() ? row[j].value : std::nan(""));
     return v;
-}
-
-std::string count(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::string percent(double fraction, int decimals = 1) {
@@ -153,12 +150,12 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     const CaseData& cd = g.cat->cases[g.case_no - 1];
     std::string given, solved;
     for (int e = 0; e < cd.nentries(); ++e)
-        given += std::string(given.empty() ? "" : ", ") + qty_symbol(cd.entries[e].q);
+        given += std::string(given.empty() ? "" : ", ") + qty_name(cd.entries[e].q).symbol;
     if (g.cat == &MIN_BLOCKAGE)
         given +=
             g.has_phase_line ? ", the feed diameter DF and the phase-centre depth LP" : " and the feed diameter DF";
     for (size_t j = 1; j < g.columns.size(); ++j)
-        solved += std::string(solved.empty() ? "" : ", ") + qty_symbol(g.columns[j]);
+        solved += std::string(solved.empty() ? "" : ", ") + qty_name(g.columns[j]).symbol;
 
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 " + esc(geometry_title(g)) + "</h2>\n";
@@ -288,7 +285,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
 }
 
 const char* STYLE =
-    R"(body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;margin:24px auto;max-width:1320px;
+    R"(body{font-family:system-ui,sans-serif;margin:24px auto;max-width:1320px;
 padding:0 16px;color:#1f2328;line-height:1.4}
 h1{font-size:1.6em;margin-bottom:.2em}
 h2{font-size:1.2em;border-bottom:1px solid #d0d7de;padding-bottom:4px;margin-top:2em}
@@ -346,19 +343,5 @@ std::string render_page(const ReportData& r, const std::string& source) {
     for (size_t i = 0; i < r.tables.size(); ++i)
         o += r.tables[i].kind == Table::Geometry ? geometry_section(r.tables[i], i, r.feed)
                                                  : analysis_section(r, r.tables[i], i);
-    // Optional: records the drawn size of every picture, and in each drawing
-    // the boxes of the labels and the points of the rays, for automated checks.
-    o += "<script>(function(){var o=[],l=[];document.querySelectorAll('svg').forEach(function(s,i){var b=s.getBBox();"
-         "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));"
-         "s.querySelectorAll('text.label').forEach(function(t){var c=t.getBBox();l.push('label '+i+' "
-         "'+c.x.toFixed(1)+' '+"
-         "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});"
-         "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});"
-         "s.querySelectorAll('g.best text').forEach(function(t){var c=t.getBBox();l.push('best '+i+' "
-         "'+c.x.toFixed(1)+' '+"
-         "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});});"
-         "function pre(id,t){var p=document.createElement('pre');p.id=id;p.hidden=true;p.textContent=t;"
-         "document.body.appendChild(p);}pre('svg-boxes',o.join('\\n'));pre('label-boxes',l.join('\\n'));})();</"
-         "script>\n";
     return o + "</body>\n</html>\n";
 }

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "report/catalogue_match.h"
+#include "report/text.h"
 
 namespace {
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view rtrim(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
@@ -210,6 +206,56 @@ struct Parser {
         if (rows.empty()) note(t, index, "has no rows");
     }
 
+    // The rows of a geometry table once its case is known; false when the
+    // table is skipped (a problem is reported).
+    bool finish_geometry(size_t index, State was) {
+        GeometryTable& g = cur.g;
+        if (was == GeoHeading2) {
+            out.problems.push_back("line " + std::to_string(cur.first_line) +
+                                   ": geometry table with only one heading line and no rows; skipped");
+            return false;
+        }
+        if (!g.has_heading && body.empty()) {
+            out.problems.push_back("line " + std::to_string(cur.first_line) +
+                                   ": geometry header lines without column heading or rows; skipped");
+            return false;
+        }
+        std::vector<std::string> id_notes;
+        if (!identify_case(g, body.empty() ? std::string_view() : std::string_view(body.front().second), id_notes)) {
+            out.problems.push_back("line " + std::to_string(cur.first_line) +
+                                   ": geometry table whose case cannot be found from its heading and fixed-value "
+                                   "lines; skipped");
+            return false;
+        }
+        for (const std::string& s : id_notes) note(cur, index, s);
+        for (size_t i = 0; i < g.fixed_values.size(); ++i)
+            if (!g.fixed_values[i].ok())
+                note(cur, index,
+                     std::string("fixed value of ") + qty_name(fixed_quantity(g, i)).symbol + " is " +
+                         g.fixed_values[i].text + cell_trouble(g.fixed_values[i]));
+        std::vector<int> widths;
+        std::vector<std::string> names;
+        for (int j = 0; j < row_field_count(*g.cat); ++j) {
+            widths.push_back(g.cat->fields[j].width);
+            names.push_back(column_info(g, static_cast<size_t>(j)).symbol);
+        }
+        read_rows(cur, index, widths, names);
+        last_geo = static_cast<int>(index);
+        return true;
+    }
+
+    void finish_analysis(size_t index) {
+        std::vector<int> widths;
+        for (const FieldFormat& f : ANALYSIS_ROW) widths.push_back(f.width);
+        read_rows(cur, index, widths,
+                  {cur.a.kind == 1   ? "frequency"
+                   : cur.a.kind == 2 ? "beamwidth"
+                                     : "edge taper",
+                   "PO return loss", "GO return loss", "gain"});
+        caption.clear();
+    }
+
+    // Closes the open table: reads its rows and adds it to the report.
     void finish() {
         if (!open) return;
         open = false;
@@ -217,144 +263,99 @@ struct Parser {
         st = Idle;
         blank_seen = false;
         size_t index = out.tables.size();
-        if (cur.kind == Table::Geometry) {
-            GeometryTable& g = cur.g;
-            if (was == GeoHeading2) {
-                out.problems.push_back("line " + std::to_string(cur.first_line) +
-                                       ": geometry table with only one heading line and no rows; skipped");
-                body.clear();
-                return;
-            }
-            if (!g.has_heading && body.empty()) {
-                out.problems.push_back("line " + std::to_string(cur.first_line) +
-                                       ": geometry header lines without column heading or rows; skipped");
-                return;
-            }
-            std::vector<std::string> id_notes;
-            if (!identify_case(g, body.empty() ? std::string_view() : std::string_view(body.front().second),
-                               id_notes)) {
-                out.problems.push_back("line " + std::to_string(cur.first_line) +
-                                       ": geometry table whose case cannot be found from its heading and fixed-value "
-                                       "lines; skipped");
-                body.clear();
-                return;
-            }
-            for (const std::string& s : id_notes) note(cur, index, s);
-            for (size_t i = 0; i < g.fixed_values.size(); ++i)
-                if (!g.fixed_values[i].ok())
-                    note(cur, index,
-                         std::string("fixed value of ") + qty_symbol(fixed_quantity(g, i)) + " is " +
-                             g.fixed_values[i].text + cell_trouble(g.fixed_values[i]));
-            std::vector<int> widths;
-            std::vector<std::string> names;
-            for (int j = 0; j < row_field_count(*g.cat); ++j) {
-                widths.push_back(g.cat->fields[j].width);
-                names.push_back(column_info(g, static_cast<size_t>(j)).symbol);
-            }
-            read_rows(cur, index, widths, names);
-            last_geo = static_cast<int>(index);
-        } else {
-            std::vector<int> widths;
-            for (const FieldFormat& f : ANALYSIS_ROW) widths.push_back(f.width);
-            read_rows(cur, index, widths,
-                      {cur.a.kind == 1   ? "frequency"
-                       : cur.a.kind == 2 ? "beamwidth"
-                                         : "edge taper",
-                       "PO return loss", "GO return loss", "gain"});
-            caption.clear();
-        }
+        bool kept = true;
+        if (cur.kind == Table::Geometry)
+            kept = finish_geometry(index, was);
+        else
+            finish_analysis(index);
         body.clear();
+        if (!kept) return;
         out.tables.push_back(std::move(cur));
         cur = Table{};
     }
 
-    void line(int n, std::string_view s) {
-        Classified c = classify(s);
-        if (c.kind != Kind::Other && c.kind != Kind::Blank) flush_bad();
-        switch (c.kind) {
-            case Kind::Blank:
-                if (st == GeoHeader)
-                    blank_seen = true;
-                else if (st == GeoBody || st == AnaBody || st == GeoHeading2)
-                    finish();
-                return;
-            case Kind::GeoLine:
-                open_geometry(n, c.T);
-                cur.g.header_lines.emplace_back(s);
-                return;
-            case Kind::Fixed:
-            case Kind::AngleDeg:
-            case Kind::AngleFD:
-            case Kind::Phase: {
-                if (!(open && st == GeoHeader && !blank_seen)) open_geometry(n, 0);
-                GeometryTable& g = cur.g;
-                g.header_lines.emplace_back(s);
-                Cell v = parse_cell(s.substr(LABEL_WIDTH));
-                if (c.kind == Kind::Fixed) {
-                    g.fixed_labels.emplace_back(s.substr(0, LABEL_WIDTH));
-                    g.fixed_values.push_back(v);
-                } else if (c.kind == Kind::Phase) {
-                    g.has_phase_line = true;
-                    g.phase_depth = v;
-                } else {
-                    g.angle = c.kind == Kind::AngleDeg ? AngleLine::Degrees : AngleLine::FoverD;
-                    g.angle_value = v;
-                }
-                return;
-            }
-            case Kind::Echo:
-                finish();
-                echo = std::string(s);
-                echo_geo = last_geo;
-                unit_line.clear();
-                unit.clear();
-                wavelengths = false;
-                caption.clear();
-                return;
-            case Kind::Units:
-            case Kind::Wavelengths:
-                finish();
-                unit_line = std::string(s);
-                wavelengths = c.kind == Kind::Wavelengths;
-                if (wavelengths) {
-                    unit = "wavelengths";
-                } else {
-                    std::string_view u = trim(s.substr(UNITS_LABEL.size()));
-                    while (!u.empty() && u.back() == '.') u.remove_suffix(1);
-                    unit = std::string(u);
-                }
-                if (echo_geo >= 0 && out.tables[static_cast<size_t>(echo_geo)].g.unit.empty()) {
-                    out.tables[static_cast<size_t>(echo_geo)].g.unit = unit;
-                    out.tables[static_cast<size_t>(echo_geo)].g.wavelengths = wavelengths;
-                }
-                return;
-            case Kind::Beamwidth:
-            case Kind::Frequency:
-            case Kind::Level:
-                finish();
-                caption.emplace_back(s);
-                return;
-            case Kind::AnaHeading: {
-                finish();
-                cur = Table{};
-                cur.kind = Table::Analysis;
-                cur.first_line = n;
-                AnalysisTable& a = cur.a;
-                a.kind = c.ana;
-                a.heading = std::string(s);
-                a.echo_line = echo;
-                if (!unit_line.empty()) a.caption_lines.push_back(unit_line);
-                a.caption_lines.insert(a.caption_lines.end(), caption.begin(), caption.end());
-                a.unit = unit;
-                a.wavelengths = wavelengths;
-                a.after_geometry = echo_geo;
-                open = true;
-                st = AnaBeforeRows;
-                return;
-            }
-            case Kind::Other:
-                break;
+    // A blank line: between a table's header and its heading, or the end
+    // of a table.
+    void blank_line() {
+        if (st == GeoHeader)
+            blank_seen = true;
+        else if (st == GeoBody || st == AnaBody || st == GeoHeading2)
+            finish();
+    }
+
+    // A fixed-value, feed-angle or phase-centre line of a geometry header;
+    // one after a blank line or outside a header starts a new table.
+    void header_value_line(int n, Kind kind, std::string_view s) {
+        if (!(open && st == GeoHeader && !blank_seen)) open_geometry(n, 0);
+        GeometryTable& g = cur.g;
+        g.header_lines.emplace_back(s);
+        Cell v = parse_cell(s.substr(LABEL_WIDTH));
+        if (kind == Kind::Fixed) {
+            g.fixed_labels.emplace_back(s.substr(0, LABEL_WIDTH));
+            g.fixed_values.push_back(v);
+        } else if (kind == Kind::Phase) {
+            g.has_phase_line = true;
+            g.phase_depth = v;
+        } else {
+            g.angle = kind == Kind::AngleDeg ? AngleLine::Degrees : AngleLine::FoverD;
+            g.angle_value = v;
         }
+    }
+
+    // The echo line of an analysis: the design analysed, from the last
+    // geometry table.
+    void echo_line(std::string_view s) {
+        finish();
+        echo = std::string(s);
+        echo_geo = last_geo;
+        unit_line.clear();
+        unit.clear();
+        wavelengths = false;
+        caption.clear();
+    }
+
+    // The length unit of an analysis, also the unit of the geometry table
+    // it analyses when that table has none yet.
+    void unit_line_read(Kind kind, std::string_view s) {
+        finish();
+        unit_line = std::string(s);
+        wavelengths = kind == Kind::Wavelengths;
+        if (wavelengths) {
+            unit = "wavelengths";
+        } else {
+            std::string_view u = trim(s.substr(UNITS_LABEL.size()));
+            while (!u.empty() && u.back() == '.') u.remove_suffix(1);
+            unit = std::string(u);
+        }
+        if (echo_geo >= 0 && out.tables[static_cast<size_t>(echo_geo)].g.unit.empty()) {
+            out.tables[static_cast<size_t>(echo_geo)].g.unit = unit;
+            out.tables[static_cast<size_t>(echo_geo)].g.wavelengths = wavelengths;
+        }
+    }
+
+    // The column heading of a return-loss table opens the table, with the
+    // echo, unit and feed lines read before it.
+    void analysis_heading(int n, int kind, std::string_view s) {
+        finish();
+        cur = Table{};
+        cur.kind = Table::Analysis;
+        cur.first_line = n;
+        AnalysisTable& a = cur.a;
+        a.kind = kind;
+        a.heading = std::string(s);
+        a.echo_line = echo;
+        if (!unit_line.empty()) a.caption_lines.push_back(unit_line);
+        a.caption_lines.insert(a.caption_lines.end(), caption.begin(), caption.end());
+        a.unit = unit;
+        a.wavelengths = wavelengths;
+        a.after_geometry = echo_geo;
+        open = true;
+        st = AnaBeforeRows;
+    }
+
+    // Any other line: a column heading or a row of the open table, or (with
+    // no table open) a heading without its header, or not vantorel output.
+    void other_line(int n, std::string_view s) {
         switch (st) {
             case GeoHeader:
                 if (blank_seen) {
@@ -392,6 +393,40 @@ struct Parser {
                     bad(n, s);
                 }
                 return;
+        }
+    }
+
+    // Line n of the file, without its trailing blanks: one handler per kind.
+    void line(int n, std::string_view s) {
+        Classified c = classify(s);
+        if (c.kind != Kind::Other && c.kind != Kind::Blank) flush_bad();
+        switch (c.kind) {
+            case Kind::Blank:
+                return blank_line();
+            case Kind::GeoLine:
+                open_geometry(n, c.T);
+                cur.g.header_lines.emplace_back(s);
+                return;
+            case Kind::Fixed:
+            case Kind::AngleDeg:
+            case Kind::AngleFD:
+            case Kind::Phase:
+                return header_value_line(n, c.kind, s);
+            case Kind::Echo:
+                return echo_line(s);
+            case Kind::Units:
+            case Kind::Wavelengths:
+                return unit_line_read(c.kind, s);
+            case Kind::Beamwidth:
+            case Kind::Frequency:
+            case Kind::Level:
+                finish();
+                caption.emplace_back(s);
+                return;
+            case Kind::AnaHeading:
+                return analysis_heading(n, c.ana, s);
+            case Kind::Other:
+                return other_line(n, s);
         }
     }
 };

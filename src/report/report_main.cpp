@@ -10,6 +10,7 @@
 #include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "report/text.h"
 #include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]: turns
@@ -17,6 +18,10 @@
 // CSV file per table.
 
 namespace {
+
+// Exit statuses besides 0 (written), named like vantorel's.
+constexpr int EXIT_NOT_WRITTEN = 1;    // FILE unreadable or with nothing to report, or a file not written
+constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too many files
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
@@ -38,10 +43,6 @@ int usage(std::ostream& s, int status) {
          "Exit status: 0 written; 1 FILE cannot be read, holds nothing to report, or a\n"
          "file cannot be written; 2 bad arguments.  Manual: man vantorel-report.\n";
     return status;
-}
-
-std::string count(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
@@ -89,25 +90,25 @@ int main(int argc, char** argv) {
         if (taper || option_value(argc, argv, i, "--feed", value)) {
             if (++feed_options > 1) {
                 std::cerr << "vantorel-report: give either --edge-taper or --feed, once\n";
-                return 2;
+                return EXIT_BAD_ARGUMENTS;
             }
             if (!(taper ? parse_edge_taper(value, feed, why) : parse_horn(value, feed, why))) {
                 std::cerr << "vantorel-report: " << why << '\n';
-                return 2;
+                return EXIT_BAD_ARGUMENTS;
             }
             continue;
         }
         if (!std::strcmp(argv[i], "-o")) {
-            if (++i >= argc) return usage(std::cerr, 2);
+            if (++i >= argc) return usage(std::cerr, EXIT_BAD_ARGUMENTS);
             dir = argv[i];
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             std::cerr << "vantorel-report: unknown option " << argv[i] << '\n';
-            return usage(std::cerr, 2);
+            return usage(std::cerr, EXIT_BAD_ARGUMENTS);
         } else if (!have_input) {
             input = argv[i];
             have_input = true;
         } else {
-            return usage(std::cerr, 2);
+            return usage(std::cerr, EXIT_BAD_ARGUMENTS);
         }
     }
 
@@ -115,12 +116,12 @@ int main(int argc, char** argv) {
     std::error_code dir_ec;
     if (std::filesystem::is_directory(input, dir_ec)) {
         std::cerr << "vantorel-report: cannot open " << input << ": " << std::strerror(EISDIR) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     std::FILE* in = std::fopen(input.c_str(), "rb");
     if (!in) {
         std::cerr << "vantorel-report: cannot open " << input << ": " << std::strerror(errno) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     char buf[65536];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     std::fclose(in);
     if (read_failed) {
         std::cerr << "vantorel-report: cannot read " << input << ": " << std::strerror(read_errno) << '\n';
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     ReportData report = parse_vantorel_out(text);
     evaluate_report(report, feed);
@@ -141,10 +142,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < report.tables.size(); ++i)
         ok = write_file(dir / csv_file_name(report.tables[i], i), table_csv(report.tables[i])) && ok;
     ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
-    if (!ok) return 1;
+    if (!ok) return EXIT_NOT_WRITTEN;
     if (report.tables.empty()) {
         std::cerr << "vantorel-report: nothing in " << input << " could be read as vantorel output\n";
-        return 1;
+        return EXIT_NOT_WRITTEN;
     }
     std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
               << " written to " << (dir / "vantorel-report.html").string() << " and "

@@ -68,66 +68,96 @@ std::vector<double> nice_ticks(double lo, double hi, int target) {
     return ticks;
 }
 
-std::string svg_chart(const std::string& title, const std::string& x_label, const std::string& y_label,
-                      const std::vector<Series>& series, const ChartMark& mark) {
-    const double W = 370, H = 250, L = 62, R = 14, B = 48;
-    const double T = series.size() > 1 ? 46 : 30;  // room for the legend above the plot
+namespace {
+
+// The opening tag of a picture of W by H pixels and its white frame.
+std::string svg_open(const char* cls, double W, double H, const std::string& title) {
+    std::string o = std::string("<svg class=\"") + cls + "\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                    num(W, 0) + "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " + num(H, 0) +
+                    "\" role=\"img\" aria-label=\"" + xml_escape(title) + "\">\n";
+    o += "<rect x=\"0.5\" y=\"0.5\" width=\"" + num(W - 1, 0) + "\" height=\"" + num(H - 1, 0) +
+         "\" fill=\"#fff\" stroke=\"#d0d7de\"/>\n";
+    return o;
+}
+
+// The layout of a chart: its size, the margins of the plot area (T leaves
+// room for a legend) and the value ranges the plot area shows.
+struct ChartFrame {
+    static constexpr double W = 370, H = 250, L = 62, R = 14, B = 48;
+    double T = 30;
     double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
+
+    double X(double x) const { return L + (x - xlo) / (xhi - xlo) * (W - L - R); }
+    double Y(double y) const { return H - B - (y - ylo) / (yhi - ylo) * (H - T - B); }
+};
+
+// Spreads the range of the finite points of every series over the frame;
+// returns the number of those points.
+size_t fit_range(const std::vector<Series>& series, ChartFrame& f) {
     size_t points = 0;
     for (const Series& s : series)
         for (size_t i = 0; i < s.x.size() && i < s.y.size(); ++i)
             if (std::isfinite(s.x[i]) && std::isfinite(s.y[i])) {
-                xlo = std::min(xlo, s.x[i]), xhi = std::max(xhi, s.x[i]);
-                ylo = std::min(ylo, s.y[i]), yhi = std::max(yhi, s.y[i]);
+                f.xlo = std::min(f.xlo, s.x[i]), f.xhi = std::max(f.xhi, s.x[i]);
+                f.ylo = std::min(f.ylo, s.y[i]), f.yhi = std::max(f.yhi, s.y[i]);
                 ++points;
             }
-    std::string o = "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(W, 0) + "\" height=\"" +
-                    num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " + num(H, 0) + "\" role=\"img\" aria-label=\"" +
-                    xml_escape(title) + "\">\n";
-    o += "<rect x=\"0.5\" y=\"0.5\" width=\"" + num(W - 1, 0) + "\" height=\"" + num(H - 1, 0) +
-         "\" fill=\"#fff\" stroke=\"#d0d7de\"/>\n";
-    o += "<text x=\"" + num(W / 2) + "\" y=\"19\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"600\">" +
-         xml_escape(title) + "</text>\n";
+    return points;
+}
+
+// A little room around the points, or around a single value.
+void widen(double& lo, double& hi) {
+    if (hi > lo) {
+        double pad = (hi - lo) * 0.06;
+        lo -= pad, hi += pad;
+    } else {
+        double pad = std::max(std::fabs(lo) * 0.05, 0.5);
+        lo -= pad, hi += pad;
+    }
+}
+
+// The title above the plot and the names of the axes.
+std::string chart_titles(const ChartFrame& f, const std::string& title, const std::string& x_label,
+                         const std::string& y_label) {
+    const double W = f.W, H = f.H, L = f.L, R = f.R, B = f.B, T = f.T;
+    std::string o = "<text x=\"" + num(W / 2) +
+                    "\" y=\"19\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"600\">" + xml_escape(title) +
+                    "</text>\n";
     o += "<text x=\"" + num(L + (W - L - R) / 2) + "\" y=\"" + num(H - 10) +
          "\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(x_label) + "</text>\n";
     o += "<text transform=\"translate(15," + num(T + (H - T - B) / 2) +
          ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(y_label) + "</text>\n";
-    if (points == 0) {
-        o += "<text x=\"" + num(W / 2) + "\" y=\"" + num(H / 2) +
-             "\" text-anchor=\"middle\" font-size=\"12\" fill=\"#8a3b12\">no readable values</text>\n</svg>\n";
-        return o;
-    }
-    auto widen = [](double& lo, double& hi) {
-        if (hi > lo) {
-            double pad = (hi - lo) * 0.06;
-            lo -= pad, hi += pad;
-        } else {
-            double pad = std::max(std::fabs(lo) * 0.05, 0.5);
-            lo -= pad, hi += pad;
-        }
-    };
-    widen(xlo, xhi);
-    widen(ylo, yhi);
-    auto X = [&](double x) { return L + (x - xlo) / (xhi - xlo) * (W - L - R); };
-    auto Y = [&](double y) { return H - B - (y - ylo) / (yhi - ylo) * (H - T - B); };
+    return o;
+}
 
-    std::vector<double> xt = nice_ticks(xlo, xhi, 5), yt = nice_ticks(ylo, yhi, 5);
+// Grid lines and tick labels at round values, and the axes.
+std::string chart_axes(const ChartFrame& f) {
+    const double W = f.W, H = f.H, L = f.L, R = f.R, B = f.B, T = f.T;
+    std::string o;
+    std::vector<double> xt = nice_ticks(f.xlo, f.xhi, 5), yt = nice_ticks(f.ylo, f.yhi, 5);
     double xstep = xt.size() > 1 ? xt[1] - xt[0] : 1, ystep = yt.size() > 1 ? yt[1] - yt[0] : 1;
     for (double t : xt) {
-        o += "<line x1=\"" + num(X(t)) + "\" y1=\"" + num(T) + "\" x2=\"" + num(X(t)) + "\" y2=\"" + num(H - B) +
+        o += "<line x1=\"" + num(f.X(t)) + "\" y1=\"" + num(T) + "\" x2=\"" + num(f.X(t)) + "\" y2=\"" + num(H - B) +
              "\" stroke=\"#eef1f4\"/>\n";
-        o += "<text x=\"" + num(X(t)) + "\" y=\"" + num(H - B + 15) + "\" text-anchor=\"middle\" font-size=\"11\">" +
+        o += "<text x=\"" + num(f.X(t)) + "\" y=\"" + num(H - B + 15) + "\" text-anchor=\"middle\" font-size=\"11\">" +
              tick_label(t, xstep) + "</text>\n";
     }
     for (double t : yt) {
-        o += "<line x1=\"" + num(L) + "\" y1=\"" + num(Y(t)) + "\" x2=\"" + num(W - R) + "\" y2=\"" + num(Y(t)) +
+        o += "<line x1=\"" + num(L) + "\" y1=\"" + num(f.Y(t)) + "\" x2=\"" + num(W - R) + "\" y2=\"" + num(f.Y(t)) +
              "\" stroke=\"#eef1f4\"/>\n";
-        o += "<text x=\"" + num(L - 5) + "\" y=\"" + num(Y(t) + 4) + "\" text-anchor=\"end\" font-size=\"11\">" +
+        o += "<text x=\"" + num(L - 5) + "\" y=\"" + num(f.Y(t) + 4) + "\" text-anchor=\"end\" font-size=\"11\">" +
              tick_label(t, ystep) + "</text>\n";
     }
     o += "<polyline points=\"" + num(L) + "," + num(T) + " " + num(L) + "," + num(H - B) + " " + num(W - R) + "," +
          num(H - B) + "\" fill=\"none\" stroke=\"#57606a\"/>\n";
-    double lx = series.size() > 3 ? 12 : L;
+    return o;
+}
+
+// Each series as a line, broken where a value is missing, with a dot at
+// every point; with more than one series, a legend above the plot.
+std::string chart_series(const ChartFrame& f, const std::vector<Series>& series) {
+    std::string o;
+    double lx = series.size() > 3 ? 12 : f.L;
     for (size_t k = 0; k < series.size(); ++k) {
         const Series& s = series[k];
         const char* colour = COLOURS[k % 4];
@@ -143,9 +173,9 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
                 end_line();  // a gap where the value is missing
                 continue;
             }
-            pts += num(X(s.x[i])) + "," + num(Y(s.y[i])) + " ";
-            marks +=
-                "<circle cx=\"" + num(X(s.x[i])) + "\" cy=\"" + num(Y(s.y[i])) + "\" r=\"3\" fill=\"" + colour + "\"/>";
+            pts += num(f.X(s.x[i])) + "," + num(f.Y(s.y[i])) + " ";
+            marks += "<circle cx=\"" + num(f.X(s.x[i])) + "\" cy=\"" + num(f.Y(s.y[i])) + "\" r=\"3\" fill=\"" +
+                     colour + "\"/>";
         }
         end_line();
         o += lines + marks + "\n";
@@ -156,16 +186,39 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
             lx += 20 + 6.5 * static_cast<double>(s.name.size()) + 12;
         }
     }
-    if (mark.on && std::isfinite(mark.x) && std::isfinite(mark.y)) {
-        double mx = X(mark.x), my = Y(mark.y);
-        bool left = mx > L + (W - L - R) / 2;
-        double ty = std::max(T + 12, my - 10);
-        if (ty > my - 6 && ty < my + 14) ty = my + 20;  // below the ring when there is no room above
-        o += "<g class=\"best\"><circle cx=\"" + num(mx) + "\" cy=\"" + num(my) +
-             "\" r=\"7\" fill=\"none\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(left ? mx - 10 : mx + 10) +
-             "\" y=\"" + num(ty) + "\" text-anchor=\"" + (left ? "end" : "start") +
-             "\" font-size=\"11\" font-weight=\"600\" fill=\"#111\">" + xml_escape(mark.label) + "</text></g>\n";
+    return o;
+}
+
+// The ring around the marked point and its label, on the side of the
+// point towards the middle of the plot.
+std::string chart_mark(const ChartFrame& f, const ChartMark& mark) {
+    double mx = f.X(mark.x), my = f.Y(mark.y);
+    bool left = mx > f.L + (f.W - f.L - f.R) / 2;
+    double ty = std::max(f.T + 12, my - 10);
+    if (ty > my - 6 && ty < my + 14) ty = my + 20;  // below the ring when there is no room above
+    return "<g class=\"best\"><circle cx=\"" + num(mx) + "\" cy=\"" + num(my) +
+           "\" r=\"7\" fill=\"none\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(left ? mx - 10 : mx + 10) +
+           "\" y=\"" + num(ty) + "\" text-anchor=\"" + (left ? "end" : "start") +
+           "\" font-size=\"11\" font-weight=\"600\" fill=\"#111\">" + xml_escape(mark.label) + "</text></g>\n";
+}
+
+}  // namespace
+
+std::string svg_chart(const std::string& title, const std::string& x_label, const std::string& y_label,
+                      const std::vector<Series>& series, const ChartMark& mark) {
+    ChartFrame f;
+    f.T = series.size() > 1 ? 46 : 30;  // room for the legend above the plot
+    size_t points = fit_range(series, f);
+    std::string o = svg_open("chart", f.W, f.H, title) + chart_titles(f, title, x_label, y_label);
+    if (points == 0) {
+        o += "<text x=\"" + num(f.W / 2) + "\" y=\"" + num(f.H / 2) +
+             "\" text-anchor=\"middle\" font-size=\"12\" fill=\"#8a3b12\">no readable values</text>\n</svg>\n";
+        return o;
     }
+    widen(f.xlo, f.xhi);
+    widen(f.ylo, f.yhi);
+    o += chart_axes(f) + chart_series(f, series);
+    if (mark.on && std::isfinite(mark.x) && std::isfinite(mark.y)) o += chart_mark(f, mark);
     o += "</svg>\n";
     return o;
 }
@@ -247,125 +300,158 @@ std::vector<Box> place_labels(const std::vector<Label>& labels, const Box& area,
     return placed;
 }
 
-}  // namespace
+// The design's outline in its own lengths (z along the axis from the main
+// vertex towards the subreflector, r from the axis) and the extent drawn.
+struct Outline {
+    EdgeRay ray;
+    std::vector<Point> main_curve, sub_curve, horn_outline;
+    bool horn = false;  // a feed of diameter DF
+    double lp = 0;      // phase-centre depth behind the feed aperture
+    double z_ap = 0;    // the feed aperture
+    double zmin = 0, zmax = 0, z_out = 0, rmax = 0;
+};
 
-std::string svg_drawing(const Design& d, const std::string& title, const std::string& unit) {
-    const double W = 370, MAXH = 330, PAD = 26, TOP = 34;
-    EdgeRay ray = edge_ray(d);
-    std::vector<Point> main_curve, sub_curve;
+Outline outline(const Design& d) {
+    Outline g;
+    g.ray = edge_ray(d);
     const int n = 60;
     for (int i = 0; i <= n; ++i) {
         double r = -d.DM / 2 + d.DM * i / n;
-        main_curve.push_back({main_surface_z(d, r), r});
+        g.main_curve.push_back({main_surface_z(d, r), r});
         double rs = -d.DS / 2 + d.DS * i / n;
-        sub_curve.push_back({sub_surface_z(d, rs), rs});
+        g.sub_curve.push_back({sub_surface_z(d, rs), rs});
     }
     // A feed of diameter DF: a horn whose aperture lies LP in front of the
     // phase centre, flaring from a throat behind it.
-    bool horn = std::isfinite(d.DF) && d.DF > 0;
-    double lp = std::isfinite(d.LP) ? d.LP : 0;
-    double z_ap = d.LM + lp, horn_len = std::max(1.2 * d.DF, 1.2 * lp), z_throat = z_ap - horn_len;
-    std::vector<Point> horn_outline;
-    if (horn) horn_outline = {{z_throat, d.DF / 6}, {z_ap, d.DF / 2}, {z_ap, -d.DF / 2}, {z_throat, -d.DF / 6}};
+    g.horn = std::isfinite(d.DF) && d.DF > 0;
+    g.lp = std::isfinite(d.LP) ? d.LP : 0;
+    g.z_ap = d.LM + g.lp;
+    double horn_len = std::max(1.2 * d.DF, 1.2 * g.lp), z_throat = g.z_ap - horn_len;
+    if (g.horn) g.horn_outline = {{z_throat, d.DF / 6}, {g.z_ap, d.DF / 2}, {g.z_ap, -d.DF / 2}, {z_throat, -d.DF / 6}};
 
     // The plane wave leaves the main aperture along +z; the outgoing rays
     // end a little beyond the farthest part of the antenna.
     double zmin = 0, zmax = 0;
-    for (const auto* c : {&main_curve, &sub_curve, &horn_outline})
+    for (const auto* c : {&g.main_curve, &g.sub_curve, &g.horn_outline})
         for (const Point& p : *c) zmin = std::min(zmin, p.z), zmax = std::max(zmax, p.z);
     for (double z : {d.LM, d.FM}) zmin = std::min(zmin, z), zmax = std::max(zmax, z);
     double span = zmax - zmin;
-    double z_out = zmax + 0.12 * span;
-    zmax = z_out;
-    zmin -= 0.04 * span;
-    double rmax = std::max({d.DM, d.DS, horn ? d.DF : 0.0}) / 2 * 1.08;
-    const double TEXT = horn ? 78 : 62;  // the row's values, three or four lines
+    g.z_out = zmax + 0.12 * span;
+    g.zmax = g.z_out;
+    g.zmin = zmin - 0.04 * span;
+    g.rmax = std::max({d.DM, d.DS, g.horn ? d.DF : 0.0}) / 2 * 1.08;
+    return g;
+}
 
-    double scale = (W - 2 * PAD) / (zmax - zmin);
-    if (2 * rmax * scale > MAXH) scale = MAXH / (2 * rmax);
-    double draw_w = (zmax - zmin) * scale, draw_h = 2 * rmax * scale;
-    // Room above and below the antenna for labels that find no place beside it.
-    const double MARGIN = 18;
-    double top = TOP + MARGIN;
-    double H = top + draw_h + MARGIN + 22 + TEXT;
-    double x0 = (W - draw_w) / 2;
-    auto X = [&](double z) { return x0 + (z - zmin) * scale; };
-    auto Y = [&](double r) { return top + (rmax - r) * scale; };
-    auto path = [&](const std::vector<Point>& c) {
+// Where the outline lands in the picture: the largest scale that fits the
+// width and the greatest height, with room above and below the antenna for
+// labels that find no place beside it, then the scale bar and the row's
+// values (three or four lines of TEXT height).
+struct DrawingLayout {
+    static constexpr double W = 370, MAXH = 330, PAD = 26, TOP = 34, MARGIN = 18;
+    double zmin = 0, rmax = 0;
+    double scale = 1, draw_w = 0, draw_h = 0, top = 0, H = 0, x0 = 0, TEXT = 0;
+
+    double X(double z) const { return x0 + (z - zmin) * scale; }
+    double Y(double r) const { return top + (rmax - r) * scale; }
+    std::string path(const std::vector<Point>& c) const {
         std::string p;
         for (const Point& q : c) p += num(X(q.z)) + "," + num(Y(q.r)) + " ";
         return p;
-    };
-    auto segments = [&](const std::vector<Point>& c, std::vector<Segment>& out) {
+    }
+    void segments(const std::vector<Point>& c, std::vector<Segment>& out) const {
         for (size_t i = 1; i < c.size(); ++i) out.push_back({X(c[i - 1].z), Y(c[i - 1].r), X(c[i].z), Y(c[i].r)});
-    };
-    std::string u = unit.empty() ? "" : " " + unit;
+    }
+};
 
-    std::string o = "<svg class=\"drawing\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(W, 0) +
-                    "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " + num(H, 0) +
-                    "\" role=\"img\" aria-label=\"" + xml_escape(title) + "\">\n";
-    o += "<rect x=\"0.5\" y=\"0.5\" width=\"" + num(W - 1, 0) + "\" height=\"" + num(H - 1, 0) +
-         "\" fill=\"#fff\" stroke=\"#d0d7de\"/>\n";
-    o += "<text x=\"12\" y=\"20\" font-size=\"13\" font-weight=\"600\">" + xml_escape(title) + "</text>\n";
+DrawingLayout drawing_layout(const Outline& g) {
+    DrawingLayout l;
+    l.zmin = g.zmin;
+    l.rmax = g.rmax;
+    l.TEXT = g.horn ? 78 : 62;
+    l.scale = (l.W - 2 * l.PAD) / (g.zmax - g.zmin);
+    if (2 * g.rmax * l.scale > l.MAXH) l.scale = l.MAXH / (2 * g.rmax);
+    l.draw_w = (g.zmax - g.zmin) * l.scale, l.draw_h = 2 * g.rmax * l.scale;
+    l.top = l.TOP + l.MARGIN;
+    l.H = l.top + l.draw_h + l.MARGIN + 22 + l.TEXT;
+    l.x0 = (l.W - l.draw_w) / 2;
+    return l;
+}
+
+// The axis, the edge rays, the reflectors, the horn, the feed phase centre
+// and the main focus; the rays and the outlines as segments in pixels.
+std::string drawing_shapes(const Design& d, const Outline& g, const DrawingLayout& l, std::vector<Segment>& rays,
+                           std::vector<Segment>& curves) {
     // Axis of symmetry.
-    o += "<line x1=\"" + num(X(zmin)) + "\" y1=\"" + num(Y(0)) + "\" x2=\"" + num(X(zmax)) + "\" y2=\"" + num(Y(0)) +
-         "\" stroke=\"#8c959f\" stroke-dasharray=\"8 3 2 3\"/>\n";
+    std::string o = "<line x1=\"" + num(l.X(g.zmin)) + "\" y1=\"" + num(l.Y(0)) + "\" x2=\"" + num(l.X(g.zmax)) +
+                    "\" y2=\"" + num(l.Y(0)) + "\" stroke=\"#8c959f\" stroke-dasharray=\"8 3 2 3\"/>\n";
     // Edge rays, upper and mirrored lower: feed, subreflector rim, main
     // reflector rim, then parallel to the axis out of the aperture.
-    std::vector<Segment> rays, curves;
     for (double s : {1.0, -1.0}) {
-        std::vector<Point> r = {{ray.feed.z, 0},
-                                {ray.sub_rim.z, s * ray.sub_rim.r},
-                                {ray.main_rim.z, s * ray.main_rim.r},
-                                {z_out, s * ray.main_rim.r}};
-        segments(r, rays);
-        o += "<polyline class=\"ray\" points=\"" + path(r) +
+        std::vector<Point> r = {{g.ray.feed.z, 0},
+                                {g.ray.sub_rim.z, s * g.ray.sub_rim.r},
+                                {g.ray.main_rim.z, s * g.ray.main_rim.r},
+                                {g.z_out, s * g.ray.main_rim.r}};
+        l.segments(r, rays);
+        o += "<polyline class=\"ray\" points=\"" + l.path(r) +
              "\" fill=\"none\" stroke=\"#15803d\" stroke-width=\"1.2\"/>\n";
     }
-    segments(main_curve, curves);
-    segments(sub_curve, curves);
-    o += "<polyline class=\"main\" points=\"" + path(main_curve) +
+    l.segments(g.main_curve, curves);
+    l.segments(g.sub_curve, curves);
+    o += "<polyline class=\"main\" points=\"" + l.path(g.main_curve) +
          "\" fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"3\"/>\n";
-    o += "<polyline class=\"sub\" points=\"" + path(sub_curve) +
+    o += "<polyline class=\"sub\" points=\"" + l.path(g.sub_curve) +
          "\" fill=\"none\" stroke=\"#c2410c\" stroke-width=\"3\"/>\n";
-    if (horn) {
-        segments(horn_outline, curves);
-        o += "<polyline class=\"horn\" points=\"" + path(horn_outline) +
+    if (g.horn) {
+        l.segments(g.horn_outline, curves);
+        o += "<polyline class=\"horn\" points=\"" + l.path(g.horn_outline) +
              "\" fill=\"#eef1f4\" stroke=\"#57606a\" stroke-width=\"1.5\"/>\n";
-        o += "<line class=\"feed-aperture\" x1=\"" + num(X(z_ap)) + "\" y1=\"" + num(Y(d.DF / 2)) + "\" x2=\"" +
-             num(X(z_ap)) + "\" y2=\"" + num(Y(-d.DF / 2)) + "\" stroke=\"#111\" stroke-width=\"2.5\"/>\n";
+        o += "<line class=\"feed-aperture\" x1=\"" + num(l.X(g.z_ap)) + "\" y1=\"" + num(l.Y(d.DF / 2)) + "\" x2=\"" +
+             num(l.X(g.z_ap)) + "\" y2=\"" + num(l.Y(-d.DF / 2)) + "\" stroke=\"#111\" stroke-width=\"2.5\"/>\n";
     }
     // Feed phase centre and main focus.
-    double fx = X(d.LM), fy = Y(0), mx = X(d.FM);
+    double fx = l.X(d.LM), fy = l.Y(0), mx = l.X(d.FM);
     o += "<circle cx=\"" + num(fx) + "\" cy=\"" + num(fy) + "\" r=\"4.5\" fill=\"#111\"/>\n";
     o += "<path d=\"M" + num(mx - 5) + "," + num(fy - 5) +
          " l10,10 m0,-10 l-10,10\" stroke=\"#7e22ce\" stroke-width=\"2\"/>\n";
+    return o;
+}
 
-    // Scale bar.
-    double quarter = (zmax - zmin) / 4, mag = std::pow(10.0, std::floor(std::log10(quarter))), bar = mag;
+// The scale bar below the antenna: a round length of at most a quarter of
+// the drawn extent; bar_box is where it and its text lie.
+std::string scale_bar(const Outline& g, const DrawingLayout& l, const std::string& unit_suffix, Box& bar_box) {
+    const double W = l.W, PAD = l.PAD;
+    double quarter = (g.zmax - g.zmin) / 4, mag = std::pow(10.0, std::floor(std::log10(quarter))), bar = mag;
     for (double m : {2.0, 5.0})
         if (m * mag <= quarter) bar = m * mag;
-    double by = top + draw_h + MARGIN + 14;
-    std::string bar_text = tick_label(bar, bar) + u;
-    o += "<path d=\"M" + num(W - PAD - bar * scale) + "," + num(by) + " h" + num(bar * scale) +
-         "\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(W - PAD - bar * scale - 6) + "\" y=\"" +
-         num(by + 4) + "\" text-anchor=\"end\" font-size=\"11\">" + xml_escape(bar_text) + "</text>\n";
+    double by = l.top + l.draw_h + l.MARGIN + 14;
+    std::string bar_text = tick_label(bar, bar) + unit_suffix;
+    bar_box = {W - PAD - bar * l.scale - 10 - label_width(bar_text), by - 12, W - 3, by + 6};
+    return "<path d=\"M" + num(W - PAD - bar * l.scale) + "," + num(by) + " h" + num(bar * l.scale) +
+           "\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(W - PAD - bar * l.scale - 6) + "\" y=\"" +
+           num(by + 4) + "\" text-anchor=\"end\" font-size=\"11\">" + xml_escape(bar_text) + "</text>\n";
+}
 
-    // Labels, each clear of the rays and of the others.
-    double sub_vertex = X(d.LM + d.LS);
+// The names of the focus, the feed and the reflectors, each clear of the
+// rays, of the others, of the scale bar and of the title.
+std::string drawing_labels(const Design& d, const Outline& g, const DrawingLayout& l, const std::vector<Segment>& rays,
+                           const std::vector<Segment>& curves, const Box& bar_box) {
+    double fx = l.X(d.LM), fy = l.Y(0), mx = l.X(d.FM);
+    double sub_vertex = l.X(d.LM + d.LS);
+    const EdgeRay& ray = g.ray;
     std::vector<Label> labels = {
         {"focus", "#7e22ce", {{mx, fy}}},
-        {horn ? "feed (DF)" : "feed", "#111", {{fx, fy}, {X(z_ap), Y(d.DF / 2)}}},
+        {g.horn ? "feed (DF)" : "feed", "#111", {{fx, fy}, {l.X(g.z_ap), l.Y(d.DF / 2)}}},
         {"subreflector",
          "#c2410c",
-         {{X(ray.sub_rim.z), Y(ray.sub_rim.r)}, {X(ray.sub_rim.z), Y(-ray.sub_rim.r)}, {sub_vertex, fy}}},
+         {{l.X(ray.sub_rim.z), l.Y(ray.sub_rim.r)}, {l.X(ray.sub_rim.z), l.Y(-ray.sub_rim.r)}, {sub_vertex, fy}}},
         {"main reflector",
          "#1f5fa8",
-         {{X(main_curve.back().z), Y(d.DM / 2)}, {X(main_curve.front().z), Y(-d.DM / 2)}, {X(0), fy}}},
+         {{l.X(g.main_curve.back().z), l.Y(d.DM / 2)}, {l.X(g.main_curve.front().z), l.Y(-d.DM / 2)}, {l.X(0), fy}}},
     };
-    Box area{3, top - MARGIN + 2, W - 3, top + draw_h + MARGIN};
-    Box bar_box{W - PAD - bar * scale - 10 - label_width(bar_text), by - 12, W - 3, by + 6};
-    std::vector<Box> boxes = place_labels(labels, area, rays, curves, {bar_box, {0, 0, W, 26}});
+    Box area{3, l.top - l.MARGIN + 2, l.W - 3, l.top + l.draw_h + l.MARGIN};
+    std::vector<Box> boxes = place_labels(labels, area, rays, curves, {bar_box, {0, 0, l.W, 26}});
+    std::string o;
     for (size_t i = 0; i < labels.size(); ++i) {
         const Box& b = boxes[i];
         // Baseline: the box holds the ascent above and the descent below it.
@@ -373,16 +459,37 @@ std::string svg_drawing(const Design& d, const std::string& title, const std::st
              "\" text-anchor=\"middle\" font-size=\"11\" fill=\"" + labels[i].colour + "\">" +
              xml_escape(labels[i].text) + "</text>\n";
     }
-    // The row's values.
+    return o;
+}
+
+// The row's values under the drawing, "?" for one not known.
+std::string drawing_values(const Design& d, const Outline& g, const DrawingLayout& l, const std::string& unit) {
     auto v = [](double x, int dec = 4) { return std::isfinite(x) ? num(x, dec) : std::string("?"); };
     std::vector<std::string> lines = {
         "DM " + v(d.DM) + "  FM " + v(d.FM) + "  LM " + v(d.LM),
         "DS " + v(d.DS) + "  LS " + v(d.LS) + "  TE " + v(d.TE / double(DEG_TO_RAD), 2) + "\u00b0",
         "A " + v(d.A) + "  FS " + v(d.FS) + "  TL " + v(d.TL) + (unit.empty() ? "" : "  (" + unit + ")")};
-    if (horn) lines.push_back("DF " + v(d.DF) + "  LP " + v(lp));
+    if (g.horn) lines.push_back("DF " + v(d.DF) + "  LP " + v(g.lp));
+    std::string o;
     for (size_t i = 0; i < lines.size(); ++i)
-        o += "<text x=\"12\" y=\"" + num(H - TEXT + 18 + 16 * static_cast<double>(i)) +
+        o += "<text x=\"12\" y=\"" + num(l.H - l.TEXT + 18 + 16 * static_cast<double>(i)) +
              "\" font-size=\"12\" font-family=\"monospace\">" + xml_escape(lines[i]) + "</text>\n";
+    return o;
+}
+
+}  // namespace
+
+std::string svg_drawing(const Design& d, const std::string& title, const std::string& unit) {
+    Outline g = outline(d);
+    DrawingLayout l = drawing_layout(g);
+    std::string o = svg_open("drawing", l.W, l.H, title);
+    o += "<text x=\"12\" y=\"20\" font-size=\"13\" font-weight=\"600\">" + xml_escape(title) + "</text>\n";
+    std::vector<Segment> rays, curves;
+    o += drawing_shapes(d, g, l, rays, curves);
+    Box bar_box;
+    o += scale_bar(g, l, unit.empty() ? "" : " " + unit, bar_box);
+    o += drawing_labels(d, g, l, rays, curves, bar_box);
+    o += drawing_values(d, g, l, unit);
     o += "</svg>\n";
     return o;
 }

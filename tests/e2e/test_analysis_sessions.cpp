@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "expected_constants.h"
 #include "run_session.h"
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr double C_LIGHT = 0.2997925;  // metres times GHz
-constexpr double DEG = 0.017453292;    // degrees to radians as the dialogue converts
+using expected::C_LIGHT;  // metres times GHz
+using expected::DEG;      // degrees to radians as the dialogue converts
+using expected::PI;
 
 const char* const FREQUENCY_HEADER = " Frequency  PO Rtn Ls GO Rtn Ls  Gain dB";
 const char* const BEAMWIDTH_HEADER = " Beamwidth  PO Rtn Ls GO Rtn Ls  Gain dB";
@@ -107,11 +108,11 @@ std::string fixed(double v, int w, int d) {
 double unit_factor(int unit) {
     switch (unit) {
         case 1:
-            return 0.0254;
+            return expected::INCH;
         case 2:
             return 0.01;
         case 3:
-            return 0.3048;
+            return expected::FOOT;
         default:
             return 1.0;
     }
@@ -319,7 +320,7 @@ TEST(AnalysisSweeps, LongSweepPrintsEveryRow) {
     ASSERT_EQ(tables[0].rows.size(), 2100u);
     EXPECT_EQ(tables[0].rows.front().text.substr(0, 10), "   10.0000");
     EXPECT_EQ(tables[0].rows.back().text.substr(0, 10), "   30.9900");
-    EXPECT_EQ(r.scratch_points, grid_points(2.3173 * 0.0254, C_LIGHT / 5 / 4));
+    EXPECT_EQ(r.scratch_points, grid_points(2.3173 * expected::INCH, C_LIGHT / 5 / 4));
 }
 
 // The sample spacing is a quarter wavelength up to 100 wavelengths across,

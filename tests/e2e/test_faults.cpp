@@ -5,25 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 
 #include "run_session.h"
+#include "typical_geometry.h"
 
 namespace {
 
 // Case 1, DM stepped 10..10 with LM 1, LS 3, TE 20 (Cassegrain): the file
 // holds this table before any later fault.
 const char* const ONE_TABLE_IN = "1\n1\n-1\n1\n1\n3\n20\n10,10,1\n";
-const char* const ONE_TABLE_OUT =
-    "\n"
-    " Cassegrain geometry\n"
-    " Main vertex to feed:            1.0000\n"
-    " Feed to subreflector vertex:    3.0000\n"
-    " Feed Half subtended angle:       20.00\n"
-    "\n"
-    "   Main     Focal   Subreflector  Subrefl.  Subrefl.  Total\n"
-    " Diameter   Length    Diameter       A       Focal    Length\n"
-    "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n";
+const std::string ONE_TABLE_OUT = TYPICAL_GEOMETRY_HEADER + TYPICAL_GEOMETRY_ROWS[0];
 
 struct Fault {
     const char* what;
@@ -42,11 +33,11 @@ TEST(Faults, BadOrMissingInputEndsTheRunAndKeepsTheFile) {
          "input ended after line 9: expected three numbers"},
         {"a word in the middle of the range", "1\n1\n-1\n1\n1\n3\n20\n10, twelve, 1\n", "",
          "input line 8: expected a number, found \"twelve\""},
-        {"end of input at the yes/no answer", ONE_TABLE_IN, ONE_TABLE_OUT,
+        {"end of input at the yes/no answer", ONE_TABLE_IN, ONE_TABLE_OUT.c_str(),
          "input ended after line 8: expected an answer"},
-        {"end of input at the single value", std::string(ONE_TABLE_IN) + "yes\n", ONE_TABLE_OUT,
+        {"end of input at the single value", std::string(ONE_TABLE_IN) + "yes\n", ONE_TABLE_OUT.c_str(),
          "input ended after line 9: expected a number"},
-        {"a word at the Vary menu after a table", std::string(ONE_TABLE_IN) + "no\nstop\n", ONE_TABLE_OUT,
+        {"a word at the Vary menu after a table", std::string(ONE_TABLE_IN) + "no\nstop\n", ONE_TABLE_OUT.c_str(),
          "input line 10: expected a whole number, found \"stop\""},
         {"a menu choice too large for a whole number", "99999999999\n", "", "expected a whole number within range"},
         // A NUL byte is not a separator: the token is not a number, and the
@@ -81,7 +72,7 @@ TEST(Faults, EndOfInputAtTheBlockagePromptStopsTheRun) {
     } cases[] = {
         {"no input at all", "", ""},
         {"only blank lines", "\n\n", ""},
-        {"after a table and the Vary menu's 0", std::string(ONE_TABLE_IN) + "no\n0\n", ONE_TABLE_OUT},
+        {"after a table and the Vary menu's 0", std::string(ONE_TABLE_IN) + "no\n0\n", ONE_TABLE_OUT.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,9 +105,7 @@ TEST(Faults, OutputFileThatCannotBeCreated) {
     for (const FileFault& f : faults) {
         SCOPED_TRACE(f.what);
         if (geteuid() == 0 && std::string(f.what) == "a read-only directory") {
-            std::cout << "[  NOTE    ] running as root, for whom a read-only directory is writable: "
-                         "the case of a directory in the way stands for it\n";
-            continue;
+            continue;  // root may write into a read-only directory: the directory in the way stands for it
         }
         RunResult r = run_vantorel_with("0\n", f.setup);
         EXPECT_EQ(r.status, 3);
@@ -129,7 +118,7 @@ TEST(Faults, OutputFileThatCannotBeCreated) {
 // edge taper 10 to 10): the file holds the table, the echo line, the unit,
 // the frequency and the sweep header when the step opens the scratch file.
 const std::string ANALYSIS_IN = std::string(ONE_TABLE_IN) + "yes\n10\n1\n3\n10\n10,10,1\n0\n0\n0\n";
-const std::string ANALYSIS_OUT_BEFORE_STEP = std::string(ONE_TABLE_OUT) +
+const std::string ANALYSIS_OUT_BEFORE_STEP = ONE_TABLE_OUT +
                                              " Main reflector diameter:   10.0000\n"
                                              " Length units: in.\n"
                                              " Frequency (GHz):   10.00000\n"

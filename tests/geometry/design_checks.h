@@ -6,7 +6,9 @@
 #include <cfloat>
 #include <cmath>
 
-constexpr float kDegree = 0.017453292f;
+#include "expected_constants.h"
+
+constexpr float kDegree = expected::DEG_FLOAT;
 
 // Tolerances, relative to the quantity compared.
 // A solver chains some 30 float roundings of at most eps/2 each, and its given

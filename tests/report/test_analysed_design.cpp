@@ -4,9 +4,9 @@
 // shown as not computed.
 #include <gtest/gtest.h>
 
-#include "helpers.h"
 #include "report/evaluate.h"
 #include "report/parse.h"
+#include "report_files.h"
 
 TEST(AnalysedDesign, ElectricalSizeDecidesWhetherPhysicalOpticsRan) {
     // DM 10 has DS 2.3173 in: 2.3173 x 0.0254 m x f / 0.2997925 m GHz is

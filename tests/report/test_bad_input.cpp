@@ -3,8 +3,8 @@
 // the page, and fails only when nothing at all could be read.
 #include <gtest/gtest.h>
 
-#include "helpers.h"
 #include "report/parse.h"
+#include "report_files.h"
 
 namespace {
 

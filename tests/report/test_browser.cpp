@@ -5,11 +5,12 @@
 // directory for a person to look at.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
-#include "helpers.h"
+#include "report_files.h"
 
 namespace {
 
@@ -38,6 +39,23 @@ bool crosses(double x0, double y0, double x1, double y1, const Box& b) {
     return false;
 }
 
+// Added by this test to a copy of the page (the page itself has no script):
+// records the drawn size of every picture, and in each drawing the boxes of
+// the labels and the points of the rays, into hidden <pre> elements.
+const char* MEASURE_SCRIPT =
+    "<script>(function(){var o=[],l=[];document.querySelectorAll('svg').forEach(function(s,i){var b=s.getBBox();"
+    "o.push((s.getAttribute('class')||'svg')+' '+i+' '+b.width.toFixed(1)+' '+b.height.toFixed(1));"
+    "s.querySelectorAll('text.label').forEach(function(t){var c=t.getBBox();l.push('label '+i+' "
+    "'+c.x.toFixed(1)+' '+"
+    "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});"
+    "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});"
+    "s.querySelectorAll('g.best text').forEach(function(t){var c=t.getBBox();l.push('best '+i+' "
+    "'+c.x.toFixed(1)+' '+"
+    "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});});"
+    "function pre(id,t){var p=document.createElement('pre');p.id=id;p.hidden=true;p.textContent=t;"
+    "document.body.appendChild(p);}pre('svg-boxes',o.join('\\n'));pre('label-boxes',l.join('\\n'));})();</"
+    "script>\n";
+
 bool have_chromium() { return run_shell("command -v chromium > /dev/null 2>&1") == 0; }
 
 std::string chromium(const std::filesystem::path& profile) {
@@ -56,13 +74,24 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "/dev/null"}).status, 0);
     std::string url = "file://" + (dir.path / "vantorel-report.html").string();
 
+    // The measured copy: the page with the measuring script before </body>.
+    std::string page = read_file(dir.path / "vantorel-report.html");
+    size_t body_end = page.rfind("</body>");
+    ASSERT_NE(body_end, std::string::npos);
+    {
+        std::ofstream measured(dir.path / "measured.html", std::ios::binary);
+        measured << page.substr(0, body_end) << MEASURE_SCRIPT << page.substr(body_end);
+    }
+    std::string measured_url = "file://" + (dir.path / "measured.html").string();
+
     std::filesystem::create_directories(dir.path / "profile-dom");
-    ASSERT_EQ(run_shell(chromium(dir.path / "profile-dom") + " --dump-dom " + shell_quoted(std::filesystem::path(url)) +
-                        " > " + shell_quoted(dir.path / "dom.html") + " 2> /dev/null"),
+    ASSERT_EQ(run_shell(chromium(dir.path / "profile-dom") + " --dump-dom " +
+                        shell_quoted(std::filesystem::path(measured_url)) + " > " +
+                        shell_quoted(dir.path / "dom.html") + " 2> /dev/null"),
               0);
     std::string dom = read_file(dir.path / "dom.html");
 
-    // The page's measuring script lists "class index width height" for
+    // The measuring script lists "class index width height" for
     // every svg: 5 charts of the first geometry table's solved columns and
     // its efficiency chart, 3 drawings (first, middle, last row), 2 charts
     // and the drawing of the design of the analysis, then 6 + 1 charts and 3

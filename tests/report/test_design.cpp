@@ -5,38 +5,45 @@
 // tables come from the real vantorel, for cases of both catalogues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "helpers.h"
+#include "expected_constants.h"
 #include "report/catalogue_match.h"
 #include "report/design.h"
 #include "report/parse.h"
+#include "report_files.h"
 #include "sessions.h"
 
 namespace {
 
-constexpr double DEG = 0.017453292;
+using expected::DEG;
 
-// How far a relation can be off when every printed input is off by half a
-// unit of its last digit: the sum of the relation's changes under each such
-// perturbation, doubled for the curvature of the relation.  Lengths are
-// printed with 4 decimals (3 in the minimum-blockage sixth column, so 5e-4
-// there is used for the whole table), the feed angle with 2 decimals of a
-// degree at the coarsest.
+// How far a relation can be off when every printed value is off by up to
+// half a unit of its last digit.  The design behind the row lies in the box
+// of values within half a digit of the printed ones, and there the relation
+// is 0; over so small a box the relation is as good as linear, so it changes
+// most between the row and a corner of the box.  The bound is that largest
+// change over all the corners, with half again for the curvature.  Lengths
+// are printed with 4 decimals (3 in the minimum-blockage sixth column, so
+// 5e-4 there is used for the whole table), the feed angle with 2 decimals of
+// a degree at the coarsest.
 double rounding_bound(const Design& d, const std::function<double(const Design&)>& f, double half_digit) {
-    double base = f(d), sum = 0;
-    double Design::*lengths[] = {&Design::DM, &Design::FM, &Design::LM, &Design::DS,
-                                 &Design::LS, &Design::A,  &Design::FS, &Design::TL};
-    for (auto m : lengths) {
+    double Design::*const values[] = {&Design::DM, &Design::FM, &Design::LM, &Design::DS, &Design::LS,
+                                      &Design::A,  &Design::FS, &Design::TL, &Design::TE};
+    constexpr int n = sizeof values / sizeof values[0];
+    const double base = f(d);
+    double largest = 0;
+    for (int corner = 0; corner < 1 << n; ++corner) {
         Design p = d;
-        p.*m += half_digit;
-        sum += std::fabs(f(p) - base);
+        for (int i = 0; i < n; ++i) {
+            const double half = values[i] == &Design::TE ? 0.005 * DEG : half_digit;
+            p.*values[i] += (corner >> i & 1) ? half : -half;
+        }
+        largest = std::max(largest, std::fabs(f(p) - base));
     }
-    Design p = d;
-    p.TE += 0.005 * DEG;
-    sum += std::fabs(f(p) - base);
-    return 2 * sum + 1e-9;
+    return 1.5 * largest + 1e-9;
 }
 
 // sin of the angle between the lines from the main focus to the subreflector

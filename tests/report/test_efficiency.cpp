@@ -9,11 +9,12 @@
 #include <numbers>
 
 #include "analysis/feed.h"
-#include "helpers.h"
+#include "feed_integrals.h"
 #include "report/efficiency.h"
 #include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "report_files.h"
 
 namespace {
 
@@ -125,20 +126,6 @@ TEST(EfficiencyFactors, GaussianFeedOptimumNearElevenDecibels) {
     }
 }
 
-namespace {
-
-const std::string TABLE =
-    "\n"
-    " Cassegrain geometry\n"
-    " Main vertex to feed:            1.0000\n"
-    " Feed to subreflector vertex:    3.0000\n"
-    " Feed Half subtended angle:       20.00\n"
-    "\n"
-    "   Main     Focal   Subreflector  Subrefl.  Subrefl.  Total\n"
-    " Diameter   Length    Diameter       A       Focal    Length\n";
-
-}  // namespace
-
 TEST(RowEfficiency, RowsWithoutARealDesignHaveNone) {
     const struct {
         const char* name;
@@ -158,7 +145,7 @@ TEST(RowEfficiency, RowsWithoutARealDesignHaveNone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportData r = parse_vantorel_out(TABLE + c.row + "\n");
+        ReportData r = parse_vantorel_out(TYPICAL_GEOMETRY_HEADER + c.row + "\n");
         ASSERT_EQ(r.tables.size(), 1u);
         evaluate_report(r, FeedChoice{});
         const GeometryTable& g = r.tables[0].g;
@@ -175,7 +162,7 @@ TEST(RowEfficiency, TiesWithinATenThousandthMarkTheFirst) {
         "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n"
         "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n"
         "  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n";
-    ReportData r = parse_vantorel_out(TABLE + rows);
+    ReportData r = parse_vantorel_out(TYPICAL_GEOMETRY_HEADER + rows);
     evaluate_report(r, FeedChoice{});
     const GeometryTable& g = r.tables[0].g;
     EXPECT_EQ(g.best_row, 1);

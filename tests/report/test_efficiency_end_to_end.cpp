@@ -8,7 +8,8 @@
 #include <numbers>
 #include <sstream>
 
-#include "helpers.h"
+#include "feed_integrals.h"
+#include "report_files.h"
 #include "sessions.h"
 
 namespace {

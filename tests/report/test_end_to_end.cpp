@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "helpers.h"
+#include "report_files.h"
 
 namespace {
 
@@ -83,6 +83,9 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
     EXPECT_NE(page.find("Feed Half subtended angle:       20.00"), std::string::npos);
     EXPECT_NE(page.find("Beamwidth:    20.000 Level dB:   10.00"), std::string::npos);
     EXPECT_NE(page.find("Phase center behind aperture    0.7000"), std::string::npos);
+    // A page that needs no JavaScript: no script and no event handler.
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find(" onload="), std::string::npos);
 
     auto printed = printed_rows(read_file(dir.path / "vantorel.out"));
     ASSERT_EQ(printed.size(), 5u);

@@ -5,9 +5,11 @@
 
 #include <cmath>
 
+#include "expected_constants.h"
+
 namespace {
 
-constexpr float PI = 3.1415927f;
+constexpr float PI = expected::PI_FLOAT;
 // Results that are exact in binary (0, 1, 5, sums of small integers) are
 // compared exactly; results passing through sin/cos/acos/atan2 of float
 // arguments are compared to 4e-7 (a few ulp of numbers of order 1).

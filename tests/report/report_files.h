@@ -1,0 +1,32 @@
+#pragma once
+// The files the report tests work on: a run of vantorel that leaves its
+// files for the report, the CSV files split into cells, and the test support
+// (temporary directory, files, program runner, the typical geometry table).
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "run_program.h"
+#include "temp_dir.h"
+#include "typical_geometry.h"
+
+// Runs vantorel in dir with the keyboard input given; its console and error
+// output stay in dir/console.txt and dir/errors.txt, next to vantorel.out.
+// Returns its exit status.
+inline int run_vantorel(const std::filesystem::path& dir, const std::string& keyboard) {
+    return run_program(dir, {.program = VANTOREL_EXE, .input = keyboard}).status;
+}
+
+// The rows of a CSV file, each split into its cells.
+inline std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : split_lines(csv)) {
+        std::vector<std::string> cells;
+        std::istringstream s(line);
+        for (std::string c; std::getline(s, c, ',');) cells.push_back(c);
+        rows.push_back(cells);
+    }
+    return rows;
+}
