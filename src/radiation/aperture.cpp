@@ -397,6 +397,11 @@ namespace {
 constexpr double U_STEP = 0.25;
 // The first rule covers this much of u; it doubles while more is needed.
 constexpr double U_FIRST = 24;
+// Nulls and sidelobes are looked for, and samples taken, out to this u at
+// most (some 30 beamwidths of a uniform aperture): beyond, the far
+// sidelobes are the rim's and the struts' more than the aperture's, and
+// the work would grow with the square of the antenna's size.
+constexpr double U_LAST = 100;
 
 }  // namespace
 
@@ -405,19 +410,22 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
     if (!valid(a, true)) return out;
     double ka = PI * a.DM_wavelengths;
     const int nulls_wanted = samples ? 5 : 1;
+    const double u_end = std::min(ka, U_LAST);
+    const double theta_end = ka <= U_LAST ? PI / 2 : std::asin(U_LAST / ka);
     AperturePattern p;
     PatternFeatures pf;
     for (double u_cap = U_FIRST;; u_cap *= 2) {
-        double u_max = std::min(u_cap, ka);
+        double u_max = std::min(u_cap, u_end);
         p = aperture_pattern(a, u_max);
         double theta_max = u_max >= ka ? PI / 2 : std::asin(u_max / ka);
         auto G = [&p](double theta) { return antenna_gain(p, theta); };
         pf = analyse_pattern(G, theta_max, U_STEP / ka, nulls_wanted);
-        bool done = static_cast<int>(pf.nulls.size()) >= nulls_wanted && !std::isnan(pf.sidelobe);
-        // Stopped below the floor, or nothing more to find before 90 degrees.
-        bool stopped = !std::isnan(pf.half_power) && std::isnan(pf.sidelobe) && pf.nulls.empty() &&
-                       G(theta_max) < FLOOR * pf.peak;
-        if (done || stopped || u_max >= ka) break;
+        // A sidelobe still rising where this rule ends is looked for further.
+        bool done = static_cast<int>(pf.nulls.size()) >= nulls_wanted && !std::isnan(pf.sidelobe) &&
+                    (pf.sidelobe_at < theta_max || u_max >= u_end);
+        // Fallen below the floor without a null: nothing more to find.
+        bool stopped = !std::isnan(pf.half_power) && pf.nulls.empty() && G(theta_max) < FLOOR * pf.peak;
+        if (done || stopped || u_max >= u_end) break;
     }
     if (!(pf.peak > 0)) return out;
     out.gain_dBi = 10 * std::log10(pf.peak);
@@ -428,10 +436,10 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
     if (!samples) return out;
 
     double step = std::isnan(out.hpbw_deg) ? 1.0 : nice_step(out.hpbw_deg / 20);
-    double end = static_cast<int>(pf.nulls.size()) >= 5 ? pf.nulls[4] * DEG_PER_RAD : 90.0;
+    double end = (static_cast<int>(pf.nulls.size()) >= 5 ? pf.nulls[4] : theta_end) * DEG_PER_RAD;
     int count = static_cast<int>(std::ceil(end / step - 1e-9));
-    if (ka * std::sin(std::min(count * step, 90.0) / DEG_PER_RAD) > p.rule.u_max * 1.01)
-        p = aperture_pattern(a, std::min(ka, ka * std::sin(std::min(count * step, 90.0) / DEG_PER_RAD)));
+    double last = std::min(count * step, 90.0) / DEG_PER_RAD;
+    if (ka * std::sin(last) > p.rule.u_max) p = aperture_pattern(a, std::min(ka, ka * std::sin(last)));
     for (int i = 0; i <= count; ++i) {
         double deg = std::min(i * step, 90.0);
         out.angle_deg.push_back(deg);
@@ -440,14 +448,67 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
     return out;
 }
 
+namespace {
+
+// A(u) of a rule as a power series in v = u^2/4: J0(u r) = sum over m of
+// (-v)^m r^(2m) / (m!)^2 summed against the field's moments at the rule's
+// nodes is the rule's own sum with j0, regrouped.  The terms add up to at
+// most I0(u) A(0) in size, so below u = 16 (I0 < 1e6) the rounding stays
+// under 1e-9 of A(0); 44 terms leave a remainder below 1e-20 there.
+struct BesselSeries {
+    static constexpr double U_LIMIT = 16;
+    static constexpr int TERMS = 44;
+    std::array<double, TERMS> c{};  // (-1)^m M_m / (m!)^2
+
+    BesselSeries(const ApertureQuadrature& rule, std::span<const double> field) {
+        std::vector<double> p(rule.r.size());
+        for (size_t i = 0; i < p.size(); ++i) p[i] = rule.w[i] * field[i];
+        double factor = 1;  // (-1)^m / (m!)^2
+        for (int m = 0; m < TERMS; ++m) {
+            double M = 0;
+            for (size_t i = 0; i < p.size(); ++i) {
+                M += p[i];
+                p[i] *= rule.r[i] * rule.r[i];
+            }
+            c[m] = factor * M;
+            factor /= -static_cast<double>((m + 1) * (m + 1));
+        }
+    }
+    double operator()(double u) const {
+        double v = u * u / 4, s = 0;
+        for (int m = TERMS - 1; m >= 0; --m) s = s * v + c[m];
+        return s;
+    }
+};
+
+}  // namespace
+
 double large_aperture_sidelobe_dB(const ApertureAntenna& a) {
     if (!valid(a, false)) return NONE;
-    const double u_end = 100;
-    for (double u_cap = U_FIRST / 2;; u_cap *= 2) {
+    auto E = [&a](double r) { return aperture_field(a, r); };
+    {
+        // Most illuminations have their first sidelobe below u = 16: the
+        // series there, from a rule good up to that u.
+        ApertureQuadrature rule = aperture_quadrature(a.DS_DM, 1, BesselSeries::U_LIMIT, E);
+        std::vector<double> field(rule.r.size());
+        for (size_t i = 0; i < field.size(); ++i) field[i] = E(rule.r[i]);
+        BesselSeries A(rule, field);
+        PatternFeatures pf = analyse_pattern(
+            [&A](double u) {
+                double v = A(u);
+                return v * v;
+            },
+            BesselSeries::U_LIMIT, 2 * U_STEP, 1);
+        if (!std::isnan(pf.sidelobe) && pf.sidelobe_at < BesselSeries::U_LIMIT) return 10 * std::log10(pf.sidelobe);
+    }
+    const double u_end = U_LAST;
+    for (double u_cap = 2 * BesselSeries::U_LIMIT;; u_cap *= 2) {
         double u_max = std::min(u_cap, u_end);
-        AperturePattern p = aperture_pattern(a, u_max);
-        auto G = [&p](double u) {
-            double A = aperture_amplitude(p, u);
+        ApertureQuadrature rule = aperture_quadrature(a.DS_DM, 1, u_max, E);
+        std::vector<double> field(rule.r.size());
+        for (size_t i = 0; i < field.size(); ++i) field[i] = E(rule.r[i]);
+        auto G = [&](double u) {
+            double A = aperture_integral(rule, field, u);
             return A * A;
         };
         PatternFeatures pf = analyse_pattern(G, u_max, 2 * U_STEP, 1);

@@ -32,7 +32,7 @@
 //     A(u)     = integral from r0 to 1 of E(r) J0(u r) r dr
 //     G(theta) = (k a)^2 * 2 A(u)^2 / W * ((1 + cos theta)/2)^2
 // with W = I_P(pi) / (4 T^2), I_P(pi) = integral from 0 to pi of P(t) sin t dt
-// the feed's whole power.  This is the form written in r:
+// the feed's whole power.  Written in the feed angle t instead of r:
 //     G = (pi DM/lambda)^2 2 cot^2(TE/2) |integral tb..TE sqrt(P) tan(t/2) J0 dt|^2 / I_P(pi),
 // and G(0) = (pi DM/lambda)^2 x spillover x taper x blockage, the aperture
 // efficiency of the same feed, mapping and blockage.  The factor
@@ -138,14 +138,17 @@ struct AntennaPattern {
     double first_null_deg = PatternFeatures::NONE;  // from the axis
     double sidelobe_dB = PatternFeatures::NONE;     // relative to G(0), negative
     double sidelobe_deg = PatternFeatures::NONE;
-    // Samples from 0 in equal steps out to at least the fifth null (or 90
-    // degrees), when asked for.
+    // Samples from 0 in equal steps, when asked for.
     std::vector<double> angle_deg, gain_samples_dBi;
 };
 
-// The pattern of a.  With `samples`, the step is the largest of 1, 2 or 5
-// times a power of ten degrees that is at most a twentieth of the half-power
-// beamwidth (1 degree when there is no half-power point below 90 degrees).
+// The pattern of a.  Nulls and the sidelobe are looked for out to 90
+// degrees or u = k a sin(theta) = 100, whichever comes first (100 is some 30
+// beamwidths; beyond, rim diffraction and struts rule the real pattern).
+// With `samples`, from 0 out to the fifth null (or that limit) in steps of
+// the largest of 1, 2 or 5 times a power of ten degrees that is at most a
+// twentieth of the half-power beamwidth (1 degree when there is no
+// half-power point below 90 degrees).
 // NaN everywhere when the antenna is no antenna (TE outside (0, pi), DS/DM
 // not in [0, 1), q or the size not finite, size not above 0).
 AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples);

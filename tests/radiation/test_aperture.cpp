@@ -255,7 +255,7 @@ TEST(DualReflectorGain, PowerOverTheSphereIsThePowerTheApertureReceives) {
 namespace {
 
 // An independent evaluation of the dual reflector's gain: the integral of
-// the form in the feed angle t, from tb to TE, by Simpson's rule
+// the gain written in the feed angle t, from tb to TE, by Simpson's rule
 // with n intervals, and the feed's power by Simpson too.
 struct DirectPattern {
     double q, TE, tb, ka, power;
@@ -292,8 +292,9 @@ double golden_max(const F& f, double a, double b) {
 
 TEST(DualReflectorPattern, ConvergedFromTwoToTenThousandWavelengths) {
     // The typical Cassegrain (TE 20 degrees, DS/DM 0.23) with a 10 dB edge
-    // taper and a minimum-blockage-like design with a narrow subreflector and
-    // a horn's heavier taper, from 2 to 10,000 wavelengths: gain, half-power
+    // taper, a minimum-blockage-like design with a narrow subreflector and
+    // a horn's heavier taper, and a very peaked illumination, from 2 to
+    // 10,000 wavelengths: gain, half-power
     // width, sidelobe and every sample above 1e-5 of the peak against the
     // direct evaluation (the pattern's accuracy: 0.001 dB, HPBW 1e-5).
     struct Case {
@@ -303,7 +304,9 @@ TEST(DualReflectorPattern, ConvergedFromTwoToTenThousandWavelengths) {
         double s = std::sin(TE / 2);
         return (taper_dB / 10 * std::log(10.0) + 4 * std::log(std::cos(TE / 2))) / (2 * s * s);
     };
-    const Case cases[] = {{q_edge(20 * DEG, 10), 20, 0.23173}, {q_edge(8 * DEG, 18), 8, 0.04}};
+    const Case cases[] = {{q_edge(20 * DEG, 10), 20, 0.23173},
+                          {q_edge(8 * DEG, 18), 8, 0.04},
+                          {q_edge(30 * DEG, 30), 30, 0.1}};  // shallow minima, the fifth beyond u = 24
     for (const Case& c : cases)
         for (double size : {2.0, 10.0, 137.0, 1000.0, 10000.0}) {
             ApertureAntenna a{.q = c.q, .TE = c.TE_deg * DEG, .DS_DM = c.DS_DM, .DM_wavelengths = size};
@@ -317,12 +320,31 @@ TEST(DualReflectorPattern, ConvergedFromTwoToTenThousandWavelengths) {
             double lo = 0, hi = p.hpbw_deg / 2 * DEG * 1.5;
             for (int i = 0; i < 60; ++i) (d((lo + hi) / 2) > G0 / 2 ? lo : hi) = (lo + hi) / 2;
             EXPECT_NEAR(p.hpbw_deg / 2 * DEG / lo, 1, 1e-5) << where;
-            // The sidelobe: the largest direct value about the angle found.
-            ASSERT_FALSE(std::isnan(p.sidelobe_deg)) << where;
-            double w = 0.5 / (PI * size);  // half a unit of u
-            double ts = golden_max(d, p.sidelobe_deg * DEG - w, p.sidelobe_deg * DEG + w);
-            EXPECT_NEAR(p.sidelobe_dB, dB(d(ts) / G0), 0.001) << where;
-            EXPECT_GT(p.sidelobe_deg, p.first_null_deg);
+            // The direct pattern's minima past the half-power point, in
+            // steps of 0.05 in u, up to the fifth, 90 degrees or u = 100.
+            double theta_end = PI * size > 100 ? std::asin(100 / (PI * size)) : 90 * DEG;
+            double dt = 0.05 / (PI * size), fifth = theta_end;
+            int minima = 0;
+            double g0 = d(0), g1 = d(dt);
+            for (double t = 2 * dt; t < theta_end; t += dt) {
+                double g2 = d(t);
+                if (g1 < G0 / 2 && g1 < g0 && g1 <= g2 && ++minima == 5) {
+                    fifth = t - dt;
+                    break;
+                }
+                g0 = g1, g1 = g2;
+            }
+            // The sidelobe: the largest direct value about the angle found;
+            // none when the direct pattern has no null below 90 degrees.
+            if (minima == 0) {
+                EXPECT_TRUE(std::isnan(p.first_null_deg) && std::isnan(p.sidelobe_dB)) << where;
+            } else {
+                ASSERT_FALSE(std::isnan(p.sidelobe_deg)) << where;
+                double w = 0.5 / (PI * size);  // half a unit of u
+                double ts = golden_max(d, p.sidelobe_deg * DEG - w, p.sidelobe_deg * DEG + w);
+                EXPECT_NEAR(p.sidelobe_dB, dB(d(ts) / G0), 0.001) << where;
+                EXPECT_GT(p.sidelobe_deg, p.first_null_deg);
+            }
             // The samples: equal steps, at most a twentieth of the beamwidth,
             // out to the fifth null or 90 degrees.
             ASSERT_GE(p.angle_deg.size(), 2u);
@@ -337,26 +359,10 @@ TEST(DualReflectorPattern, ConvergedFromTwoToTenThousandWavelengths) {
                     EXPECT_NEAR(p.gain_samples_dBi[i], dB(g), 0.001) << where << " at " << p.angle_deg[i];
                 }
             }
-            // The last sample lies within a step beyond the fifth null of
-            // the direct pattern (its fifth minimum past the half-power
-            // point, found in steps of 0.05 in u), or at 90 degrees.
-            double dt = 0.05 / (PI * size), fifth = 90 * DEG;
-            int minima = 0;
-            double g0 = d(0), g1 = d(dt);
-            for (double t = 2 * dt; t < 90 * DEG; t += dt) {
-                double g2 = d(t);
-                if (g1 < G0 / 2 && g1 < g0 && g1 <= g2 && ++minima == 5) {
-                    fifth = t - dt;
-                    break;
-                }
-                g0 = g1, g1 = g2;
-            }
-            if (minima == 5) {
-                EXPECT_GE(p.angle_deg.back() * DEG, fifth - dt) << where;
-                EXPECT_LT(p.angle_deg.back() * DEG - step * DEG, fifth + dt) << where;
-            } else {
-                EXPECT_EQ(p.angle_deg.back(), 90.0) << where;
-            }
+            // The last sample lies within a step beyond the fifth null, or
+            // the end.
+            EXPECT_GE(p.angle_deg.back() * DEG, fifth - dt) << where;
+            EXPECT_LT(p.angle_deg.back() * DEG - step * DEG, fifth + dt) << where;
         }
 }
 
@@ -382,11 +388,21 @@ TEST(DualReflectorPattern, LargeApertureSidelobeIsTheLimitOfLargeAntennas) {
     // antenna grows (at 10,000 wavelengths the obliquity and sin(theta) move
     // the sidelobe by far less than 0.001 dB).
     for (double TE_deg : {10.0, 30.0, 60.0})
-        for (double taper : {0.0, 10.0, 20.0}) {
+        for (double taper : {0.0, 10.0, 20.0, 40.0, 60.0}) {
             double TE = TE_deg * DEG, s = std::sin(TE / 2);
             double q = (taper / 10 * std::log(10.0) + 4 * std::log(std::cos(TE / 2))) / (2 * s * s);
             ApertureAntenna a{.q = q, .TE = TE, .DS_DM = 0.1, .DM_wavelengths = 10000};
             EXPECT_NEAR(large_aperture_sidelobe_dB(a), antenna_pattern(a, false).sidelobe_dB, 0.001)
                 << TE_deg << " " << taper;
         }
+    // Illuminations so peaked that the small blockage makes the sidelobes
+    // (first null near u = 19, sidelobe beyond u = 24).
+    for (auto [b, taper] : {std::pair{0.02, 150.0}, std::pair{0.05, 250.0}}) {
+        double TE = 30 * DEG, s = std::sin(TE / 2);
+        double q = (taper / 10 * std::log(10.0) + 4 * std::log(std::cos(TE / 2))) / (2 * s * s);
+        ApertureAntenna a{.q = q, .TE = TE, .DS_DM = b, .DM_wavelengths = 10000};
+        AntennaPattern p = antenna_pattern(a, false);
+        EXPECT_GT(p.sidelobe_deg * DEG * PI * 10000, 24) << b;
+        EXPECT_NEAR(large_aperture_sidelobe_dB(a), p.sidelobe_dB, 0.001) << b;
+    }
 }
