@@ -3,6 +3,7 @@
 
 #include "arguments.h"
 #include "bindings.h"
+#include "radiation/aperture.h"
 #include "analysis/feed.h"
 
 namespace {
@@ -20,19 +21,23 @@ feed        (BW, level): one Gaussian horn, full beamwidth BW degrees, level
             dB down at half of it (the report's --feed)
 
 Returns a dict with "spillover", "taper", "blockage" and "aperture" (the
-fractions 0 to 1, their product the last) and "q", the exponent of the feed
+fractions 0 to 1, their product the last), "first_sidelobe_dB", the first
+sidelobe relative to the peak in the limit of a large aperture (the report's
+geometry column; NaN without a null), and "q", the exponent of the feed
 pattern ((1 + cos t)/2)^2 exp(-q (1 - cos t)).  For a table each is an array
 over the rows, NaN in the rows without a real root.)";
 
 struct Row {
     double q;
     Efficiency e;
+    double sidelobe_dB;
 };
 
-// The report's feed and efficiency for one design.
+// The report's feed, efficiency and large-aperture sidelobe for one design.
 Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
     const double q = feed_exponent(f, d);
-    return {q, gaussian_efficiency(q, d.TE, d.DS, d.DM)};
+    const ApertureAntenna a{.q = q, .TE = d.TE, .DS_DM = static_cast<double>(d.DS) / d.DM, .DM_wavelengths = 0};
+    return {q, gaussian_efficiency(q, d.TE, d.DS, d.DM), large_aperture_sidelobe_dB(a)};
 }
 
 }  // namespace
@@ -67,11 +72,12 @@ void bind_efficiency(py::module_& m) {
             py::dict out;
             if (py::isinstance<DesignTable>(design)) {
                 const DesignTable& t = design.cast<const DesignTable&>();
-                std::vector<double> q, s, ta, b, a;
+                std::vector<double> q, s, ta, b, a, sl;
                 for (const DesignRow& r : t.rows) {
                     Row e = row_efficiency(r.d, f);
-                    if (!r.real) e = {NAN, {NAN, NAN, NAN, NAN}};
+                    if (!r.real) e = {NAN, {NAN, NAN, NAN, NAN}, NAN};
                     q.push_back(e.q);
+                    sl.push_back(e.sidelobe_dB);
                     s.push_back(e.e.spillover);
                     ta.push_back(e.e.taper);
                     b.push_back(e.e.blockage);
@@ -81,6 +87,7 @@ void bind_efficiency(py::module_& m) {
                 out["taper"] = array_of(ta);
                 out["blockage"] = array_of(b);
                 out["aperture"] = array_of(a);
+                out["first_sidelobe_dB"] = array_of(sl);
                 out["q"] = array_of(q);
                 return out;
             }
@@ -89,6 +96,7 @@ void bind_efficiency(py::module_& m) {
             out["taper"] = e.e.taper;
             out["blockage"] = e.e.blockage;
             out["aperture"] = e.e.aperture;
+            out["first_sidelobe_dB"] = e.sidelobe_dB;
             out["q"] = e.q;
             return out;
         },
