@@ -7,7 +7,8 @@
 #include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/subreflector.h"
-#include "test_util.h"
+#include "expected_constants.h"
+#include "scratch_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST_F(Refgcu, CurrentIsTwiceNormalCrossIncidentH) {
         FFDIRC(sp[1], sp[2], r, t, p);
         std::array<cdouble, 3> H, J;
         for (int i = 0; i < 3; ++i)
-            H[i] = (double(r[(i + 1) % 3]) * E[(i + 2) % 3] - double(r[(i + 2) % 3]) * E[(i + 1) % 3]) / 376.73;
+            H[i] = (double(r[(i + 1) % 3]) * E[(i + 2) % 3] - double(r[(i + 2) % 3]) * E[(i + 1) % 3]) / expected::ETA0;
         for (int i = 0; i < 3; ++i)
             J[i] = 2.0 * dA * (double(n[(i + 1) % 3]) * H[(i + 2) % 3] - double(n[(i + 2) % 3]) * H[(i + 1) % 3]);
 
@@ -344,8 +345,8 @@ TEST_F(Powcog, MagneticCurrentsReactWithTheFeedsMagneticField) {
         const double r = std::sqrt(double(pos[0]) * pos[0] + double(pos[1]) * pos[1] + double(pos[2]) * pos[2]);
         std::array<cdouble, 3> H;
         for (int i = 0; i < 3; ++i)
-            H[i] =
-                (double(pos[(i + 1) % 3]) * E[(i + 2) % 3] - double(pos[(i + 2) % 3]) * E[(i + 1) % 3]) / (r * 376.73);
+            H[i] = (double(pos[(i + 1) % 3]) * E[(i + 2) % 3] - double(pos[(i + 2) % 3]) * E[(i + 1) % 3]) /
+                   (r * expected::ETA0);
         cdouble EJ = 0, HM = 0;
         double scale = 0;
         for (int i = 0; i < 3; ++i) {
@@ -413,7 +414,8 @@ TEST_F(Powcog, ReactionDoesNotChangeWhenFeedAndCurrentsMoveTogether) {
         double scale = 0;
         for (const PointRecord& p : pts) {
             const auto E = field(A, p.pos);
-            for (int i = 0; i < 3; ++i) scale += std::abs(E[i]) * (std::abs(p.J[i]) + std::abs(p.M[i]) / 376.73);
+            for (int i = 0; i < 3; ++i)
+                scale += std::abs(E[i]) * (std::abs(p.J[i]) + std::abs(p.M[i]) / expected::ETA0);
         }
         for (const Turn& t : turns) {
             for (const Vec3& O : origins) {

@@ -2,6 +2,7 @@
 // rotated feeds.
 #include "analysis/feed.h"
 #include "analysis/reference/feed_field.h"
+#include "expected_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
+constexpr float PI = expected::PI_FLOAT;
 constexpr float KAPPA = 0.1826374f;
 
 // A feed of wavenumber k with the given feed-block words, its phase centre
@@ -50,7 +51,7 @@ TEST(Gauexp, LevelSignAndWavenumberScaling) {
     EXPECT_EQ(GAUEXP(2.0f * k, 40.0f, 10.0f), b / 2.0f);
     // The far field (1 + cos t)/2 exp(-k b (1 - cos t)) is 10 dB down at
     // t = 20 degrees.  Tolerance: float b, 1e-4 dB.
-    const double t = 20.0 * 3.14159265358979 / 180.0;
+    const double t = 20.0 * expected::PI / 180.0;
     const double level = 20.0 * std::log10((1 + std::cos(t)) / 2 * std::exp(-double(k) * b * (1 - std::cos(t))));
     EXPECT_NEAR(level, -10.0, 1e-4);
     // The sweep's pattern exponent is 2 k b, computed independently.
@@ -122,7 +123,7 @@ TEST(Gaupat, NarrowBeamsStayFinite) {
         const double qf = 2.0 * k * double(b);
         const double D = half_space_directivity(qf);
         for (double deg : {0.0, 0.05, 1.0, 3.0}) {
-            const float t = static_cast<float>(deg * 3.14159265358979 / 180.0);
+            const float t = static_cast<float>(deg * expected::PI / 180.0);
             cfloat Eth, Eph;
             GAUPAT(beam(k, b, b), t, 0.0f, Eth, Eph);
             const double want =
@@ -183,7 +184,7 @@ TEST(Gaupat, NormalisedFarField) {
     // On the axis |r E|^2 = eta0 D / (4 pi): unit power in the forward half-space.
     cfloat Eth, Eph;
     GAUPAT(beam(k, b, b), 0.0f, 0.0f, Eth, Eph);
-    EXPECT_NEAR(Eth.real() * Eth.real() * 4.0 * 3.14159265358979 / 376.73, D, 2e-6 * D);
+    EXPECT_NEAR(Eth.real() * Eth.real() * 4.0 * expected::PI / expected::ETA0, D, 2e-6 * D);
     // Astigmatic beam on the axis: D is the harmonic mean of the two planes.
     GAUPAT(beam(k, b, 2.0f * b), 0.0f, 0.0f, Eth, Eph);
     const double DE = half_space_directivity(10.0), DH = half_space_directivity(20.0);
@@ -202,8 +203,8 @@ TEST(Gaupan, GaussianBeamNearField) {
     // At z = b: Phi = k b - 2 (pi/4)/2, and U = -j Amp exp(-j Phi), so the
     // phase of U is -pi/2 - (k b - pi/4).  Phase to 1e-5 rad (float k b = 5).
     GAUPAN(beam(k, b, b, Cn), b, 0.0f, 0.0f, Eth, Eph);
-    const double want = -3.14159265358979 / 2 - (5.0 - 3.14159265358979 / 4);
-    EXPECT_NEAR(std::remainder(std::arg(Eth) - want, 2 * 3.14159265358979), 0.0, 1e-5);
+    const double want = -expected::PI / 2 - (5.0 - expected::PI / 4);
+    EXPECT_NEAR(std::remainder(std::arg(Eth) - want, 2 * expected::PI), 0.0, 1e-5);
 
     // Off the axis at the same z, transverse offset x = w(z): the Gaussian
     // falls to 1/e, the phase front curves by k x^2/(2 Rc), and the
@@ -368,7 +369,7 @@ TEST(GaussianFeed, ExistsOnlyWhereItsLevelExceedsTheObliquityLoss) {
     // half-angle formula) to 1e-9 dB.
     for (float BW : {20.0f, 60.0f, 120.0f, 170.0f}) {
         SCOPED_TRACE(BW);
-        const double t = BW / 2.0 * 3.14159265358979 / 180.0;
+        const double t = BW / 2.0 * expected::PI / 180.0;
         const double loss = -20.0 * std::log10((1.0 + std::cos(t)) / 2.0);
         EXPECT_NEAR(obliquity_loss(GaussianFeed{BW, 3.0f}), loss, 1e-4);
         EXPECT_NEAR(obliquity_loss_of_beamwidth(BW), loss, 1e-9);
@@ -390,7 +391,7 @@ TEST(GaussianFeed, ExponentOfABeamwidthAndOfAnEdgeTaperAgree) {
     for (double TE_deg : {5.0, 20.0, 60.0})
         for (double T : {6.0, 10.0, 20.0}) {
             SCOPED_TRACE(std::to_string(TE_deg) + " deg, " + std::to_string(T) + " dB");
-            const double TE = TE_deg * 3.14159265358979323846 / 180.0;
+            const double TE = TE_deg * expected::PI / 180.0;
             const double q = q_of_edge_taper(TE, T);
             EXPECT_NEAR(q_of_beamwidth(2.0 * TE_deg, T), q, 1e-9 * q);
             const double c = (1.0 + std::cos(TE)) / 2.0;

@@ -13,8 +13,10 @@
 #include "analysis/scratch.h"
 #include "analysis/step.h"
 #include "analysis/subreflector.h"
+#include "analysis_designs.h"
+#include "expected_constants.h"
 #include "reference_design.h"
-#include "test_util.h"
+#include "scratch_bytes.h"
 
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
@@ -30,14 +32,11 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float C_LIGHT = 0.2997925f;  // metres times GHz
-constexpr float FEET = 0.3048f;
+constexpr float PI = expected::PI_FLOAT;
+constexpr float C_LIGHT = expected::C_LIGHT_FLOAT;  // metres times GHz
+constexpr float FEET = expected::FOOT_FLOAT;
 
 // The reference designs in feet and the reference feed (40 degrees at 10 dB).
-AnalysisDesign analysis_design(const ReferenceDesign& r) {
-    return {.DM = r.DM, .FM = r.FM, .FS = r.FS, .A = r.A, .TE = r.TE_deg * 0.017453292f, .LS = r.LS, .DS = r.DS};
-}
 const AnalysisDesign cassegrain = analysis_design(CASSEGRAIN_REFERENCE);
 const AnalysisDesign gregorian = analysis_design(GREGORIAN_REFERENCE);
 constexpr float BW = REFERENCE_BEAMWIDTH_DEG, LEVEL = REFERENCE_LEVEL_DB;

@@ -6,8 +6,9 @@
 // the physical-optics reflection coefficient must not exceed 1.
 #include "analysis/feed.h"
 #include "analysis/step.h"
+#include "expected_constants.h"
 #include "geometry/solvers.h"
-#include "test_util.h"
+#include "scratch_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,15 @@
 
 namespace {
 
-constexpr float DEG = 0.017453292f;
-constexpr float C_LIGHT = 0.2997925f;
+constexpr float DEG = expected::DEG_FLOAT;
+constexpr float C_LIGHT = expected::C_LIGHT_FLOAT;
 
 struct Unit {
     float factor;
     bool wavelengths;
 };
-const Unit UNITS[5] = {{0.0254f, false}, {0.01f, false}, {0.3048f, false}, {1.0f, false}, {1.0f, true}};
+const Unit UNITS[5] = {
+    {expected::INCH_FLOAT, false}, {0.01f, false}, {expected::FOOT_FLOAT, false}, {1.0f, false}, {1.0f, true}};
 
 // A feed as the user describes it: full beamwidth (degrees) and level (dB).
 struct TypedFeed {

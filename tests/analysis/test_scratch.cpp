@@ -7,7 +7,8 @@
 #include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/subreflector.h"
-#include "test_util.h"
+#include "expected_constants.h"
+#include "scratch_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 // A hyperboloidal subreflector a few wavelengths across at 10 GHz
 // (k = 2 pi 10 / 0.2997925), with a feed of 40 degrees at 10 dB.
 struct SmallSetup {
-    float k = 2.0f * 3.1415927f * 10.0f / 0.2997925f;
+    float k = 2.0f * expected::PI_FLOAT * 10.0f / expected::C_LIGHT_FLOAT;
     float As = 0.05f, Bs = 0.06f;
     Vec3 O{0.0f, 0.0f, 0.5f};
     Feed feed = make_feed(k, {40.0f, 10.0f}, {0.0f, 0.0f, 0.5f - std::sqrt(0.05f * 0.05f + 0.06f * 0.06f)});
@@ -57,7 +58,7 @@ TEST(ScratchFile, LayoutByteForByte) {
     EXPECT_LT(le_float(b, 2, 7), 0.0f);                                // normal toward the feed
     for (int w = 8; w <= 19; ++w) EXPECT_EQ(le_word(b, 2, w), 0u) << "current word " << w;
     // Last record: ring 2 (radius 0.375), phi = 330 degrees.
-    EXPECT_NEAR(le_float(b, 17, 1), 1.0f + 0.375f * std::cos(11.0f * 3.1415927f / 6.0f), 1e-6f);
+    EXPECT_NEAR(le_float(b, 17, 1), 1.0f + 0.375f * std::cos(11.0f * expected::PI_FLOAT / 6.0f), 1e-6f);
     EXPECT_NEAR(le_float(b, 17, 2), 2.0f - 0.375f / 2.0f, 1e-6f);
 }
 

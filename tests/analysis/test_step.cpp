@@ -1,9 +1,11 @@
 // One analysis step end to end: physics sanity of the three printed numbers.
 #include "analysis/feed.h"
 #include "analysis/step.h"
+#include "analysis_designs.h"
+#include "expected_constants.h"
 #include "geometry/solvers.h"
 #include "reference_design.h"
-#include "test_util.h"
+#include "scratch_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +19,9 @@
 namespace {
 
 // The reference designs, lengths in feet.
-AnalysisDesign analysis_design(const ReferenceDesign& r) {
-    return {.DM = r.DM, .FM = r.FM, .FS = r.FS, .A = r.A, .TE = r.TE_deg * 0.017453292f, .LS = r.LS, .DS = r.DS};
-}
 const AnalysisDesign cassegrain = analysis_design(CASSEGRAIN_REFERENCE);
 const AnalysisDesign gregorian = analysis_design(GREGORIAN_REFERENCE);
-constexpr float FEET = 0.3048f;
+constexpr float FEET = expected::FOOT_FLOAT;
 
 struct AnalysisStep : ::testing::Test {
     TempDir dir;
@@ -100,14 +99,14 @@ TEST_F(AnalysisStep, GainIsTheNearFieldGainAtTheVertex) {
     for (float f : {3.0f, 12.0f}) {
         SCOPED_TRACE(f);
         const StepResult r = step(cassegrain, f);
-        const float k = 2.0f * 3.1415927f * f / 0.2997925f;
+        const float k = 2.0f * expected::PI_FLOAT * f / expected::C_LIGHT_FLOAT;
         EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(2.0 * k * GAUEXP(k, 40.0f, 10.0f))));
 
-        const double t = 20.0 * 3.14159265358979 / 180.0;
+        const double t = 20.0 * expected::PI / 180.0;
         const double b = (0.5 + std::log10((1 + std::cos(t)) / 2)) / (k * (1 - std::cos(t)) / std::log(10.0));
         const double D = half_space_directivity(2.0 * k * b);
         const double u = 3.0 * FEET / b;
-        const double far = 1 + std::pow(3.14159265358979 / 200, 2);
+        const double far = 1 + std::pow(expected::PI / 200, 2);
         EXPECT_NEAR(r.gain, 10 * std::log10(D * u * u / (1 + u * u) * far), 1e-4);
     }
 }
@@ -130,11 +129,11 @@ TEST_F(AnalysisStep, SampleSpacingQuarterUpToHundredWavelengths) {
     };
     for (const Case c : {Case{99.9f, 0.125f}, Case{100.1f, 0.25f}}) {
         SCOPED_TRACE(c.size);
-        const float f = 0.2997925f * c.size / cassegrain.DS;  // lengths in metres
+        const float f = expected::C_LIGHT_FLOAT * c.size / cassegrain.DS;  // lengths in metres
         step(cassegrain, f, 1.0f);
         PointRecord p;
         read_records(file, 2, &p, 1);
-        const float lambda = 0.2997925f / f;
+        const float lambda = expected::C_LIGHT_FLOAT / f;
         EXPECT_NEAR(std::hypot(p.pos[0], p.pos[1]) / lambda, c.first_ring, 0.002f);  // Nr rounding: 0.1 %
     }
 }
@@ -143,8 +142,8 @@ TEST_F(AnalysisStep, WavelengthUnitsMatchMetresAtOneMetreWavelength) {
     // Lengths in wavelengths are taken as metres by PO and with a wavelength
     // of 1 by GO: the two readings coincide at f = c' = 0.2997925 GHz.
     AnalysisDesign d = cassegrain;
-    const StepResult metres = step(d, 0.2997925f, 1.0f, false);
-    const StepResult waves = step(d, 0.2997925f, 1.0f, true);
+    const StepResult metres = step(d, expected::C_LIGHT_FLOAT, 1.0f, false);
+    const StepResult waves = step(d, expected::C_LIGHT_FLOAT, 1.0f, true);
     EXPECT_EQ(waves.po_rl, metres.po_rl);
     EXPECT_EQ(waves.go_rl, metres.go_rl);
     EXPECT_EQ(waves.gain, metres.gain);
@@ -166,7 +165,7 @@ struct NarrowCase {
 
 std::vector<NarrowCase> narrow_cases(const std::vector<float>& typical_f, const std::vector<float>& blockage_f,
                                      const std::vector<float>& gregorian_f) {
-    const float DEG = 0.017453292f;
+    const float DEG = expected::DEG_FLOAT;
     std::vector<NarrowCase> v;
     const AnalysisDesign typical = cassegrain;
     for (float f : typical_f)
@@ -186,7 +185,7 @@ std::vector<NarrowCase> narrow_cases(const std::vector<float>& typical_f, const 
 }
 
 TEST_F(AnalysisStep, NarrowBeamsAndHighTapersGiveFiniteRows) {
-    constexpr float INCH = 0.0254f;
+    constexpr float INCH = expected::INCH_FLOAT;
     for (const NarrowCase& c : narrow_cases({10, 11, 12}, {10}, {12})) {
         SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.BW) + " deg, " + std::to_string(c.L) + " dB at " +
                      std::to_string(c.f) + " GHz");
@@ -195,7 +194,7 @@ TEST_F(AnalysisStep, NarrowBeamsAndHighTapersGiveFiniteRows) {
         EXPECT_GE(r.po_rl, 0.0f);  // |Gamma| <= 1
         // The near-field gain at the vertex stays below the directivity the
         // beam reaches in its far field.
-        const float k = 2.0f * 3.1415927f * c.f / 0.2997925f;
+        const float k = 2.0f * expected::PI_FLOAT * c.f / expected::C_LIGHT_FLOAT;
         const double q = 2.0 * k * double(GAUEXP(k, c.BW, c.L));
         EXPECT_GT(q, 200.0);
         EXPECT_LT(r.gain, 10 * std::log10(half_space_directivity(q)));
@@ -209,13 +208,13 @@ TEST_F(AnalysisStep, NarrowBeamsPhysicalOpticsNearGeometricalOptics) {
     // holds where the vertex lies at least half a Rayleigh distance b from
     // the feed; closer in, a collimated narrow beam returns several dB more
     // than that estimate (the typical design at 12 to 40 wavelengths).
-    constexpr float INCH = 0.0254f;
+    constexpr float INCH = expected::INCH_FLOAT;
     for (const NarrowCase& c : narrow_cases({60, 200, 400}, {20, 40}, {12, 24, 48})) {
         SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.BW) + " deg, " + std::to_string(c.L) + " dB at " +
                      std::to_string(c.f) + " GHz");
         const StepResult r = analysis_step(c.d, INCH, false, c.f, {c.BW, c.L}, file, ws);
-        ASSERT_GE(c.d.DS * INCH * c.f / 0.2997925f, 10.0f);
-        const float k = 2.0f * 3.1415927f * c.f / 0.2997925f;
+        ASSERT_GE(c.d.DS * INCH * c.f / expected::C_LIGHT_FLOAT, 10.0f);
+        const float k = 2.0f * expected::PI_FLOAT * c.f / expected::C_LIGHT_FLOAT;
         if (c.d.LS * INCH < GAUEXP(k, c.BW, c.L) / 2.0f) continue;
         EXPECT_NEAR(r.po_rl, r.go_rl, 4.0f);
     }

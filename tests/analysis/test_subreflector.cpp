@@ -3,8 +3,9 @@
 #include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/subreflector.h"
+#include "expected_constants.h"
 #include "reference_design.h"
-#include "test_util.h"
+#include "scratch_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr float DEG = 0.017453292f;
+constexpr float DEG = expected::DEG_FLOAT;
 
 // The reference designs, solved by hand from DM = 10, LM = 1, LS = 3,
 // TE = 20 degrees.
@@ -29,7 +30,7 @@ const Design designs[] = {
 constexpr float TE = 20.0f * DEG;
 
 TEST(Durgeo, RebuildsTheDesignConicWithTheRimUnderTheFeedAngle) {
-    const float unit = 0.3048f;  // feet
+    const float unit = expected::FOOT_FLOAT;  // feet
     for (const auto& [type, d, what] : designs) {
         SCOPED_TRACE(what);
         const float fd_eff = 1.0f / (4.0f * std::tan(TE / 2.0f));
@@ -170,7 +171,7 @@ TEST(Subgeo, ProjectedAreaAndNormals) {
         }
         // Sum of dA |n_z| = pi (DS/2)^2; every term carries a few roundings,
         // the double sum adds none: 1e-5 relative.
-        const double disc = 3.14159265358979 * c.DS * c.DS / 4.0;
+        const double disc = expected::PI * c.DS * c.DS / 4.0;
         EXPECT_NEAR(area, disc, 1e-5 * disc);
     }
 }

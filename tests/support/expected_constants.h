@@ -26,5 +26,7 @@ inline constexpr double ETA0 = 376.73;
 // Metres per length unit: the inch and the international foot (exact).
 inline constexpr double INCH = 0.0254;
 inline constexpr double FOOT = 0.3048;
+inline constexpr float INCH_FLOAT = 0.0254f;
+inline constexpr float FOOT_FLOAT = 0.3048f;
 
 }  // namespace expected
