@@ -1,9 +1,11 @@
 #include "report/csv.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
 #include "report/catalogue_match.h"
+#include "report/radiation.h"
 
 namespace {
 
@@ -34,13 +36,23 @@ std::vector<std::string> column_titles(const Table& t) {
             titles.push_back(title);
         }
         titles.insert(titles.end(), std::begin(EFFICIENCY_TITLES), std::end(EFFICIENCY_TITLES));
+        if (t.g.sized) titles.insert(titles.end(), {RADIATION_TITLES[0], RADIATION_TITLES[1]});
+        titles.push_back(RADIATION_TITLES[2]);
     } else {
         const char* swept[] = {"Frequency (GHz)", "Feed beamwidth (deg)", "Edge taper (dB)"};
         titles.push_back(t.a.kind >= 1 && t.a.kind <= 3 ? swept[t.a.kind - 1] : "Swept value");
         if (t.a.kind == 1 && t.a.wavelengths) titles[0] = "Normalized frequency (GHz)";
         titles.insert(titles.end(), {"PO return loss (dB)", "GO return loss (dB)", "Gain (dB)"});
+        titles.insert(titles.end(), std::begin(RADIATION_TITLES), std::end(RADIATION_TITLES));
+        titles.push_back(VSWR_TITLE);
     }
     return titles;
+}
+
+double po_vswr(const AnalysisTable& a, size_t i) {
+    if (i >= a.rows.size() || a.rows[i].size() < 2 || !a.rows[i][1].ok()) return std::nan("");
+    if (i < a.po_not_computed.size() && a.po_not_computed[i]) return std::nan("");
+    return vswr_of_return_loss(a.rows[i][1].value);
 }
 
 std::string table_csv(const Table& t) {
@@ -71,6 +83,16 @@ std::string table_csv(const Table& t) {
                 std::snprintf(buf, sizeof buf, ",%.6f", v);
                 out += ok ? buf : ",";
             }
+            const AntennaPattern p = i < t.g.radiation.size() ? t.g.radiation[i] : AntennaPattern{};
+            std::vector<std::string> cells;
+            if (t.g.sized) cells = {gain_text(p.gain_dBi), beamwidth_text(p.hpbw_deg)};
+            cells.push_back(gain_text(p.sidelobe_dB));
+            for (const std::string& c : cells) out.append(1, ',').append(c);
+        } else {
+            const AntennaPattern p = i < t.a.radiation.size() ? t.a.radiation[i] : AntennaPattern{};
+            for (const std::string& c : {gain_text(p.gain_dBi), beamwidth_text(p.hpbw_deg), gain_text(p.sidelobe_dB),
+                                         vswr_text(po_vswr(t.a, i))})
+                out.append(1, ',').append(c);
         }
         out += "\n";
     }

@@ -8,6 +8,7 @@
 #include "report/csv.h"
 #include "report/design.h"
 #include "report/evaluate.h"
+#include "report/radiation.h"
 #include "report/svg.h"
 #include "report/text.h"
 
@@ -81,6 +82,13 @@ std::string data_table(const Table& t) {
             } else {
                 o += "<td class=\"none\" colspan=\"4\">no efficiency: " + esc(e ? e->why : "") + "</td>";
             }
+            const AntennaPattern p = i < t.g.radiation.size() ? t.g.radiation[i] : AntennaPattern{};
+            if (t.g.sized) o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td>";
+            o += "<td>" + gain_text(p.sidelobe_dB) + "</td>";
+        } else {
+            const AntennaPattern p = i < t.a.radiation.size() ? t.a.radiation[i] : AntennaPattern{};
+            o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td><td>" +
+                 gain_text(p.sidelobe_dB) + "</td><td>" + vswr_text(po_vswr(t.a, i)) + "</td>";
         }
         o += "</tr>\n";
     }
@@ -280,6 +288,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
     o += "</div>\n<figcaption><pre>" +
          esc(caption.empty() ? "(no unit, beamwidth or frequency lines before this table)\n" : caption) +
          "</pre></figcaption>\n</figure>\n";
+    o += pattern_figure(t, index);
     o += data_table(t);
     return o + "</section>\n";
 }

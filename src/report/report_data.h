@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/catalogue.h"
+#include "radiation/aperture.h"
 #include "report/efficiency.h"
 
 // What vantorel-report reads from "vantorel.out": the tables in file order,
@@ -55,6 +56,11 @@ struct GeometryTable {
     std::vector<RowEfficiency> efficiency;
     int best_row = -1;           // most efficient row, -1 when no row has an efficiency
     std::vector<int> tied_rows;  // rows within 0.0001 of the best, the best included, when more than one
+
+    // Worked out by the report (radiation.h): per row the first sidelobe in
+    // the large-aperture limit and, when sized, the gain and beamwidth.
+    std::vector<AntennaPattern> radiation;
+    bool sized = false;  // --frequency and --unit given
 };
 
 struct AnalysisTable {
@@ -72,6 +78,7 @@ struct AnalysisTable {
     int design_row = -1;                  // the row of the geometry table it equals, -1 when none
     std::vector<double> electrical_size;  // per row: DS over the wavelength, NaN when unknown
     std::vector<bool> po_not_computed;    // per row: above 400 wavelengths, PO was not computed
+    std::vector<AntennaPattern> radiation;  // per row: the antenna's pattern (radiation.h), NaN when unknown
 };
 
 struct Table {

@@ -10,10 +10,12 @@
 #include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "report/radiation.h"
 #include "report/text.h"
 #include "version.h"
 
-// vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]: turns
+// vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
+// [--frequency GHZ --unit U]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
 // CSV file per table.
 
@@ -25,10 +27,12 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too ma
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
+         "                       [--frequency GHZ --unit in|cm|ft|m]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
-         "each design and charts of its tables, and one CSV file per table.\n"
+         "each design and charts of its tables, and one CSV file per table (and one of\n"
+         "the radiation pattern per analysis table).\n"
          "\n"
          "  FILE             the file to read (default: vantorel.out)\n"
          "  -o DIR           write vantorel-report.html and table-NN-*.csv into DIR\n"
@@ -37,6 +41,9 @@ int usage(std::ostream& s, int status) {
          "                   at the row's feed angle (default 10)\n"
          "  --feed BW,LEVEL  the same with one Gaussian horn for every row: full beamwidth\n"
          "                   BW in degrees, LEVEL dB down at half of it\n"
+         "  --frequency GHZ, --unit in|cm|ft|m\n"
+         "                   (both) the geometry rows also get the antenna's gain and\n"
+         "                   half-power beamwidth at GHZ, their lengths read in the unit\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
@@ -77,6 +84,7 @@ int main(int argc, char** argv) {
     bool have_input = false;
     FeedChoice feed;
     int feed_options = 0;
+    AntennaSize size;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) return usage(std::cout, 0);
         if (!std::strcmp(argv[i], "-V") || !std::strcmp(argv[i], "--version")) {
@@ -98,6 +106,14 @@ int main(int argc, char** argv) {
             }
             continue;
         }
+        bool frequency = option_value(argc, argv, i, "--frequency", value);
+        if (frequency || option_value(argc, argv, i, "--unit", value)) {
+            if (!(frequency ? parse_frequency(value, size, why) : parse_unit(value, size, why))) {
+                std::cerr << "vantorel-report: " << why << '\n';
+                return EXIT_BAD_ARGUMENTS;
+            }
+            continue;
+        }
         if (!std::strcmp(argv[i], "-o")) {
             if (++i >= argc) return usage(std::cerr, EXIT_BAD_ARGUMENTS);
             dir = argv[i];
@@ -111,6 +127,12 @@ int main(int argc, char** argv) {
             return usage(std::cerr, EXIT_BAD_ARGUMENTS);
         }
     }
+
+    if ((size.f_GHz > 0) != !size.unit.empty()) {
+        std::cerr << "vantorel-report: give --frequency and --unit together\n";
+        return EXIT_BAD_ARGUMENTS;
+    }
+    size.given = size.f_GHz > 0;
 
     std::string text;
     std::error_code dir_ec;
@@ -134,21 +156,27 @@ int main(int argc, char** argv) {
     }
     ReportData report = parse_vantorel_out(text);
     evaluate_report(report, feed);
+    evaluate_radiation(report, size);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
 
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     bool ok = true;
-    for (size_t i = 0; i < report.tables.size(); ++i)
+    for (size_t i = 0; i < report.tables.size(); ++i) {
         ok = write_file(dir / csv_file_name(report.tables[i], i), table_csv(report.tables[i])) && ok;
+        if (report.tables[i].kind == Table::Analysis)
+            ok = write_file(dir / pattern_csv_file_name(i), pattern_csv(report.tables[i])) && ok;
+    }
     ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
     if (!ok) return EXIT_NOT_WRITTEN;
     if (report.tables.empty()) {
         std::cerr << "vantorel-report: nothing in " << input << " could be read as vantorel output\n";
         return EXIT_NOT_WRITTEN;
     }
+    size_t files = report.tables.size();
+    for (const Table& t : report.tables) files += t.kind == Table::Analysis;  // and its pattern
     std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
               << " written to " << (dir / "vantorel-report.html").string() << " and "
-              << count(report.tables.size(), "CSV file", "CSV files") << '\n';
+              << count(files, "CSV file", "CSV files") << '\n';
     return 0;
 }

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double DEG = PI / 180;
+constexpr double PI_D = std::numbers::pi;
+constexpr double DEG = PI_D / 180;
 
 double dB(double ratio) { return 10 * std::log10(ratio); }
 
@@ -65,7 +65,7 @@ TEST(ApertureQuadrature, MatchesTheBesselClosedFormsUpToTenThousandWavelengths) 
     // 90 degrees) must hold at every u up to there, at 1e-12 of A(0): the
     // deepest sample the pattern keeps (1e-5 of the peak, 0.001 dB) needs
     // about 1e-7.
-    const double u_max = PI * 10000;
+    const double u_max = PI_D * 10000;
     for (const Aperture& a : APERTURES) {
         ApertureQuadrature rule = aperture_quadrature(a.r0, 1, u_max, a.E);
         std::vector<double> f = field_at(rule, a.E);
@@ -116,7 +116,7 @@ TEST(PatternAnalysis, TextbookBeamwidthsNullsAndSidelobesOfCircularApertures) {
         PatternFeatures pf = analyse_pattern(G, 30, 0.25, 3);
         EXPECT_NEAR(dB(pf.sidelobe), x.sidelobe_dB, 0.02) << a.name;
         if (!std::isnan(x.hpbw_lambda_D_deg)) {
-            EXPECT_NEAR(2 * pf.half_power * 180 / (PI * PI) / x.hpbw_lambda_D_deg, 1, 1e-3) << a.name;
+            EXPECT_NEAR(2 * pf.half_power * 180 / (PI_D * PI_D) / x.hpbw_lambda_D_deg, 1, 1e-3) << a.name;
             EXPECT_NEAR(pf.first_null / x.first_null_u, 1, 1e-3) << a.name;
             double power = 0;
             for (size_t k = 0; k < rule.r.size(); ++k) power += rule.w[k] * f[k] * f[k];
@@ -159,12 +159,12 @@ TEST(PatternAnalysis, WhatIsMissingStaysMissing) {
     // A null, then a pattern still rising at the end: the sidelobe is taken
     // at the end.  cos^2 x has its half-power point at pi/4, its null at pi/2.
     PatternFeatures r = analyse_pattern([](double x) { return std::cos(x) * std::cos(x); }, 2.5, 0.1, 1);
-    EXPECT_NEAR(r.half_power, PI / 4, 1e-12);
-    EXPECT_NEAR(r.first_null, PI / 2, 1e-7);
+    EXPECT_NEAR(r.half_power, PI_D / 4, 1e-12);
+    EXPECT_NEAR(r.first_null, PI_D / 2, 1e-7);
     EXPECT_NEAR(r.sidelobe_at, 2.5, 1e-15);
     EXPECT_NEAR(r.sidelobe, std::cos(2.5) * std::cos(2.5), 1e-15);
     // A minimum at the end is no null.
-    PatternFeatures m = analyse_pattern([](double x) { return std::cos(x) * std::cos(x); }, PI / 2, 0.1, 1);
+    PatternFeatures m = analyse_pattern([](double x) { return std::cos(x) * std::cos(x); }, PI_D / 2, 0.1, 1);
     EXPECT_TRUE(std::isnan(m.first_null));
 }
 
@@ -201,7 +201,7 @@ TEST(DualReflectorGain, OnAxisGainIsTheReportsApertureEfficiency) {
                     AperturePattern p = aperture_pattern(a, 0);
                     EXPECT_NEAR(aperture_efficiency(p) / g.efficiency[i].e.aperture, 1, 1e-9)
                         << session << " row " << i;
-                    EXPECT_NEAR(antenna_gain(p, 0) / (PI * PI * 2500 * g.efficiency[i].e.aperture), 1, 1e-9);
+                    EXPECT_NEAR(antenna_gain(p, 0) / (PI_D * PI_D * 2500 * g.efficiency[i].e.aperture), 1, 1e-9);
                     ++rows;
                 }
     EXPECT_GT(rows, 20);
@@ -235,14 +235,14 @@ TEST(DualReflectorGain, PowerOverTheSphereIsThePowerTheApertureReceives) {
     double s2 = std::sin(TE / 2) * std::sin(TE / 2);
     double q = (taper_dB / 10 * std::log(10.0) + 4 * std::log(std::cos(TE / 2))) / (2 * s2);
     double tb = 2 * std::atan(b * std::tan(TE / 2));
-    double received = (feed_power_within(q, TE) - feed_power_within(q, tb)) / feed_power_within(q, PI);
+    double received = (feed_power_within(q, TE) - feed_power_within(q, tb)) / feed_power_within(q, PI_D);
     for (auto [size, tolerance_dB] : {std::pair{10.0, 0.1}, std::pair{50.0, 0.02}}) {
         ApertureAntenna a{.q = q, .TE = TE, .DS_DM = b, .DM_wavelengths = size};
-        AperturePattern p = aperture_pattern(a, PI * size);
+        AperturePattern p = aperture_pattern(a, PI_D * size);
         // (1/2) integral from 0 to pi of G sin(theta) d theta, Simpson with
         // some 40 points per lobe.
         int n = 2 * static_cast<int>(20 * size * 2);
-        double h = PI / n, s = 0;
+        double h = PI_D / n, s = 0;
         for (int i = 0; i <= n; ++i) {
             double t = i * h;
             s += antenna_gain(p, t) * std::sin(t) * (i == 0 || i == n ? 1 : i % 2 ? 4 : 2);
@@ -311,8 +311,8 @@ TEST(DualReflectorPattern, ConvergedFromTwoToTenThousandWavelengths) {
         for (double size : {2.0, 10.0, 137.0, 1000.0, 10000.0}) {
             ApertureAntenna a{.q = c.q, .TE = c.TE_deg * DEG, .DS_DM = c.DS_DM, .DM_wavelengths = size};
             AntennaPattern p = antenna_pattern(a, true);
-            DirectPattern d{c.q, a.TE, 2 * std::atan(c.DS_DM * std::tan(a.TE / 2)), PI * size, 0, 1000};
-            d.power = feed_power_within(c.q, PI);
+            DirectPattern d{c.q, a.TE, 2 * std::atan(c.DS_DM * std::tan(a.TE / 2)), PI_D * size, 0, 1000};
+            d.power = feed_power_within(c.q, PI_D);
             double G0 = d(0);
             std::string where = "q " + std::to_string(c.q) + " size " + std::to_string(size);
             EXPECT_NEAR(p.gain_dBi, dB(G0), 0.001) << where;
@@ -322,8 +322,8 @@ TEST(DualReflectorPattern, ConvergedFromTwoToTenThousandWavelengths) {
             EXPECT_NEAR(p.hpbw_deg / 2 * DEG / lo, 1, 1e-5) << where;
             // The direct pattern's minima past the half-power point, in
             // steps of 0.05 in u, up to the fifth, 90 degrees or u = 100.
-            double theta_end = PI * size > 100 ? std::asin(100 / (PI * size)) : 90 * DEG;
-            double dt = 0.05 / (PI * size), fifth = theta_end;
+            double theta_end = PI_D * size > 100 ? std::asin(100 / (PI_D * size)) : 90 * DEG;
+            double dt = 0.05 / (PI_D * size), fifth = theta_end;
             int minima = 0;
             double g0 = d(0), g1 = d(dt);
             for (double t = 2 * dt; t < theta_end; t += dt) {
@@ -340,7 +340,7 @@ TEST(DualReflectorPattern, ConvergedFromTwoToTenThousandWavelengths) {
                 EXPECT_TRUE(std::isnan(p.first_null_deg) && std::isnan(p.sidelobe_dB)) << where;
             } else {
                 ASSERT_FALSE(std::isnan(p.sidelobe_deg)) << where;
-                double w = 0.5 / (PI * size);  // half a unit of u
+                double w = 0.5 / (PI_D * size);  // half a unit of u
                 double ts = golden_max(d, p.sidelobe_deg * DEG - w, p.sidelobe_deg * DEG + w);
                 EXPECT_NEAR(p.sidelobe_dB, dB(d(ts) / G0), 0.001) << where;
                 EXPECT_GT(p.sidelobe_deg, p.first_null_deg);
@@ -369,7 +369,7 @@ TEST(DualReflectorPattern, ConvergedFromTwoToTenThousandWavelengths) {
 TEST(DualReflectorPattern, NoAntennaGivesNoNumbers) {
     const ApertureAntenna bad[] = {
         {.q = 1, .TE = 0, .DS_DM = 0.1, .DM_wavelengths = 100},
-        {.q = 1, .TE = PI, .DS_DM = 0.1, .DM_wavelengths = 100},
+        {.q = 1, .TE = PI_D, .DS_DM = 0.1, .DM_wavelengths = 100},
         {.q = 1, .TE = 0.5, .DS_DM = 1, .DM_wavelengths = 100},
         {.q = NAN, .TE = 0.5, .DS_DM = 0.1, .DM_wavelengths = 100},
         {.q = 1, .TE = 0.5, .DS_DM = 0.1, .DM_wavelengths = 0},
@@ -402,7 +402,7 @@ TEST(DualReflectorPattern, LargeApertureSidelobeIsTheLimitOfLargeAntennas) {
         double q = (taper / 10 * std::log(10.0) + 4 * std::log(std::cos(TE / 2))) / (2 * s * s);
         ApertureAntenna a{.q = q, .TE = TE, .DS_DM = b, .DM_wavelengths = 10000};
         AntennaPattern p = antenna_pattern(a, false);
-        EXPECT_GT(p.sidelobe_deg * DEG * PI * 10000, 24) << b;
+        EXPECT_GT(p.sidelobe_deg * DEG * PI_D * 10000, 24) << b;
         EXPECT_NEAR(large_aperture_sidelobe_dB(a), p.sidelobe_dB, 0.001) << b;
     }
 }

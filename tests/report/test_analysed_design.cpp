@@ -56,7 +56,7 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
               0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");
     EXPECT_EQ(read_file(dir.path / "report.txt"),
-              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html and 5 CSV files\n");
+              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html and 8 CSV files\n");
     std::string page = read_file(dir.path / "vantorel-report.html");
 
     // PO cells: kept where computed, empty where not; GO and gain kept.

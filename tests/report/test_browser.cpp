@@ -109,12 +109,13 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
         s >> kind >> index >> w >> h;
         EXPECT_GT(w, 50) << line;
         EXPECT_GT(h, 50) << line;
-        EXPECT_LE(w, 370.5) << "drawn beyond its picture: " << line;
+        EXPECT_LE(w, kind == "pattern" ? 620.5 : 370.5) << "drawn beyond its picture: " << line;
         ++drawn[kind];
     }
     EXPECT_EQ(drawn["chart"], 22);
     EXPECT_EQ(drawn["drawing"], 10);
-    EXPECT_EQ(drawn.size(), 2u) << boxes;
+    EXPECT_EQ(drawn["pattern"], 1);  // the analysis's radiation pattern, 620 wide
+    EXPECT_EQ(drawn.size(), 3u) << boxes;
 
     // Labels as laid out by the browser ("label svg x y w h text") and the
     // edge rays ("ray svg x,y x,y ...") of each drawing.

@@ -95,8 +95,9 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
         ASSERT_EQ(csv.size(), tables[t].rows + 1);
         EXPECT_EQ(csv[0][0], tables[t].first_title);
         ASSERT_EQ(printed[t].size(), tables[t].rows);
-        // The printed values, then (geometry) the four efficiency factors.
-        size_t extra = t % 2 == 0 ? 4 : 0;
+        // The printed values, then (geometry) the four efficiency factors
+        // and the first sidelobe, (analysis) gain, beamwidth, sidelobe and VSWR.
+        size_t extra = t % 2 == 0 ? 5 : 4;
         for (size_t i = 0; i < tables[t].rows; ++i) {
             ASSERT_EQ(csv[i + 1].size(), printed[t][i].size() + extra) << "row " << i + 1;
             EXPECT_EQ(std::vector<std::string>(csv[i + 1].begin(), csv[i + 1].end() - static_cast<long>(extra)),
@@ -111,9 +112,11 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
                                   "Subreflector diameter DS (cm)", "Subreflector semi-axis A (cm)",
                                   "Subreflector half focal distance FS (cm)", "Feed half subtended angle TE (deg)",
                                   "Total length TL (cm)", "Spillover efficiency", "Taper efficiency",
-                                  "Blockage efficiency", "Aperture efficiency"}));
+                                  "Blockage efficiency", "Aperture efficiency", "First sidelobe (dB)"}));
     EXPECT_EQ(csv_rows(read_file(dir.path / "table-02-analysis.csv"))[0],
-              (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Gain (dB)"}));
+              (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Gain (dB)",
+                                        "Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
+                                        "PO VSWR"}));
 }
 
 TEST(ReportOfRealRun, WritesIntoTheOutputDirectoryFromANamedFile) {
