@@ -4,7 +4,7 @@
 #include "arguments.h"
 #include "bindings.h"
 #include "radiation/aperture.h"
-#include "report/evaluate.h"
+#include "constants.h"
 
 namespace {
 
@@ -48,7 +48,9 @@ void bind_pattern(py::module_& m) {
             const TableRow& row = design_argument(design);
             const LengthUnit u = unit_argument(unit);
             bool scalar = false;
-            const std::vector<float> freqs = frequency_argument(frequency, scalar);
+            frequency_argument(frequency, scalar);  // checks every frequency
+            // The pattern is double precision: the frequencies as given.
+            const std::vector<double> freqs = numbers(frequency, "frequency", scalar);
             const FeedChoice f = feed_argument(edge_taper, feed);
             check_feed(f);
             const DesignSet& d = row.d();
@@ -57,11 +59,14 @@ void bind_pattern(py::module_& m) {
                 bad_argument("edge_taper", "a taper below the obliquity factor's own at the feed angle gives no "
                                            "Gaussian feed (pattern exponent " + shown(py::float_(q)) + ")");
             std::vector<ApertureAntenna> antennas;
-            for (float fr : freqs)
+            // The electrical size as the report works it out for an analysis
+            // row: DM x unit factor / (c' / f).
+            for (double fr : freqs)
                 antennas.push_back({.q = q,
                                     .TE = d.TE,
                                     .DS_DM = static_cast<double>(d.DS) / static_cast<double>(d.DM),
-                                    .DM_wavelengths = electrical_size(d.DM, u.metres, fr)});
+                                    .DM_wavelengths = d.DM * static_cast<double>(u.metres) * fr /
+                                                      static_cast<double>(C_LIGHT)});
             std::vector<AntennaPattern> patterns(antennas.size());
             {
                 py::gil_scoped_release free;
@@ -80,7 +85,7 @@ void bind_pattern(py::module_& m) {
                 r["gain"] = array_of(p.gain_samples_dBi);
                 r["DM_wavelengths"] = antennas[i].DM_wavelengths;
                 r["q"] = q;
-                r["frequency"] = static_cast<double>(freqs[i]);
+                r["frequency"] = freqs[i];
                 out.append(r);
             }
             return scalar ? py::object(out[0]) : py::object(out);

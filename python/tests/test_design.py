@@ -114,25 +114,37 @@ def test_bad_efficiency_arguments_raise_value_error_naming_them(call, message):
         call(d)
 
 
-def test_efficiency_equals_the_reports_csv(tmp_path):
+def test_efficiency_and_pattern_equal_the_reports_csv(tmp_path):
     script = (SESSIONS / "typical-run.in").read_text()
     assert run_program("VANTOREL_EXE", [], tmp_path, script).returncode == 0
     assert run_program("VANTOREL_REPORT_EXE", [], tmp_path).returncode == 0
-    csv_rows = read_csv(tmp_path / "table-01-geometry.csv")[1:]
+    geometry = read_csv(tmp_path / "table-01-geometry.csv")
+    analysis = read_csv(tmp_path / "table-02-analysis.csv")
     t = vantorel.design("none", 1, "cassegrain", "DM", [10, 11, 12], LM=1, LS=3, TE=20)
     whole = vantorel.efficiency(t, edge_taper=10)
-    names = ["spillover", "taper", "blockage", "aperture"]
-    for i, row in enumerate(csv_rows):
+    names = ["spillover", "taper", "blockage", "aperture", "first_sidelobe_dB"]
+    column = {n: geometry[0].index(title) for n, title in zip(names, [
+        "Spillover efficiency", "Taper efficiency", "Blockage efficiency", "Aperture efficiency",
+        "First sidelobe (dB)"])}
+    for i, row in enumerate(geometry[1:]):
         e = vantorel.efficiency(t.row(i), edge_taper=10)
-        reported = [float(v) for v in row[-4:]]
         # Spillover and taper depend on the feed angle alone (20 degrees,
         # exact in both): the CSV's six decimals.  The report rebuilds the
         # diameters from their four printed decimals, which moves the
-        # blockage by at most a few parts in 1e5.
-        assert [printed(e[n], 6) for n in names[:2]] == row[-4:-2]
-        assert [e[n] for n in names[2:]] == pytest.approx(reported[2:], abs=2e-5)
+        # blockage by a few parts in 1e5 and the sidelobe by less than 0.002 dB.
+        assert [printed(e[n], 6) for n in names[:2]] == [row[column[n]] for n in names[:2]]
+        assert [e[n] for n in names[2:4]] == pytest.approx([float(row[column[n]]) for n in names[2:4]], abs=2e-5)
+        assert e["first_sidelobe_dB"] == pytest.approx(float(row[column["first_sidelobe_dB"]]), abs=2e-3)
         assert e["aperture"] == pytest.approx(e["spillover"] * e["taper"] * e["blockage"], rel=1e-14)
         assert [whole[n][i] for n in names] == [e[n] for n in names]
+    # The analysed design (DM 10) is rebuilt from exact values, the feed from
+    # its line (20 degrees at 10 dB): the report's printed digits exactly.
+    titles = analysis[0]
+    patterns = vantorel.pattern(t.row(0), "in", [10, 11, 12], feed=(20, 10))
+    for p, row in zip(patterns, analysis[1:]):
+        assert printed(p["gain_dBi"], 3) == row[titles.index("Antenna gain (dBi)")]
+        assert f"{p['hpbw_deg']:.6g}" == row[titles.index("Half-power beamwidth (deg)")]
+        assert printed(p["first_sidelobe_dB"], 3) == row[titles.index("First sidelobe (dB)")]
 
 
 def test_pattern_gain_is_the_aperture_efficiency_times_the_uniform_gain():
