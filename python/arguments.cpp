@@ -66,10 +66,13 @@ FeedChoice feed_argument(py::handle edge_taper, py::handle feed) {
         return f;
     }
     py::sequence s;
-    if (py::isinstance<py::sequence>(feed) && !py::isinstance<py::str>(feed)) s = py::reinterpret_borrow<py::sequence>(feed);
+    if (py::isinstance<py::sequence>(feed) && !py::isinstance<py::str>(feed))
+        s = py::reinterpret_borrow<py::sequence>(feed);
     if (!s || py::len(s) != 2)
-        bad_argument("feed", "expected (BW, level): the full beamwidth in degrees and the level in dB at half of it, "
-                             "found " + shown(feed));
+        bad_argument("feed",
+                     "expected (BW, level): the full beamwidth in degrees and the level in dB at half of it, "
+                     "found " +
+                         shown(feed));
     f.kind = FeedChoice::Horn;
     f.BW_deg = number(s[0], "feed");
     f.level_dB = number(s[1], "feed");

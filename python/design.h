@@ -23,9 +23,9 @@ struct DesignRow {
 // arguments into it).
 struct DesignRequest {
     const Catalogue* cat = nullptr;
-    int case_no = 0;           // 1 to 7
-    float T = 0;               // -1 Cassegrain, +1 Gregorian
-    int entry = 0;             // the Vary menu entry, from 0
+    int case_no = 0;                                // 1 to 7
+    float T = 0;                                    // -1 Cassegrain, +1 Gregorian
+    int entry = 0;                                  // the Vary menu entry, from 0
     AngleEntry varied_angle = AngleEntry::Degrees;  // when the entry is the feed angle
     std::vector<float> values;                      // the varied quantity, row by row
     // The given quantities of the case, in the order of its Vary menu (the

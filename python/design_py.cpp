@@ -96,9 +96,10 @@ void given_arguments(const py::kwargs& given, DesignRequest& r) {
         if (k != r.entry) needed.push_back(cd.entries[k].q == Qty::TE ? "TE (or FD)" : symbol(cd.entries[k].q));
     if (r.cat == &MIN_BLOCKAGE) needed.push_back("DF");
     const std::string what = case_words(r) + " with " + symbol(entry_of(r).q) + " varied takes " +
-                             listed(needed, "and") + (r.cat == &MIN_BLOCKAGE ? ", and LP when the phase centre lies "
-                                                                               "LP behind the feed aperture"
-                                                                             : "");
+                             listed(needed, "and") +
+                             (r.cat == &MIN_BLOCKAGE ? ", and LP when the phase centre lies "
+                                                       "LP behind the feed aperture"
+                                                     : "");
     auto take = [&](const char* name, float& out) {
         if (!given.contains(name)) return false;
         out = as_typed(number(given[name], name));
@@ -265,8 +266,8 @@ float quantity(const DesignTable& t, size_t row, const std::string& name) {
 
 const TableRow& design_argument(py::handle design, const std::string& arg) {
     if (!py::isinstance<TableRow>(design))
-        bad_argument(arg, "expected a vantorel.Design (a row of vantorel.design(...), t.row(i)), found " +
-                              shown(design));
+        bad_argument(arg,
+                     "expected a vantorel.Design (a row of vantorel.design(...), t.row(i)), found " + shown(design));
     const TableRow& r = design.cast<const TableRow&>();
     if (!r.real()) bad_argument(arg, "row " + std::to_string(r.index) + " of its table has no real root");
     return r;
@@ -308,8 +309,8 @@ void bind_design(py::module_& m) {
                             for (size_t i = 0; i < v.size(); ++i) v[i] = quantity(*t, i, n);
                             return array_of(v);
                         }
-                    throw py::key_error("no quantity " + shown(key) + " in this table: " +
-                                        listed(quantity_names(*t), "and"));
+                    throw py::key_error("no quantity " + shown(key) +
+                                        " in this table: " + listed(quantity_names(*t), "and"));
                 }
                 if (py::isinstance<py::int_>(key)) return py::cast(table_row(t, key.cast<long long>()));
                 throw py::type_error("a design table is indexed by a quantity name or a row number");
@@ -322,36 +323,36 @@ void bind_design(py::module_& m) {
                      if (n == key.cast<std::string>()) return true;
                  return false;
              })
-        .def("__iter__",
-             [](const DesignTable& t) { return py::iter(py::cast(quantity_names(t))); })
+        .def("__iter__", [](const DesignTable& t) { return py::iter(py::cast(quantity_names(t))); })
         .def("keys", &quantity_names, "keys() -> list: the names of the quantities.")
         .def(
             "row", [](const TablePtr& t, long long i) { return table_row(t, i); }, py::arg("i"),
             "row(i) -> Design: one design of the table (negative i counts from the end).")
-        .def("rows",
-             [](const TablePtr& t) {
-                 std::vector<TableRow> rows;
-                 for (size_t i = 0; i < t->rows.size(); ++i) rows.push_back({t, i});
-                 return rows;
-             },
-             "rows() -> list: every design of the table, in order.")
+        .def(
+            "rows",
+            [](const TablePtr& t) {
+                std::vector<TableRow> rows;
+                for (size_t i = 0; i < t->rows.size(); ++i) rows.push_back({t, i});
+                return rows;
+            },
+            "rows() -> list: every design of the table, in order.")
         .def_property_readonly("real",
                                [](const DesignTable& t) {
                                    py::array_t<bool> a(static_cast<py::ssize_t>(t.rows.size()));
                                    for (size_t i = 0; i < t.rows.size(); ++i) a.mutable_data()[i] = t.rows[i].real;
                                    return a;
                                })
-        .def_property_readonly("columns",
-                               [](const DesignTable& t) {
-                                   const DesignRequest& r = t.request;
-                                   std::vector<std::string> c{angle_entry_kind(r) == AngleEntry::EffectiveFD &&
-                                                                      entry_of(r).q == Qty::TE
-                                                                  ? "FD"
-                                                                  : symbol(entry_of(r).q)};
-                                   for (int k = 0; k < r.cat->nrow(); ++k) c.push_back(symbol(case_of(r).row[k]));
-                                   c.push_back("TL");
-                                   return c;
-                               })
+        .def_property_readonly(
+            "columns",
+            [](const DesignTable& t) {
+                const DesignRequest& r = t.request;
+                std::vector<std::string> c{angle_entry_kind(r) == AngleEntry::EffectiveFD && entry_of(r).q == Qty::TE
+                                               ? "FD"
+                                               : symbol(entry_of(r).q)};
+                for (int k = 0; k < r.cat->nrow(); ++k) c.push_back(symbol(case_of(r).row[k]));
+                c.push_back("TL");
+                return c;
+            })
         .def_property_readonly("vary",
                                [](const DesignTable& t) {
                                    const DesignRequest& r = t.request;

@@ -1,10 +1,10 @@
 // vantorel.efficiency: the report's aperture efficiency of a design.
 #include <cmath>
 
+#include "analysis/feed.h"
 #include "arguments.h"
 #include "bindings.h"
 #include "radiation/aperture.h"
-#include "analysis/feed.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "arguments.h"
 #include "bindings.h"
-#include "radiation/aperture.h"
 #include "constants.h"
+#include "radiation/aperture.h"
 
 namespace {
 
@@ -56,17 +56,19 @@ void bind_pattern(py::module_& m) {
             const DesignSet& d = row.d();
             const double q = feed_exponent(f, d);
             if (!(q >= 0) || !std::isfinite(q))
-                bad_argument("edge_taper", "a taper below the obliquity factor's own at the feed angle gives no "
-                                           "Gaussian feed (pattern exponent " + shown(py::float_(q)) + ")");
+                bad_argument("edge_taper",
+                             "a taper below the obliquity factor's own at the feed angle gives no "
+                             "Gaussian feed (pattern exponent " +
+                                 shown(py::float_(q)) + ")");
             std::vector<ApertureAntenna> antennas;
             // The electrical size as the report works it out for an analysis
             // row: DM x unit factor / (c' / f).
             for (double fr : freqs)
-                antennas.push_back({.q = q,
-                                    .TE = d.TE,
-                                    .DS_DM = static_cast<double>(d.DS) / static_cast<double>(d.DM),
-                                    .DM_wavelengths = d.DM * static_cast<double>(u.metres) * fr /
-                                                      static_cast<double>(C_LIGHT)});
+                antennas.push_back(
+                    {.q = q,
+                     .TE = d.TE,
+                     .DS_DM = static_cast<double>(d.DS) / static_cast<double>(d.DM),
+                     .DM_wavelengths = d.DM * static_cast<double>(u.metres) * fr / static_cast<double>(C_LIGHT)});
             std::vector<AntennaPattern> patterns(antennas.size());
             {
                 py::gil_scoped_release free;

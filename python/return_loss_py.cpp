@@ -6,6 +6,7 @@
 #include "arguments.h"
 #include "bindings.h"
 #include "constants.h"
+#include "dialogue/sweep_warnings.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ void bind_return_loss(py::module_& m) {
             if (!edge_taper.is_none() && !feed.is_none())
                 throw py::value_error("edge_taper, feed: give one of them, not both");
             if (edge_taper.is_none() && feed.is_none())
-                throw py::value_error("feed: give the feed as feed=(BW, level), its full beamwidth in degrees and "
-                                      "the level in dB at half of it, or as edge_taper=dB");
+                throw py::value_error(
+                    "feed: give the feed as feed=(BW, level), its full beamwidth in degrees and "
+                    "the level in dB at half of it, or as edge_taper=dB");
             std::vector<float> swept_feed;
             bool feed_scalar = true;
             if (!edge_taper.is_none()) {
@@ -90,8 +92,10 @@ void bind_return_loss(py::module_& m) {
                 if (py::isinstance<py::sequence>(feed) && !py::isinstance<py::str>(feed))
                     seq = py::reinterpret_borrow<py::sequence>(feed);
                 if (!seq || py::len(seq) != 2)
-                    bad_argument("feed", "expected (BW, level): the full beamwidth in degrees and the level in dB "
-                                         "at half of it, found " + shown(feed));
+                    bad_argument("feed",
+                                 "expected (BW, level): the full beamwidth in degrees and the level in dB "
+                                 "at half of it, found " +
+                                     shown(feed));
                 for (double v : numbers(seq[0], "feed", feed_scalar)) swept_feed.push_back(as_typed(v));
                 s.feed = {swept_feed[0], as_typed(number(seq[1], "feed"))};
             }
@@ -116,10 +120,14 @@ void bind_return_loss(py::module_& m) {
             {
                 py::gil_scoped_release free;
                 StepWorkspace ws;
+                SweepWarnings given;  // each kind once a sweep, as the console gives them
                 for (size_t i = 0; i < n; ++i) {
                     const float x = s.values[i];
                     const float f = s.kind == 1 ? x : s.f;
                     const GaussianFeed gf = row_feed(s, d, x);
+                    for (std::string& w : sweep_row_warnings(
+                             given, {static_cast<long>(i + 1), f, u.code, u.metres, d.DS, d.T, gf, true}))
+                        warnings.push_back(std::move(w));
                     const StepResult r = analysis_step(ad, u.metres, u.code == 5, f, gf, ws);
                     const float DS_wavelengths = step_setup(ad, u.metres, f, gf).size;
                     po[i] = DS_wavelengths > 400.0f ? std::numeric_limits<double>::quiet_NaN() : r.po_rl;

@@ -6,6 +6,7 @@ import re
 import subprocess
 import sys
 import threading
+import warnings
 
 import numpy as np
 import pytest
@@ -62,9 +63,25 @@ def test_sweeps_print_the_recorded_rows(session, design, kwargs, swept, heading)
 
 def test_po_is_nan_above_400_wavelengths_where_the_console_prints_zero():
     # DS = 2.3173 in is 400 wavelengths near 2039 GHz.
-    r = vantorel.return_loss(typical_design(), "in", [2030, 2050], feed=(20, 10))
+    with pytest.warns(vantorel.VantorelWarning, match=r"wavelengths \(row 2\) is more than 400 wavelengths across"):
+        r = vantorel.return_loss(typical_design(), "in", [2030, 2050], feed=(20, 10))
     assert r["size"][0] < 400 < r["size"][1]
     assert np.isfinite(r["po"][0]) and np.isnan(r["po"][1]) and np.isfinite(r["go"]).all()
+
+
+def test_the_consoles_sweep_warnings_arrive_as_warnings():
+    # tests/sessions/warn-feed.err: a feed 1 dB down at 170 degrees cannot
+    # exist; unit 5 away from 0.2997925 GHz.
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        r = vantorel.return_loss(typical_design(), "in", [10, 11], feed=(170, 1))
+        vantorel.return_loss(typical_design(), "wavelengths", 1, feed=(20, 10))
+    assert [str(w.message) for w in caught] == [
+        "no feed is 1 dB down at a beamwidth of 170 degrees (row 1), where its obliquity factor alone is 5.29 dB "
+        "down: such rows are not finite",
+        "lengths in wavelengths at 1 GHz (row 1): PO and the feed gain take them as metres at that frequency, GO as "
+        "wavelengths; the columns describe the same antenna only at 0.2997925 GHz"]
+    assert np.isnan(r["po"]).all()
 
 
 def test_the_analysis_runs_without_the_gil():

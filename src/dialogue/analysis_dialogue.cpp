@@ -1,12 +1,12 @@
 #include "dialogue/analysis_dialogue.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "analysis/step.h"
 #include "constants.h"
 #include "dialogue/range.h"
+#include "dialogue/sweep_warnings.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct LengthUnit {
 // The unit prompt; a code outside the table is taken as metres.
 LengthUnit read_unit(Console& c, DriverSettings& s) {
     prompt(c, " Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ");
-    s.unit = read_int(c);
+    s.unit = read_choice(c, {1, 5, "unit", "lengths are taken as metres"});
     const int code = (s.unit >= 1 && s.unit <= 5) ? s.unit : 4;
     if (code < 5)
         file_line(c, std::string(UNITS_LABEL) + std::string(UNIT_NAMES[code - 1]));
@@ -46,7 +46,7 @@ MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
     con_line(c, "       1 vary frequency");
     con_line(c, "       2 vary feed beamwidth");
     prompt(c, "       3 vary feed edge taper ");
-    s.kind = read_int(c);
+    s.kind = read_choice(c, {0, 3, "sweep", "the menu comes back"});
     if (s.kind == 0) return MenuAnswer::leave;
     if (s.kind < 1 || s.kind > 3) return MenuAnswer::again;
 
@@ -58,7 +58,9 @@ MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
     if (s.kind == 1) {
         con_line(c, " Enter 1 feed beamwidth ");
         prompt(c, "       2 feed edge taper ");
-        s.feed_choice = read_int(c);
+        s.feed_choice =
+            read_choice(c, {1, 2, "feed choice",
+                            s.feed_described ? "the feed of the sweep before is kept" : "no feed has been described yet"});
         if (s.feed_choice == 1) {
             prompt(c, " Enter beamwidth, beamwidth level ");
             float v[2];
@@ -69,6 +71,7 @@ MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
             const float L = read_real(c);
             s.feed = edge_taper_feed(d, L);
         }
+        if (s.feed_choice == 1 || s.feed_choice == 2) s.feed_described = true;
         if (s.feed_choice == 1 || s.feed_choice == 2)
             file_line(c, labelled(FEED_BEAMWIDTH, s.feed.BW) + labelled(FEED_LEVEL, s.feed.level) +
                              labelled(FEED_GAIN, 10.0f * std::log10(analytic_gain(s.feed))));
@@ -93,6 +96,7 @@ MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
     }
     s.N = step_count(s.start, s.stop, s.step);
     warn_range(c, s.start, s.stop, s.step, s.N);
+    if (s.kind != 1) s.feed_described = true;  // every row of the sweep sets the feed
     return MenuAnswer::sweep;
 }
 
@@ -115,24 +119,6 @@ void set_swept_value(DriverSettings& s, const DesignSet& d, float x) {
         s.feed = edge_taper_feed(d, x);
 }
 
-// The warnings of a sweep that are given once, at the first row concerned.
-struct SweepWarnings {
-    bool feed = false;  // a feed that cannot exist
-};
-
-// The warnings due before row i (1-based) of the sweep, each at most once a
-// sweep.
-void warn_before_row(Console& c, const DriverSettings& s, long i, SweepWarnings& given) {
-    if (!given.feed && !feed_exists(s.feed)) {
-        given.feed = true;
-        char loss[32];
-        std::snprintf(loss, sizeof loss, "%.2f", static_cast<double>(obliquity_loss(s.feed)));
-        warn(c, "no feed is " + number_text(std::fabs(s.feed.level)) + " dB down at a beamwidth of " +
-                    number_text(s.feed.BW) + " degrees (row " + std::to_string(i) +
-                    "), where its obliquity factor alone is " + loss + " dB down: such rows are not finite");
-    }
-}
-
 // The table of the sweep: heading, then a row per swept value, each shown as
 // soon as its step is done.
 void run_sweep(Console& c, DriverSettings& s, const DesignSet& d, const LengthUnit& unit) {
@@ -145,12 +131,12 @@ void run_sweep(Console& c, DriverSettings& s, const DesignSet& d, const LengthUn
     con_line(c, "");
 
     const AnalysisDesign design{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
-    SweepWarnings given;
+    SweepWarnings given;  // each once a sweep
     for (long i = 1; i <= s.N && row_allowed(c); ++i) {
         const float x = s.start + static_cast<float>(i - 1) * s.step;
         set_swept_value(s, d, x);
         if (!size_allowed(c, d.DS, unit.metres, s.f)) break;
-        warn_before_row(c, s, i, given);
+        warn_sweep_row(c, given, {i, s.f, unit.code, unit.metres, d.DS, d.T, s.feed, s.feed_described});
         const StepResult res = analysis_step(design, unit.metres, unit.code == 5, s.f, s.feed, s.file, s.workspace);
         const std::string row = fixed(x, ANALYSIS_ROW[0]) + fixed(res.po_rl, ANALYSIS_ROW[1]) +
                                 fixed(res.go_rl, ANALYSIS_ROW[2]) + fixed(res.gain, ANALYSIS_ROW[3]);

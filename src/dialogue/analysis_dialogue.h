@@ -11,6 +11,7 @@ struct DriverSettings {
     int unit = 0;         // length unit code as typed
     int kind = 0;         // sweep kind: 1 frequency, 2 beamwidth, 3 edge taper
     int feed_choice = 0;  // how the frequency sweep's feed is given: 1 beamwidth, 2 edge taper
+    bool feed_described = false;  // by a feed choice of 1 or 2, or by a beamwidth or edge-taper sweep
     float f = 0;          // frequency, GHz
     GaussianFeed feed{};  // beamwidth and level of the feed
     float start = 0, stop = 0, step = 0;

@@ -11,7 +11,7 @@ void flush(Console& c) {
     c.out.flush();
     if (!c.out) throw OutputError("cannot write to standard output");
     c.file.flush();
-    if (!c.file) throw OutputError("cannot write vantorel.out");
+    if (!c.file) throw OutputError("cannot write " + c.file_name);
 }
 
 void prompt(Console& c, std::string_view text) {
@@ -32,7 +32,7 @@ void con_line(Console& c, std::string_view text) {
 
 void file_line(Console& c, std::string_view text) {
     c.file << text << '\n';
-    if (!c.file) throw OutputError("cannot write vantorel.out");
+    if (!c.file) throw OutputError("cannot write " + c.file_name);
 }
 
 void both_line(Console& c, std::string_view text) {
@@ -75,13 +75,11 @@ bool next_line(Console& c, const std::string& shown_prompt, std::string& line) {
     return true;
 }
 
-// The end of the input where an answer is still wanted ends the run.  At a
-// terminal the cursor stands after the prompt: the report that follows on
-// standard error starts with a line end of its own there (not on standard
-// output, which may reach the terminal later through a pipe).
+// The end of the input where an answer is still wanted ends the run: in a
+// script an error, at a terminal (Ctrl-D) the person leaving.
 [[noreturn]] void input_ended(Console& c, const char* wanted) {
     flush(c);
-    if (c.terminal && c.err != nullptr) *c.err << '\n';
+    if (c.terminal) throw UserLeft{};
     throw InputError("input ended after line " + std::to_string(c.lines_read) + ": expected " + wanted);
 }
 
@@ -108,9 +106,9 @@ bool read_tokens(Console& c, int n, Parse parse) {
     int got = 0;
     while (got < n) {
         // A read not yet begun shows its prompt (again after a blank line);
-        // the lines that continue it show none.
+        // the lines that continue it show the continuation prompt.
         std::string line;
-        if (!next_line(c, got == 0 ? asked : std::string(), line)) return false;
+        if (!next_line(c, got == 0 ? asked : std::string(CONTINUATION_PROMPT), line)) return false;
         size_t i = 0;
         while (got < n) {
             while (i < line.size() && is_separator(line[i])) ++i;
@@ -192,6 +190,54 @@ std::string read_text(Console& c) {
     std::string line;
     if (!next_line(c, std::exchange(c.asking, std::string()), line)) input_ended(c, "an answer");
     return line;
+}
+
+std::string choices_text(const Menu& m) {
+    if (m.hi - m.lo >= 4) return std::to_string(m.lo) + " to " + std::to_string(m.hi);
+    std::string text = std::to_string(m.lo);
+    for (int k = m.lo + 1; k <= m.hi; ++k) text += (k == m.hi ? " or " : ", ") + std::to_string(k);
+    return text;
+}
+
+namespace {
+
+// At a terminal, an answer outside what the prompt offers: reported, and
+// the prompt (kept in `asked`) shown again by the next read.
+void ask_again(Console& c, const std::string& asked, const std::string& expected, const std::string& found) {
+    if (c.err != nullptr) *c.err << "vantorel: expected " << expected << ", found \"" << found << "\"\n" << std::flush;
+    c.asking = asked;
+}
+
+}  // namespace
+
+std::optional<int> read_choice_or_end(Console& c, const Menu& m) {
+    for (;;) {
+        const std::string asked = c.asking;
+        std::optional<int> v = read_int_or_end(c);
+        if (!v || (*v >= m.lo && *v <= m.hi)) return v;
+        if (c.terminal) {
+            ask_again(c, asked, choices_text(m), std::to_string(*v));
+            continue;
+        }
+        warn(c, "input line " + std::to_string(c.lines_read) + ": " + m.name + " " + std::to_string(*v) + " is not " +
+                    choices_text(m) + ": " + m.otherwise);
+        return v;
+    }
+}
+
+int read_choice(Console& c, const Menu& m) {
+    std::optional<int> v = read_choice_or_end(c, m);
+    if (!v) input_ended(c, "a whole number");
+    return *v;
+}
+
+float read_real_among(Console& c, bool (*ok)(float), const char* expected) {
+    for (;;) {
+        const std::string asked = c.asking;
+        const float v = read_real(c);
+        if (!c.terminal || ok(v)) return v;
+        ask_again(c, asked, expected, number_text(v));
+    }
 }
 
 std::string fixed(float value, int w, int d) {

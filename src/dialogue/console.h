@@ -21,6 +21,9 @@ struct InputError : std::runtime_error {
 struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// A person at a terminal ended the input (Ctrl-D) where an answer was
+// wanted: they are leaving, which is no fault.
+struct UserLeft {};
 
 // Bounds on the work one run may do, for running arbitrary input in bulk
 // (the fuzz targets and the replay of their findings).  0 means unbounded;
@@ -37,7 +40,7 @@ using LineReader = std::function<bool(const std::string& prompt, std::string& li
 struct Console {
     std::istream& in;     // the keyboard (scripted input)
     std::ostream& out;    // the screen
-    std::ostream& file;   // vantorel.out
+    std::ostream& file;   // the output file
     long lines_read = 0;  // input lines consumed so far, for error reports
     RunLimits limits{};
     long rows_done = 0;           // rows counted against limits.max_rows
@@ -47,7 +50,12 @@ struct Console {
     // take is reported on *err and asked again.
     LineReader terminal{};
     std::string asking{};  // the prompt whose answer is read next
+    std::string file_name = "vantorel.out";  // the output file, as messages name it
 };
+
+// The prompt of a line that continues a read of several numbers at a
+// terminal.
+inline constexpr std::string_view CONTINUATION_PROMPT = "> ";
 
 // Whether one more table row or sweep step may run under c.limits (always
 // true without a bound); counts it when it may.
@@ -87,6 +95,26 @@ float read_real(Console& c);
 void read_reals(Console& c, float* values, int n);
 // One whole line of text (the yes/no answer).
 std::string read_text(Console& c);
+
+// A menu whose choices are the whole numbers lo to hi.  At a terminal an
+// answer outside them is reported ("expected 0, 1 or 2, found "3"") and the
+// prompt asks again.  A script's answer is taken as it is, and the menu does
+// with it what it always did; an answer outside the choices gets the warning
+// "input line N: NAME V is not CHOICES: OTHERWISE".
+struct Menu {
+    int lo, hi;
+    const char* name;       // "blockage", "case", "unit"...
+    std::string otherwise;  // what the program does with another answer
+};
+int read_choice(Console& c, const Menu& m);
+// The same, or nothing when the input ends before an answer is typed.
+std::optional<int> read_choice_or_end(Console& c, const Menu& m);
+// The choices of m as a reader is told them: "0, 1 or 2", "1 to 7".
+std::string choices_text(const Menu& m);
+// A real answer with a few admissible values (the reflector type): at a
+// terminal asked again until ok(value), reporting what was `expected`;
+// scripted, one read taken as it is.
+float read_real_among(Console& c, bool (*ok)(float), const char* expected);
 
 // Fixed-point field: w characters, right-aligned, d decimals, 0 before the
 // point below 1, w asterisks when the value does not fit.  NaN shows as

@@ -2,28 +2,37 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <ostream>
 #include <utility>
 
+#include "dialogue/output_file.h"
 #include "dialogue/session.h"
 
-int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits, LineReader terminal) {
-    std::ofstream file("vantorel.out", std::ios::out | std::ios::trunc);
-    if (!file) {
-        err << "vantorel: cannot create vantorel.out: " << std::strerror(errno) << '\n';
+int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits, LineReader terminal,
+                 const std::string& output_path) {
+    OutputFileBuf buffer;
+    if (!buffer.open(output_path)) {
+        err << "vantorel: cannot create " << output_path << ": " << std::strerror(errno) << '\n';
         return EXIT_FILE_ERROR;
     }
+    std::ostream file(&buffer);
     Console con{in, out, file};
     con.limits = limits;
     con.err = &err;
     con.terminal = std::move(terminal);
+    con.file_name = output_path;
     Session s{con, {}, {}};
     int status = 0;
     try {
         main_loop(s);
         flush(con);
         return 0;
+    } catch (const UserLeft&) {
+        // Ctrl-D at a terminal: the cursor stands after a prompt, and the
+        // shell's prompt is to start on a line of its own.
+        out << '\n';
+        status = 0;
     } catch (const InputError& e) {
         err << "vantorel: " << e.what() << '\n';
         status = EXIT_BAD_INPUT;
@@ -37,5 +46,9 @@ int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const R
     // Whatever was written before the fault stays on the screen and in the file.
     out.flush();
     file.flush();
+    if (status == 0 && (!out || !file)) {
+        err << "vantorel: cannot write " << (!out ? std::string("to standard output") : output_path) << '\n';
+        return EXIT_FILE_ERROR;
+    }
     return status;
 }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -15,6 +17,7 @@ struct LineEditor {
     EditLine* el = nullptr;
     History* history = nullptr;
     std::string prompt;
+    std::string history_file;  // "" when there is nowhere to keep it
 
     ~LineEditor() {
         if (el != nullptr) el_end(el);  // gives the terminal its settings back
@@ -44,6 +47,10 @@ bool read_line(LineEditor& ed, const std::string& prompt, std::string& line) {
     if (line.find_first_not_of(" \t,") != std::string::npos) {
         HistEvent ev;
         history(ed.history, &ev, H_ENTER, line.c_str());
+        // Saved at once: a run ended by Ctrl-C or a closed terminal keeps
+        // its answers too.  A file that cannot be written costs only the
+        // recall in the next run.
+        if (!ed.history_file.empty()) history(ed.history, &ev, H_SAVE, ed.history_file.c_str());
     }
     return true;
 }
@@ -53,6 +60,26 @@ bool read_line(LineEditor& ed, const std::string& prompt, std::string& line) {
 bool read_plain_line(const std::string& prompt, std::string& line) {
     std::cout << prompt << std::flush;
     return static_cast<bool>(std::getline(std::cin, line));
+}
+
+// Where the answers of earlier runs are kept: $XDG_STATE_HOME/vantorel/history,
+// or ~/.local/state/vantorel/history; the folder is made when missing.
+// "" when neither variable is set or the folder cannot be made.
+std::string history_path() {
+    std::filesystem::path dir;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    if (state != nullptr && *state == '/')
+        dir = state;
+    else if (home != nullptr && *home != '\0')
+        dir = std::filesystem::path(home) / ".local" / "state";
+    else
+        return "";
+    dir /= "vantorel";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "";
+    return (dir / "history").string();
 }
 
 }  // namespace
@@ -69,6 +96,8 @@ LineReader terminal_line_reader(const char* program) {
     HistEvent ev;
     history(ed->history, &ev, H_SETSIZE, 1000);
     history(ed->history, &ev, H_SETUNIQUE, 1);
+    ed->history_file = history_path();
+    if (!ed->history_file.empty()) history(ed->history, &ev, H_LOAD, ed->history_file.c_str());
     el_set(ed->el, EL_CLIENTDATA, ed.get());
     el_set(ed->el, EL_PROMPT, show_prompt);
     el_set(ed->el, EL_EDITOR, "emacs");

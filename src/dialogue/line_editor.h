@@ -2,7 +2,9 @@
 #include "dialogue/console.h"
 
 // Answers typed at a terminal, read through libedit: arrows, Ctrl-A and
-// Ctrl-E, and Up and Down through the earlier answers of the session.
+// Ctrl-E, and Up and Down through the earlier answers, of this run and of
+// the runs before (kept in $XDG_STATE_HOME/vantorel/history, by default
+// ~/.local/state/vantorel/history).
 // Reads standard input and shows the prompt and the editing on standard
 // output; for a standard input that is a terminal only.  When standard
 // output is not a terminal too, the prompt goes to it and the line is read

@@ -29,6 +29,8 @@ int NYES(Console& c, int& answer) {
 
 namespace {
 
+bool is_type(float T) { return T == -1.0f || T == 1.0f; }
+
 // Warns with `text` unless it is empty; returns whether it warned.
 bool warn_if(Console& c, const std::string& text) {
     if (text.empty()) return false;
@@ -104,8 +106,7 @@ void write_heading(Session& s, const Heading& h) {
 // `varied` names.
 void write_row(Session& s, const Table& t, float first, const std::string& varied) {
     DesignSet& d = s.d;
-    if (!t.solve(d))
-        warn(s.con, no_root_warning(varied) + ": the row shows 0 and values kept from the row before");
+    if (!t.solve(d)) warn(s.con, no_root_warning(varied) + ": the row shows 0 and values kept from the row before");
     total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
     const FieldFormat* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
@@ -170,8 +171,7 @@ void follow_up(Session& s, const Table& t) {
     enter_value(s, t.e.q, v);
     file_line(c, std::string(text.echo_label) + fixed(v, HEADER_VALUE));
     if (!t.solve(d)) {
-        const std::string varied = t.e.q == Qty::TE ? "feed angle entry " + number_text(v)
-                                                    : varied_text(t.e.q, v);
+        const std::string varied = t.e.q == Qty::TE ? "feed angle entry " + number_text(v) : varied_text(t.e.q, v);
         warn(c, no_root_warning(varied) + ": the analysis takes 0 and values kept from the design before");
     }
     SUBRRF(c, s.drv, d);
@@ -183,7 +183,8 @@ void vary_dialogue(Session& s, const Catalogue& cat, const CaseData& cd, int pc_
         con_line(s.con, " Vary: 0 Stop");
         for (int k = 0; k + 1 < cd.nentries(); ++k) con_line(s.con, cd.entries[k].menu_line);
         prompt(s.con, cd.entries[cd.nentries() - 1].menu_line);
-        int choice = read_int(s.con);
+        const int choice = read_choice(
+            s.con, {0, cd.nentries(), "Vary", "every quantity of the case is read and the menu comes back"});
         if (choice == 0) return;
         for (int k = 0; k < cd.nentries(); ++k)
             if (k + 1 != choice) read_quantity(s, cd.entries[k].q);
@@ -204,7 +205,8 @@ void main_loop(Session& s) {
     DesignSet& d = s.d;
     for (;;) {
         prompt(c, " Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage ");
-        const std::optional<int> answer = read_int_or_end(c);
+        const std::optional<int> answer =
+            read_choice_or_end(c, {0, 2, "blockage", "the next two answers are read and the prompt comes back"});
         if (!answer) {
             // The end of the input here stops the run as 0 does; the line
             // is ended so that what follows starts on a fresh one.
@@ -218,9 +220,10 @@ void main_loop(Session& s) {
             for (int k = 0; k < 10; ++k) con_line(c, cat->cases_table[k]);
             prompt(c, cat->cases_table[10]);
         }
-        int n = read_int(c);
+        const int n = cat == nullptr ? read_int(c)
+                                     : read_choice(c, {1, 7, "case", "no table follows the questions of this case"});
         prompt(c, " Enter type: -1 Cassegrain, 1 Gregorian ");
-        d.T = read_real(c);
+        d.T = read_real_among(c, is_type, "-1 or 1");
         if (cat == nullptr) continue;
         if (n >= 1 && n <= 7 && d.T != -1.0f && d.T != 1.0f)
             warn(c, "type " + number_text(d.T) +

@@ -1,5 +1,8 @@
 #include "report/html.h"
 
+#include "report/parse.h"
+#include "report/profile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include "report/csv.h"
 #include "report/design.h"
 #include "report/evaluate.h"
+#include "report/profile.h"
 #include "report/radiation.h"
 #include "report/svg.h"
 #include "report/text.h"
@@ -59,6 +63,8 @@ std::string notes_html(const Table& t) {
 std::string data_table(const Table& t) {
     std::vector<std::string> titles = column_titles(t);
     const auto& rows = t.kind == Table::Geometry ? t.g.rows : t.a.rows;
+    // Headings over nothing would read as a table: say it instead.
+    if (rows.empty()) return "<p class=\"notes\">No row of this table could be read.</p>\n";
     bool geometry = t.kind == Table::Geometry;
     std::string o = std::string(geometry && t.g.best_row >= 0 ? "<details open>" : "<details>") + "<summary>Values (" +
                     count(rows.size(), "row", "rows") + ")</summary>\n<table class=\"data\"><tr>";
@@ -125,7 +131,9 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
     }
     std::string o = "<figure class=\"efficiency\">\n";
     o += svg_chart("Aperture efficiency and its factors", xlabel, "Efficiency (%)", series, mark);
-    o += "<figcaption>\n<p class=\"best\">" + esc(best_text) + "</p>\n";
+    // The success colour only for a result; its absence is a note.
+    o += "<figcaption>\n<p class=\"" + std::string(g.best_row >= 0 ? "best" : "notes") + "\">" + esc(best_text) +
+         "</p>\n";
     o += "<p>Feed: " + esc(describe_feed(feed)) +
          ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
          "in the equivalent paraboloid of each row.</p>\n";
@@ -230,6 +238,18 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     return o + "</section>\n";
 }
 
+// The design handed to the analysis as a reader names it.  The feed
+// angle's echo line repeats its prompt ("Feed half subtended angle or - f/D
+// (effective)"): the sign of the value tells which of the two it is.
+std::string analysed_value_text(const std::string& echo) {
+    const std::string_view label = qty_text(Qty::TE).echo_label;
+    if (echo.rfind(label, 0) != 0) return trimmed(echo);
+    const Cell v = parse_cell(std::string_view(echo).substr(label.size()));
+    if (!v.ok()) return trimmed(echo);
+    if (v.value < 0) return "effective f/D " + (v.text[0] == '-' ? v.text.substr(1) : v.text);
+    return "feed half subtended angle TE " + v.text + "\u00b0";
+}
+
 std::string analysis_section(const ReportData& r, const Table& t, size_t index) {
     const AnalysisTable& a = t.a;
     const char* swept[] = {"frequency", "feed beamwidth", "feed edge taper"};
@@ -240,7 +260,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
                                                    "\">table " + std::to_string(a.after_geometry + 1) + "</a>"
                                              : "";
     if (!a.echo_line.empty())
-        o += "Design analysed: " + esc(trimmed(a.echo_line));
+        o += "Design analysed: " + esc(analysed_value_text(a.echo_line));
     else
         o += "The design analysed is not named in the file";
     if (a.after_geometry >= 0 && a.design_row >= 0)
@@ -249,7 +269,17 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
         o += ", a design of the case of " + link + " that is not one of its rows";
     o += ". Feed return loss caused by the subreflector, by physical optics (PO) and by geometrical optics (GO), and "
          "the feed gain towards the subreflector vertex. <a href=\"" +
-         csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a></p>\n";
+         csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a>";
+    // The analysed design's cross-section for CAD, written beside the page
+    // when the design can be drawn.
+    Design drawn;
+    const bool can_draw = a.after_geometry >= 0 &&
+                          analysed_design(r.tables[static_cast<size_t>(a.after_geometry)].g, a.echo_line, drawn) &&
+                          drawable(drawn);
+    if (can_draw)
+        o += "; the profile of the design (z against \u03c1, for CAD): <a href=\"" + profile_file_name(index) + "\">" +
+             profile_file_name(index) + "</a>";
+    o += "</p>\n";
     o += notes_html(t);
     std::vector<int> skipped;
     double largest = 0;

@@ -10,6 +10,7 @@
 #include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "report/profile.h"
 #include "report/radiation.h"
 #include "report/text.h"
 #include "version.h"
@@ -31,8 +32,10 @@ int usage(std::ostream& s, int status) {
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
-         "each design and charts of its tables, and one CSV file per table (and one of\n"
-         "the radiation pattern per analysis table).\n"
+         "each design and charts of its tables, one CSV file per table (and one of the\n"
+         "radiation pattern per analysis table), and the profile of each analysed\n"
+         "design (table-NN-profile.csv: z against rho, in the design's unit, from the\n"
+         "main vertex) for CAD or another simulator.\n"
          "\n"
          "  FILE             the file to read (default: vantorel.out)\n"
          "  -o DIR           write vantorel-report.html and table-NN-*.csv into DIR\n"
@@ -50,6 +53,22 @@ int usage(std::ostream& s, int status) {
          "Exit status: 0 written; 1 FILE cannot be read, holds nothing to report, or a\n"
          "file cannot be written; 2 bad arguments.  Manual: man vantorel-report.\n";
     return status;
+}
+
+// A bad command line: one line saying what, then where to look, as GNU
+// programs do.
+int bad_usage(const std::string& what) {
+    std::cerr << "vantorel-report: " << what << "\nTry 'vantorel-report --help' for more information.\n";
+    return EXIT_BAD_ARGUMENTS;
+}
+
+// A table the report can stand on: a geometry table with its header lines
+// and at least one row, or an analysis table with its unit line and at
+// least one row.  A capture of vantorel's screen has neither: the screen
+// shows the headings and rows without the lines that say what they are.
+bool readable(const Table& t) {
+    if (t.kind == Table::Geometry) return !t.g.header_lines.empty() && t.g.has_heading && !t.g.rows.empty();
+    return !t.a.caption_lines.empty() && !t.a.rows.empty();
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
@@ -96,14 +115,8 @@ int main(int argc, char** argv) {
         std::string value, why;
         bool taper = option_value(argc, argv, i, "--edge-taper", value);
         if (taper || option_value(argc, argv, i, "--feed", value)) {
-            if (++feed_options > 1) {
-                std::cerr << "vantorel-report: give either --edge-taper or --feed, once\n";
-                return EXIT_BAD_ARGUMENTS;
-            }
-            if (!(taper ? parse_edge_taper(value, feed, why) : parse_horn(value, feed, why))) {
-                std::cerr << "vantorel-report: " << why << '\n';
-                return EXIT_BAD_ARGUMENTS;
-            }
+            if (++feed_options > 1) return bad_usage("give either --edge-taper or --feed, once");
+            if (!(taper ? parse_edge_taper(value, feed, why) : parse_horn(value, feed, why))) return bad_usage(why);
             continue;
         }
         bool frequency = option_value(argc, argv, i, "--frequency", value);
@@ -115,16 +128,17 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!std::strcmp(argv[i], "-o")) {
-            if (++i >= argc) return usage(std::cerr, EXIT_BAD_ARGUMENTS);
+            if (++i >= argc) return bad_usage("option '-o' requires an argument");
             dir = argv[i];
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            return bad_usage(std::string("unrecognized option '") + argv[i] + "'");
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::cerr << "vantorel-report: unknown option " << argv[i] << '\n';
-            return usage(std::cerr, EXIT_BAD_ARGUMENTS);
+            return bad_usage(std::string("invalid option -- '") + argv[i][1] + "'");
         } else if (!have_input) {
             input = argv[i];
             have_input = true;
         } else {
-            return usage(std::cerr, EXIT_BAD_ARGUMENTS);
+            return bad_usage(std::string("one input file only: '") + input + "', then '" + argv[i] + "'");
         }
     }
 
@@ -155,6 +169,24 @@ int main(int argc, char** argv) {
         return EXIT_NOT_WRITTEN;
     }
     ReportData report = parse_vantorel_out(text);
+    // No table that can be read: one line on standard error, no CSV file,
+    // and a page that lists what was skipped under the same line.
+    bool any_readable = false;
+    for (const Table& t : report.tables) any_readable = any_readable || readable(t);
+    if (!any_readable) {
+        const bool screen =
+            text.find(" Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage") != std::string::npos;
+        const std::string why = input + " holds no table that can be read" +
+                                (screen ? ": it is a capture of vantorel's screen; the tables are in vantorel.out"
+                                        : ": it is not vantorel's output file (vantorel.out)");
+        report.tables.clear();
+        report.problems.insert(report.problems.begin(), why);
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        write_file(dir / "vantorel-report.html", render_page(report, input));
+        std::cerr << "vantorel-report: " << why << '\n';
+        return EXIT_NOT_WRITTEN;
+    }
     evaluate_report(report, feed);
     evaluate_radiation(report, size);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
@@ -167,16 +199,25 @@ int main(int argc, char** argv) {
         if (report.tables[i].kind == Table::Analysis)
             ok = write_file(dir / pattern_csv_file_name(i), pattern_csv(report.tables[i])) && ok;
     }
+    // The profile of each analysed design that can be drawn.
+    size_t profiles = 0;
+    for (size_t i = 0; i < report.tables.size(); ++i) {
+        const Table& t = report.tables[i];
+        if (t.kind != Table::Analysis || !t.a.design_known || t.a.after_geometry < 0) continue;
+        Design d;
+        const GeometryTable& g = report.tables[static_cast<size_t>(t.a.after_geometry)].g;
+        if (!analysed_design(g, t.a.echo_line, d) || !drawable(d)) continue;
+        ok = write_file(dir / profile_file_name(i), profile_csv(d, t.a.wavelengths ? "wavelengths" : t.a.unit)) && ok;
+        ++profiles;
+    }
     ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
     if (!ok) return EXIT_NOT_WRITTEN;
-    if (report.tables.empty()) {
-        std::cerr << "vantorel-report: nothing in " << input << " could be read as vantorel output\n";
-        return EXIT_NOT_WRITTEN;
-    }
     size_t files = report.tables.size();
     for (const Table& t : report.tables) files += t.kind == Table::Analysis;  // and its pattern
     std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
-              << " written to " << (dir / "vantorel-report.html").string() << " and "
-              << count(files, "CSV file", "CSV files") << '\n';
+              << " written to " << (dir / "vantorel-report.html").string() << (profiles > 0 ? ", " : " and ")
+              << count(files, "CSV file", "CSV files");
+    if (profiles > 0) std::cout << " and " << count(profiles, "profile", "profiles");
+    std::cout << '\n';
     return 0;
 }

@@ -83,7 +83,8 @@ std::string svg_open(const char* cls, double W, double H, const std::string& tit
 // The layout of a chart: its size, the margins of the plot area (T leaves
 // room for a legend) and the value ranges the plot area shows.
 struct ChartFrame {
-    static constexpr double W = 370, H = 250, L = 62, R = 14, B = 48;
+    static constexpr double W = 370, H = 250, R = 14, B = 48;
+    double L = 62;  // widened for long tick labels (left_margin)
     double T = 30;
     double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
 
@@ -125,9 +126,21 @@ std::string chart_titles(const ChartFrame& f, const std::string& title, const st
                     "</text>\n";
     o += "<text x=\"" + num(L + (W - L - R) / 2) + "\" y=\"" + num(H - 10) +
          "\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(x_label) + "</text>\n";
-    o += "<text transform=\"translate(15," + num(T + (H - T - B) / 2) +
+    o += "<text class=\"y-title\" transform=\"translate(15," + num(T + (H - T - B) / 2) +
          ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">" + xml_escape(y_label) + "</text>\n";
     return o;
+}
+
+// The left edge of the plot, so that the y-axis title (12 px text turned
+// upright about x = 15, reaching x = 19 at most) stands left of the longest
+// y tick label (11 px digits take at most 0.6 em, 6.6 px, each), which ends
+// 5 px left of the axis.
+double left_margin(const ChartFrame& f) {
+    const std::vector<double> yt = nice_ticks(f.ylo, f.yhi, 5);
+    const double ystep = yt.size() > 1 ? yt[1] - yt[0] : 1;
+    size_t longest = 0;
+    for (double t : yt) longest = std::max(longest, tick_label(t, ystep).size());
+    return std::max(f.L, 19 + 4 + 6.6 * static_cast<double>(longest) + 5);
 }
 
 // Grid lines and tick labels at round values, and the axes.
@@ -190,7 +203,8 @@ std::string chart_series(const ChartFrame& f, const std::vector<Series>& series)
 }
 
 // The ring around the marked point and its label, on the side of the
-// point towards the middle of the plot.
+// point towards the middle of the plot; a white halo under the letters keeps
+// the chart's lines out of them.
 std::string chart_mark(const ChartFrame& f, const ChartMark& mark) {
     double mx = f.X(mark.x), my = f.Y(mark.y);
     bool left = mx > f.L + (f.W - f.L - f.R) / 2;
@@ -199,7 +213,9 @@ std::string chart_mark(const ChartFrame& f, const ChartMark& mark) {
     return "<g class=\"best\"><circle cx=\"" + num(mx) + "\" cy=\"" + num(my) +
            "\" r=\"7\" fill=\"none\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"" + num(left ? mx - 10 : mx + 10) +
            "\" y=\"" + num(ty) + "\" text-anchor=\"" + (left ? "end" : "start") +
-           "\" font-size=\"11\" font-weight=\"600\" fill=\"#111\">" + xml_escape(mark.label) + "</text></g>\n";
+           "\" font-size=\"11\" font-weight=\"600\" fill=\"#111\" stroke=\"#fff\" stroke-width=\"4\" "
+           "stroke-linejoin=\"round\" paint-order=\"stroke\">" +
+           xml_escape(mark.label) + "</text></g>\n";
 }
 
 }  // namespace
@@ -209,14 +225,17 @@ std::string svg_chart(const std::string& title, const std::string& x_label, cons
     ChartFrame f;
     f.T = series.size() > 1 ? 46 : 30;  // room for the legend above the plot
     size_t points = fit_range(series, f);
+    if (points > 0) {
+        widen(f.xlo, f.xhi);
+        widen(f.ylo, f.yhi);
+        f.L = left_margin(f);
+    }
     std::string o = svg_open("chart", f.W, f.H, title) + chart_titles(f, title, x_label, y_label);
     if (points == 0) {
         o += "<text x=\"" + num(f.W / 2) + "\" y=\"" + num(f.H / 2) +
              "\" text-anchor=\"middle\" font-size=\"12\" fill=\"#8a3b12\">no readable values</text>\n</svg>\n";
         return o;
     }
-    widen(f.xlo, f.xhi);
-    widen(f.ylo, f.yhi);
     o += chart_axes(f) + chart_series(f, series);
     if (mark.on && std::isfinite(mark.x) && std::isfinite(mark.y)) o += chart_mark(f, mark);
     o += "</svg>\n";
@@ -378,8 +397,8 @@ DrawingLayout drawing_layout(const Outline& g) {
     return l;
 }
 
-// The axis, the edge rays, the reflectors, the horn, the feed phase centre
-// and the main focus; the rays and the outlines as segments in pixels.
+// The axis, the edge rays, the main focus, the reflectors, the horn and the
+// feed phase centre; the rays and the outlines as segments in pixels.
 std::string drawing_shapes(const Design& d, const Outline& g, const DrawingLayout& l, std::vector<Segment>& rays,
                            std::vector<Segment>& curves) {
     // Axis of symmetry.
@@ -398,6 +417,11 @@ std::string drawing_shapes(const Design& d, const Outline& g, const DrawingLayou
     }
     l.segments(g.main_curve, curves);
     l.segments(g.sub_curve, curves);
+    // The main focus under the reflectors: on a subreflector a few pixels
+    // across, the mark must not hide it.
+    const double fy = l.Y(0), mx = l.X(d.FM);
+    o += "<path class=\"focus\" d=\"M" + num(mx - 4) + "," + num(fy - 4) +
+         " l8,8 m0,-8 l-8,8\" stroke=\"#7e22ce\" stroke-width=\"1.5\"/>\n";
     o += "<polyline class=\"main\" points=\"" + l.path(g.main_curve) +
          "\" fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"3\"/>\n";
     o += "<polyline class=\"sub\" points=\"" + l.path(g.sub_curve) +
@@ -409,11 +433,8 @@ std::string drawing_shapes(const Design& d, const Outline& g, const DrawingLayou
         o += "<line class=\"feed-aperture\" x1=\"" + num(l.X(g.z_ap)) + "\" y1=\"" + num(l.Y(d.DF / 2)) + "\" x2=\"" +
              num(l.X(g.z_ap)) + "\" y2=\"" + num(l.Y(-d.DF / 2)) + "\" stroke=\"#111\" stroke-width=\"2.5\"/>\n";
     }
-    // Feed phase centre and main focus.
-    double fx = l.X(d.LM), fy = l.Y(0), mx = l.X(d.FM);
-    o += "<circle cx=\"" + num(fx) + "\" cy=\"" + num(fy) + "\" r=\"4.5\" fill=\"#111\"/>\n";
-    o += "<path d=\"M" + num(mx - 5) + "," + num(fy - 5) +
-         " l10,10 m0,-10 l-10,10\" stroke=\"#7e22ce\" stroke-width=\"2\"/>\n";
+    // Feed phase centre.
+    o += "<circle cx=\"" + num(l.X(d.LM)) + "\" cy=\"" + num(fy) + "\" r=\"4.5\" fill=\"#111\"/>\n";
     return o;
 }
 

@@ -39,7 +39,7 @@ TEST(Fixed, FieldsAtTheEdgeOfTheirWidth) {
 // A console reading a script.
 struct Scripted {
     std::istringstream in;
-    std::ostringstream out, file;
+    std::ostringstream out, file, err;
     Console c{in, out, file};
     explicit Scripted(const std::string& text) : in(text) {}
 };
@@ -120,9 +120,10 @@ TEST(TerminalInput, ABadTokenIsReportedAndThePromptAsksAgain) {
     EXPECT_EQ(r[0], 11.0f);
     EXPECT_EQ(r[1], 13.0f);
     EXPECT_EQ(r[2], 2.0f);
-    // The prompt is shown by the line reader: again after the bad line,
-    // not on the continuation line, and never the menu line.
-    const std::vector<std::string> shown = {" Enter diameter  start,stop,step ", "",
+    // The prompt is shown by the line reader: again after the bad line, the
+    // short continuation prompt on the line that continues the read, and
+    // never the menu line.
+    const std::vector<std::string> shown = {" Enter diameter  start,stop,step ", "> ",
                                             " Enter diameter  start,stop,step "};
     EXPECT_EQ(t.shown, shown);
     EXPECT_EQ(t.out.str(), " menu line above the prompt\n");
@@ -142,17 +143,41 @@ TEST(TerminalInput, MenuChoicesOutOfRangeAreAskedAgain) {
     EXPECT_EQ(t.shown, shown);
 }
 
-TEST(TerminalInput, TheEndOfInputEndsTheRunOnALineOfItsOwn) {
+// Ctrl-D at a terminal is the person leaving, at any prompt: no error.
+TEST(TerminalInput, TheEndOfInputIsThePersonLeaving) {
     AtTerminal t({});
     prompt(t.c, " Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage ");
     EXPECT_FALSE(read_int_or_end(t.c).has_value());
-    EXPECT_EQ(t.err.str(), "");
-
     prompt(t.c, " Feed reflection coefficient? ");
-    EXPECT_THROW(read_text(t.c), InputError);
-    // The report that follows on standard error starts on a new line.
-    EXPECT_EQ(t.err.str(), "\n");
+    EXPECT_THROW(read_text(t.c), UserLeft);
+    prompt(t.c, " Enter diameter  start,stop,step ");
+    float r[3];
+    EXPECT_THROW(read_reals(t.c, r, 3), UserLeft);
+    EXPECT_EQ(t.err.str(), "");
     EXPECT_EQ(t.out.str(), "");
+}
+
+// A menu answer outside the choices: at a terminal reported with the
+// choices and asked again under the same prompt; in a script taken, with a
+// warning that names the input line.
+TEST(MenuChoice, AskedAgainAtATerminalTakenWithAWarningInAScript) {
+    const Menu blockage{0, 2, "blockage", "the prompt comes back"};
+    AtTerminal t({"3", "-1", "2"});
+    prompt(t.c, " Enter blockage ");
+    EXPECT_EQ(read_choice(t.c, blockage), 2);
+    EXPECT_EQ(t.err.str(), "vantorel: expected 0, 1 or 2, found \"3\"\nvantorel: expected 0, 1 or 2, found \"-1\"\n");
+    EXPECT_EQ(t.shown, std::vector<std::string>(3, " Enter blockage "));
+
+    Scripted s("1\n7\n");
+    s.c.err = &s.err;
+    EXPECT_EQ(read_choice(s.c, {1, 5, "unit", "lengths are taken as metres"}), 1);
+    EXPECT_EQ(read_choice(s.c, {1, 5, "unit", "lengths are taken as metres"}), 7);
+    EXPECT_EQ(s.err.str(), "vantorel: warning: input line 2: unit 7 is not 1 to 5: lengths are taken as metres\n");
+
+    // The choices as a reader is told them.
+    EXPECT_EQ(choices_text({1, 2, "", ""}), "1 or 2");
+    EXPECT_EQ(choices_text({0, 3, "", ""}), "0, 1, 2 or 3");
+    EXPECT_EQ(choices_text({1, 7, "", ""}), "1 to 7");
 }
 
 }  // namespace

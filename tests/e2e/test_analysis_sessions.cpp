@@ -216,7 +216,10 @@ TEST(AnalysisResults, GoColumnFollowsFromPrintedGeometryAndGain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult r = run_ok(c.input);
+        // The unit code is answer 11 of each input.
+        RunResult r = run_ok(c.input, c.unit == 9 ? "vantorel: warning: input line 11: unit 9 is not 1 to 5: lengths "
+                                                    "are taken as metres\n"
+                                                  : "");
         const std::vector<double> geo = geometry_row_before(r.out_file, " Main reflector diameter: ");
         const double A = geo[3], FS = geo[4];
         const std::vector<Table> tables = analysis_tables(r.out_file);
@@ -351,8 +354,10 @@ TEST(AnalysisSampling, SpacingAndSizeLimitFollowTheElectricalSize) {
     // 401 metres: analysed at a tenth of the frequency (40.1 wavelengths,
     // quarter-wave spacing), skipped at 401 wavelengths, where the PO column
     // reads 0.00, the scratch file keeps the points of the step before, and
-    // the GO return loss and the gain are still computed.
-    RunResult r = run_ok(design("401") + "0.02997925,0.2997925,0.26981325\n" + END);
+    // the GO return loss and the gain are still computed; a warning says so.
+    RunResult r = run_ok(design("401") + "0.02997925,0.2997925,0.26981325\n" + END,
+                         "vantorel: warning: subreflector of 401 wavelengths (row 2) is more than 400 wavelengths "
+                         "across: physical optics is not computed and the PO column shows 0.00\n");
     EXPECT_EQ(r.scratch_points, grid_points(401, 2.5));
     const std::vector<Table> tables = analysis_tables(r.out_file);
     ASSERT_EQ(tables.size(), 1u);
@@ -371,11 +376,15 @@ TEST(AnalysisSampling, SpacingAndSizeLimitFollowTheElectricalSize) {
 // wavelength of 1 m) the two agree in every column; at twice that frequency
 // the PO return loss and the gain still agree, while the GO estimate in
 // wavelengths takes lambda_u = 1 against 0.5 m and so comes out
-// 20 log10 2 = 6.02 dB lower.  A unit code outside 1 to 5 is metres.
+// 20 log10 2 = 6.02 dB lower, and a warning says so.  A unit code outside
+// 1 to 5 is metres, with a warning.
 TEST(AnalysisUnits, MetresWavelengthsAndCodesOutsideTheTable) {
     const std::string sweep = "1\n1\n20,10\n0.2997925,0.599585,0.2997925\n" + END;
     RunResult metres = run_ok(TYPICAL + "4\n" + sweep);
-    RunResult waves = run_ok(TYPICAL + "5\n" + sweep);
+    RunResult waves = run_ok(TYPICAL + "5\n" + sweep,
+                             "vantorel: warning: lengths in wavelengths at 0.599585 GHz (row 2): PO and the feed gain "
+                             "take them as metres at that frequency, GO as wavelengths; the columns describe the same "
+                             "antenna only at 0.2997925 GHz\n");
     EXPECT_TRUE(has_line(metres.out_file, " Length units: m. "));
     EXPECT_TRUE(has_line(waves.out_file, " Length: wavelengths, Normalized Frequency"));
     EXPECT_EQ(count_of(waves.out_file, "Length units"), 0u);
@@ -392,7 +401,9 @@ TEST(AnalysisUnits, MetresWavelengthsAndCodesOutsideTheTable) {
 
     for (const char* code : {"0", "-3", "6", "99"}) {
         SCOPED_TRACE(code);
-        RunResult other = run_ok(TYPICAL + code + "\n" + sweep);
+        RunResult other = run_ok(TYPICAL + code + "\n" + sweep, "vantorel: warning: input line 11: unit " +
+                                                                    std::string(code) +
+                                                                    " is not 1 to 5: lengths are taken as metres\n");
         EXPECT_EQ(other.out_file, metres.out_file);
         EXPECT_EQ(other.console, metres.console);
     }
@@ -445,9 +456,12 @@ TEST(AnalysisFeed, LevelSignEdgeTaperAndSweepKindsDescribeTheSameFeed) {
     EXPECT_EQ(t[4].rows[0].text, "   10.0000" + results);
 }
 
-// A sweep kind outside 0 to 3 reads nothing more and shows the menu again.
+// A sweep kind outside 0 to 3 reads nothing more and shows the menu again,
+// with a warning.
 TEST(AnalysisDialogue, SweepKindOutsideTheMenuShowsItAgain) {
-    RunResult r = run_ok(TYPICAL + "1\n4\n-1\n" + END);
+    RunResult r = run_ok(TYPICAL + "1\n4\n-1\n" + END,
+                         "vantorel: warning: input line 12: sweep 4 is not 0, 1, 2 or 3: the menu comes back\n"
+                         "vantorel: warning: input line 13: sweep -1 is not 0, 1, 2 or 3: the menu comes back\n");
     const std::string expected_tail = std::string(" Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ") + SWEEP_MENU +
                                       SWEEP_MENU + SWEEP_MENU + " Vary: 0 Stop\n";
     EXPECT_NE(r.console.find(expected_tail), std::string::npos) << r.console;

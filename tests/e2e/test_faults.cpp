@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
+#include "run_program.h"
 #include "run_session.h"
+#include "temp_dir.h"
 #include "typical_geometry.h"
 
 namespace {
@@ -85,6 +87,68 @@ TEST(Faults, EndOfInputAtTheBlockagePromptStopsTheRun) {
     }
     // The answer 0 itself leaves the prompt line as it is.
     EXPECT_EQ(run_vantorel_with("0\n").console, blockage_prompt);
+}
+
+// The results of the run before stay in vantorel.out until this run writes
+// its first line there: a run that stops, fails or leaves before any table
+// keeps them.
+TEST(Faults, RunThatWritesNothingKeepsTheOutputFile) {
+    // Longer than ONE_TABLE_OUT, so that a file not emptied would show.
+    const std::string earlier = "tables of an earlier run\n" + std::string(2000, '-') + "\n";
+    const std::string setup =
+        "echo 'tables of an earlier run' > vantorel.out && head -c 2000 /dev/zero | tr '\\0' - >> vantorel.out && "
+        "echo >> vantorel.out";
+    const struct {
+        const char* what;
+        std::string input;
+        int status;
+    } cases[] = {
+        {"no input at all", "", 0},
+        {"0 at the blockage prompt", "0\n", 0},
+        {"a word at the case prompt", "1\none\n", 2},
+        {"the input ending in the middle of a design", "1\n1\n-1\n1\n1\n3\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult r = run_vantorel_with(c.input, setup);
+        EXPECT_EQ(r.status, c.status) << r.errors;
+        EXPECT_EQ(r.out_file, earlier);
+    }
+    // The first table replaces them entirely.
+    RunResult r = run_vantorel_with(std::string(ONE_TABLE_IN) + "no\n0\n0\n", setup);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.out_file, ONE_TABLE_OUT);
+}
+
+// -o FILE and --output FILE write the tables to FILE: the screen is the same
+// as without, vantorel.out is not touched, and the messages name FILE.
+TEST(Faults, OutputOptionWritesTheTablesElsewhere) {
+    const std::string input = std::string(ONE_TABLE_IN) + "no\n0\n0\n";
+    const RunResult plain = run_vantorel_with(input);
+    for (const char* args : {"-o tables.txt", "--output tables.txt", "--output=tables.txt"}) {
+        SCOPED_TRACE(args);
+        TempDir dir;
+        write_file(dir.path / "vantorel.out", "earlier\n");
+        const ProgramResult p = run_program(dir.path, {.program = VANTOREL_EXE, .args = args, .input = input});
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_EQ(p.out, plain.console);
+        EXPECT_EQ(read_file(dir.path / "tables.txt"), ONE_TABLE_OUT);
+        EXPECT_EQ(read_file(dir.path / "vantorel.out"), "earlier\n");
+    }
+    const struct {
+        const char* args;
+        const char* error;
+    } faults[] = {
+        {"-o missing/tables.txt", "vantorel: cannot create missing/tables.txt: No such file or directory\n"},
+        {"-o /dev/full", "vantorel: cannot write /dev/full\n"},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.args);
+        TempDir dir;
+        const ProgramResult p = run_program(dir.path, {.program = VANTOREL_EXE, .args = f.args, .input = input});
+        EXPECT_EQ(p.status, 3);
+        EXPECT_EQ(p.err, f.error);
+    }
 }
 
 struct FileFault {

@@ -36,10 +36,16 @@ const struct OptionCase {
     {"-h", 0, "usage: vantorel ", ""},
     {"--version", 0, "vantorel " VANTOREL_VERSION, ""},
     {"-V", 0, "vantorel " VANTOREL_VERSION, ""},
-    {"--bogus", 2, "", "vantorel: unexpected argument \"--bogus\"\nusage: vantorel "},
-    {"answers.txt", 2, "", "vantorel: unexpected argument \"answers.txt\"\nusage: vantorel "},
-    {"--help --version", 2, "", "vantorel: unexpected argument \"--version\"\nusage: vantorel "},
-    {"-", 2, "", "vantorel: unexpected argument \"-\"\nusage: vantorel "},
+    // A bad command line: what is wrong, then where to look, as GNU tools say it.
+    {"--bogus", 2, "", "vantorel: unrecognized option '--bogus'\nTry 'vantorel --help' for more information.\n"},
+    {"-x", 2, "", "vantorel: invalid option -- 'x'\nTry 'vantorel --help' for more information.\n"},
+    {"answers.txt", 2, "", "vantorel: unexpected argument 'answers.txt' (the answers are read from standard input: "
+                           "vantorel < answers.txt)\nTry 'vantorel --help' for more information.\n"},
+    {"--help --version", 2, "", "vantorel: give either --help or --version\nTry 'vantorel --help' for more"},
+    {"-", 2, "", "vantorel: unexpected argument '-' "},
+    {"-o", 2, "", "vantorel: option '-o' requires an argument\nTry 'vantorel --help' for more information.\n"},
+    {"--output", 2, "", "vantorel: option '--output' requires an argument\nTry 'vantorel --help'"},
+    {"-o tables.txt --bogus", 2, "", "vantorel: unrecognized option '--bogus'\nTry 'vantorel --help'"},
 };
 
 TEST(Options, LeaveAnExistingOutputAndScratchFileUntouched) {
@@ -57,6 +63,11 @@ TEST(Options, LeaveAnExistingOutputAndScratchFileUntouched) {
             EXPECT_EQ(o.out, "");
         }
         EXPECT_EQ(o.err.rfind(c.stderr_start, 0), 0u) << o.err;
+        if (c.status == 2) {
+            const std::string try_help = "Try 'vantorel --help' for more information.\n";
+            EXPECT_TRUE(o.err.ends_with(try_help)) << o.err;
+            EXPECT_EQ(split_lines(o.err).size(), 2u) << o.err;
+        }
         EXPECT_EQ(read_file(dir.path / "vantorel.out"), "results of an earlier run\n");
         EXPECT_EQ(read_file(dir.path / "subrf.cur"), std::string(76, '\x01'));
         EXPECT_EQ(fs::last_write_time(dir.path / "vantorel.out"), out_time);
@@ -91,7 +102,12 @@ TEST(Options, ReportHelpListsEveryOptionAndVersionPrintsTheVersion) {
         EXPECT_EQ(v.status, 0);
         EXPECT_EQ(v.out.rfind("vantorel-report " VANTOREL_VERSION, 0), 0u) << v.out;
     }
-    // Neither writes a page nor a CSV file.
+    // A bad option: its line, then where to look.
+    ProgramResult bogus = run_in(dir.path, VANTOREL_REPORT_EXE, "--bogus");
+    EXPECT_EQ(bogus.status, 2);
+    EXPECT_EQ(bogus.err,
+              "vantorel-report: unrecognized option '--bogus'\nTry 'vantorel-report --help' for more information.\n");
+    // None writes a page nor a CSV file.
     EXPECT_TRUE(fs::is_empty(dir.path));
 }
 

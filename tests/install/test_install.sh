@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build tree BUILD into a temporary prefix and makes a Debian
-# package of it; both give working programs and manual pages, and, when the
-# Python module is built, a module that Debian's python3 imports (the
-# python3-vantorel package).
+# package of it; both give working programs, gzipped manual pages, the
+# copyright and the changelog; the package's programs are stripped and
+# lintian finds no error in it.  When the Python module is built, the
+# install and the python3-vantorel package give a module that Debian's
+# python3 imports, and lintian finds no error in that package either.
 #   test_install.sh BUILD SOURCE VERSION
 set -euo pipefail
 build="$1" source="$2" version="$3"
@@ -29,8 +31,14 @@ check_tree() {
     [ -x "$prefix/bin/$p" ] || fail "$what: no $prefix/bin/$p"
     [ "$("$prefix/bin/$p" --version)" = "$(expected_version $p)" ] ||
       fail "$what: $p --version printed '$("$prefix/bin/$p" --version)', expected '$(expected_version $p)' (a build older than the checkout? build again)"
-    [ -f "$prefix/share/man/man1/$p.1" ] || fail "$what: no $prefix/share/man/man1/$p.1"
+    # The manual pages gzipped, and readable as such.
+    local page="$prefix/share/man/man1/$p.1.gz"
+    [ -f "$page" ] || fail "$what: no $page"
+    gzip -dc "$page" | grep -q "^\.TH \"\?${p^^}\"\? 1" || fail "$what: $page is not the gzipped manual page of $p"
   done
+  [ -f "$prefix/share/doc/vantorel/copyright" ] || fail "$what: no share/doc/vantorel/copyright"
+  gzip -dc "$prefix/share/doc/vantorel/changelog.Debian.gz" | head -1 | grep -q "^vantorel ($version-1) " ||
+    fail "$what: share/doc/vantorel/changelog.Debian.gz does not start with version $version-1"
   mkdir "$run"
   # Case 1, Cassegrain, main diameter 10 to 12: three rows; then stop.
   (cd "$run" && printf '1\n1\n-1\n1\n1\n3\n20\n10,12,1\nno\n0\n0\n' | "$prefix/bin/vantorel" > console.txt) ||
@@ -73,6 +81,22 @@ dpkg-deb -x "$deb" "$work/root"
 # Everything is under /usr, nothing elsewhere.
 [ "$(ls "$work/root")" = usr ] || fail "the package installs outside /usr: $(ls "$work/root")"
 check_tree "$work/root/usr" package
+# The programs are stripped; the maintainer is the configured one.
+for p in vantorel vantorel-report; do
+  file -b "$work/root/usr/bin/$p" | grep -q ', stripped' || fail "the package's $p is not stripped: $(file -b "$work/root/usr/bin/$p")"
+done
+maintainer="$(printf '%s\n' "$info" | sed -n 's/^ Maintainer: //p')"
+configured="$(sed -n 's/^VANTOREL_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")"
+[ -n "$maintainer" ] && [ "$maintainer" = "$configured" ] ||
+  fail "the package's maintainer '$maintainer' is not the configured VANTOREL_MAINTAINER '$configured'"
+# Debian's own checks: no error (E:) on the package.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/deps test installs it)"
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || true
+if grep -q '^E:' "$work/lintian.txt"; then
+  cat "$work/lintian.txt"
+  fail "lintian reports errors on $(basename "$deb")"
+fi
+echo "lintian: no error, $(grep -c '^W:' "$work/lintian.txt" || true) warnings"
 if [ "$python_module" = yes ]; then
   pydeb="$(ls "$work"/package/python3-vantorel_*.deb)"
   pydepends="$(dpkg-deb -f "$pydeb" Depends)"
@@ -83,4 +107,12 @@ if [ "$python_module" = yes ]; then
   dpkg-deb -x "$pydeb" "$work/pyroot"
   [ "$(ls "$work/pyroot")" = usr ] || fail "python3-vantorel installs outside /usr: $(ls "$work/pyroot")"
   check_module "$work/pyroot/usr/lib/python3/dist-packages" package
+  file -b "$work/pyroot/usr/lib/python3/dist-packages"/vantorel.cpython-*.so | grep -q ', stripped' ||
+    fail "the python3-vantorel module is not stripped"
+  lintian --tag-display-limit 0 "$pydeb" > "$work/lintian-python.txt" 2>&1 || true
+  if grep -q '^E:' "$work/lintian-python.txt"; then
+    cat "$work/lintian-python.txt"
+    fail "lintian reports errors on $(basename "$pydeb")"
+  fi
+  echo "lintian: no error on $(basename "$pydeb"), $(grep -c '^W:' "$work/lintian-python.txt" || true) warnings"
 fi

@@ -4,6 +4,9 @@
 // shown as not computed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "report/evaluate.h"
 #include "report/parse.h"
 #include "report_files.h"
@@ -56,8 +59,23 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
               0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");
     EXPECT_EQ(read_file(dir.path / "report.txt"),
-              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html and 8 CSV files\n");
+              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html, 8 CSV files and 3 "
+              "profiles\n");
     std::string page = read_file(dir.path / "vantorel-report.html");
+    // The profile of each analysed design, named after its analysis table
+    // and linked from its section:
+    // from the main vertex to the rim of the 10.5 and the 10 design.
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "table-04-profile.csv"));
+    for (const auto& [table, rim] : {std::pair{"02", "main,5.25,"}, {"03", "main,5.25,"}, {"05", "main,5,"}}) {
+        SCOPED_TRACE(table);
+        const auto profile = split_lines(read_file(dir.path / ("table-" + std::string(table) + "-profile.csv")));
+        ASSERT_EQ(profile.size(), 1u + 2 * 201);
+        EXPECT_EQ(profile[0], "Surface,rho (in),z (in)");
+        EXPECT_EQ(profile[1], "main,0,0");
+        EXPECT_EQ(profile[201].rfind(rim, 0), 0u) << profile[201];
+        EXPECT_EQ(profile[202].rfind("subreflector,0,", 0), 0u) << profile[202];
+        EXPECT_EQ(count_of(page, "<a href=\"table-" + std::string(table) + "-profile.csv\">"), 1u);
+    }
 
     // PO cells: kept where computed, empty where not; GO and gain kept.
     auto frequency = split_lines(read_file(dir.path / "table-02-analysis.csv"));
@@ -97,4 +115,20 @@ TEST(AnalysedDesign, OneTableIsOneTable) {
     std::string page = read_file(dir.path / "vantorel-report.html");
     EXPECT_NE(page.find("Read from <code>vantorel.out</code>: 1 table, 1 geometry and 0 return-loss analyses."),
               std::string::npos);
+}
+
+// The feed angle handed to the analysis is named as what it is, degrees or
+// an effective f/D, not by the prompt that asked for either.
+TEST(AnalysedDesign, FeedAngleIsNamedByWhatItIs) {
+    TempDir dir;
+    ASSERT_EQ(run_vantorel(dir.path,
+                           "1\n1\n-1\n4\n10\n1\n3\n1\n20,20,1\nyes\n20\n1\n1\n1\n20,10\n10,10,1\n0\n"
+                           "4\n10\n1\n3\n2\n0.5,0.5,1\nyes\n-0.5\n1\n1\n1\n20,10\n10,10,1\n0\n0\n0\n"),
+              0)
+        << read_file(dir.path / "errors.txt");
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .out_file = "report.txt"}).status, 0);
+    const std::string page = read_file(dir.path / "vantorel-report.html");
+    EXPECT_EQ(count_of(page, "Design analysed: feed half subtended angle TE 20.0000\u00b0"), 1u);
+    EXPECT_EQ(count_of(page, "Design analysed: effective f/D 0.5000"), 1u);
+    EXPECT_EQ(page.find("or - f/D(effective)"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // Input that is not a clean vantorel.out: the report leaves out what it
 // cannot read, names each such thing in one line on standard error and on
-// the page, and fails only when nothing at all could be read.
+// the page, and fails only when no table could be read, with one line that
+// says so.
 #include <gtest/gtest.h>
 
 #include "report/parse.h"
@@ -44,11 +45,27 @@ Outcome report_of(const std::string& content) {
     return o;
 }
 
+// What vantorel shows on the screen in the typical run, captured: the
+// headings and rows are there, the lines that say what they are are not.
+const std::string SCREEN =
+    " Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage  Cases\n"
+    " Enter case  Enter type: -1 Cassegrain, 1 Gregorian  Vary: 0 Stop\n"
+    "       4 Feed half subtended angle  Enter distance from main vertex to feed  Enter diameter  start,stop,step \n"
+    "   Main     Focal   Subreflector  Subrefl.  Subrefl.  Total\n"
+    " Diameter   Length    Diameter       A       Focal    Length\n"
+    "  10.0000   5.0735      2.3173     0.9632    2.0368   4.1833\n"
+    "  11.0000   4.9527      2.3456     1.0237    1.9763   4.2222\n"
+    " Feed reflection coefficient?  Enter main reflector diameter  Enter frequency (GHz) start,stop,step \n"
+    " Frequency  PO Rtn Ls GO Rtn Ls  Gain dB\n"
+    "\n"
+    "   10.0000     10.61     19.35    11.16\n"
+    " Enter 0 return\n";
+
 struct BadCase {
     const char* name;
     std::string content;
     bool readable;                  // something could be read: exit 0
-    std::vector<std::string> said;  // each in one stderr line and on the page
+    std::vector<std::string> said;  // each on the page, and in one stderr line when readable
     size_t geometry_rows;           // CSV rows of the first geometry table
     std::string csv_row2;           // the start of its second row, when it has one
 };
@@ -63,7 +80,11 @@ TEST(BadInput, SkipsWhatCannotBeReadAndSaysSo) {
          {"lines 1-4 are not vantorel output"},
          0,
          ""},
-        {"empty file", "", false, {}, 0, ""},
+        {"empty file", "", false, {"it is not vantorel's output file (vantorel.out)"}, 0, ""},
+        {"a capture of the screen", SCREEN, false,
+         {"it is a capture of vantorel's screen; the tables are in vantorel.out",
+          "column heading without the geometry and fixed-value lines before it"},
+         0, ""},
         {"row cut short by the end of the file",
          TYPICAL.substr(0, TYPICAL.find("4.9527") + 6),
          true,
@@ -101,10 +122,18 @@ TEST(BadInput, SkipsWhatCannotBeReadAndSaysSo) {
         Outcome o = report_of(c.content);
         EXPECT_EQ(o.status == 0, c.readable);
         EXPECT_NE(o.page.find("<html"), std::string::npos) << "a page is written in any case";
+        if (!c.readable) {
+            // One line, naming the file and what it is not.
+            ASSERT_EQ(o.errors.size(), 1u);
+            EXPECT_EQ(o.errors[0].rfind("vantorel-report: vantorel.out holds no table that can be read: ", 0), 0u)
+                << o.errors[0];
+        }
         for (const std::string& s : c.said) {
             size_t lines = 0;
             for (const std::string& e : o.errors) lines += e.find(s) != std::string::npos;
-            EXPECT_EQ(lines, 1u) << s;
+            if (c.readable) {
+                EXPECT_EQ(lines, 1u) << s;
+            }
             EXPECT_NE(o.page.find(s), std::string::npos) << s;
         }
         auto rows = split_lines(o.geometry_csv);
@@ -125,6 +154,19 @@ TEST(BadInput, AsterisksLeaveTheCellEmptyAndTheRestOfTheRow) {
     EXPECT_NE(o.errors[0].find("DS is ********* (too wide for its field)"), std::string::npos);
     // The analysis after the table is still read.
     EXPECT_EQ(count_of(o.page, "<section"), 2u);
+}
+
+// A table whose rows were all lost: no grey block of headings over nothing,
+// and the missing best row is a note, not a result.  The second table (a
+// whole one) still makes the run a success.
+TEST(BadInput, TableWithoutRowsIsANoteNotAnEmptyTable) {
+    const std::string rowless = TYPICAL_GEOMETRY.substr(0, TYPICAL_GEOMETRY.find("  10.0000")) + TYPICAL;
+    Outcome o = report_of(rowless);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(count_of(o.page, "<p class=\"notes\">No row of this table could be read.</p>"), 1u);
+    EXPECT_EQ(count_of(o.page, "<p class=\"notes\">No row of this table has an efficiency.</p>"), 1u);
+    EXPECT_EQ(count_of(o.page, "No row of this table has an efficiency"), 1u);
+    EXPECT_EQ(count_of(o.page, "<table class=\"data\">"), 2u);  // the whole geometry table and the analysis
 }
 
 TEST(BadInput, MissingFileFails) {
@@ -169,8 +211,12 @@ TEST(BadInput, UnreadableFileAndBadOptionsSayWhy) {
         EXPECT_EQ(status, c.status);
         auto errors = split_lines(read_file(dir.path / "errors.txt"));
         if (*c.message) {
-            ASSERT_EQ(errors.size(), 1u);
+            // A bad option or value: its line, then where to look.
+            ASSERT_EQ(errors.size(), c.status == 2 ? 2u : 1u);
             EXPECT_EQ(errors[0], c.message);
+            if (c.status == 2) {
+                EXPECT_EQ(errors[1], "Try 'vantorel-report --help' for more information.");
+            }
         } else {
             EXPECT_TRUE(errors.empty());
         }

@@ -7,7 +7,8 @@ The main session has a typo at a single value, a word at a menu, a bad token in
 the second line of a range (which drops the numbers of the first line), a
 range edited with Ctrl-A, Ctrl-E and the Left arrow, a range recalled with
 Up, and Ctrl-D at the blockage prompt.  Its vantorel.out must equal that of
-the same answers given as a script.
+the same answers given as a script.  Others: menu answers outside the choices,
+Ctrl-D inside the dialogue, and the answers of the run before recalled.
 """
 import os
 import subprocess
@@ -31,10 +32,12 @@ RANGE = " Enter diameter  start,stop,step "
 SCRIPT = "1\n1\n-1\n1\n1\n3\n20\n10,12,1\nyes\n10\n1\n1\n1\n20,10\n10,12,1\n0\n0\n"
 
 
-def spawn(directory):
-    env = dict(os.environ, TERM="xterm")
+def spawn(directory, args=()):
+    # The answers of earlier runs are kept under XDG_STATE_HOME: each test
+    # has its own, in its directory.
+    env = dict(os.environ, TERM="xterm", XDG_STATE_HOME=os.path.join(directory, "state"))
     env.pop("EDITRC", None)
-    return pexpect.spawn(VANTOREL, cwd=directory, env=env, encoding="utf-8",
+    return pexpect.spawn(VANTOREL, list(args), cwd=directory, env=env, encoding="utf-8",
                          dimensions=(24, 200), timeout=60)
 
 
@@ -97,18 +100,55 @@ class TerminalSession(unittest.TestCase):
             self.assertIn(" Frequency  PO Rtn Ls GO Rtn Ls  Gain dB", script_out)
             self.assertEqual(typed_out.splitlines(), script_out.splitlines())
 
-    def test_end_of_input_at_another_prompt_is_an_error_on_its_own_line(self):
+    def test_menus_ask_again_and_ctrl_d_leaves(self):
+        # Answers outside a menu's choices are reported with the choices and
+        # asked again; a range continued on a new line shows "> "; Ctrl-D in
+        # the middle of the dialogue leaves: status 0, no report, the file
+        # holding the table written before.
+        with tempfile.TemporaryDirectory() as directory:
+            with open(os.path.join(directory, "tables.txt"), "w", encoding="utf-8") as f:
+                f.write("earlier\n")
+            child = spawn(directory, ["-o", "tables.txt"])
+            answer(child, BLOCKAGE, "3")
+            answer(child, 'vantorel: expected 0, 1 or 2, found "3"\r\n' + BLOCKAGE, "1")
+            answer(child, " Enter case ", "9")
+            answer(child, 'vantorel: expected 1 to 7, found "9"\r\n Enter case ', "1")
+            answer(child, " Enter type: -1 Cassegrain, 1 Gregorian ", "2")
+            answer(child, 'vantorel: expected -1 or 1, found "2"\r\n Enter type: -1 Cassegrain, 1 Gregorian ', "-1")
+            answer(child, LAST_VARY_LINE, "5")
+            answer(child, 'vantorel: expected 0 to 4, found "5"\r\n' + LAST_VARY_LINE, "1")
+            answer(child, " Enter distance from main vertex to feed ", "1")
+            answer(child, " Enter distance from feed to subreflector vertex ", "3")
+            answer(child, ANGLE, "20")
+            answer(child, RANGE, "10")
+            answer(child, "\r\n> ", "12 1")
+            answer(child, " Feed reflection coefficient? ", CTRL_D)
+            child.expect(pexpect.EOF)
+            child.close()
+            self.assertEqual(child.exitstatus, 0, child.before)
+            self.assertNotIn("vantorel:", child.before)
+            with open(os.path.join(directory, "tables.txt"), encoding="utf-8") as f:
+                tables = f.read()
+            self.assertTrue(tables.startswith("\n Cassegrain geometry\n"), tables)
+            self.assertTrue(tables.endswith("  12.0000   4.8563      2.3746     1.0719    1.9281   4.2621\n"), tables)
+            self.assertFalse(os.path.exists(os.path.join(directory, "vantorel.out")))
+
+    def test_answers_of_the_run_before_are_recalled(self):
         with tempfile.TemporaryDirectory() as directory:
             child = spawn(directory)
             answer(child, BLOCKAGE, "2")
-            child.expect_exact(" Enter case ")
+            answer(child, " Enter case ", "1")
             child.send(CTRL_D)
-            child.expect_exact("\r\nvantorel: input ended after line 1: expected a whole number\r\n")
             child.expect(pexpect.EOF)
             child.close()
-            self.assertEqual(child.exitstatus, 2)
-            with open(os.path.join(directory, "vantorel.out"), encoding="utf-8") as f:
-                self.assertEqual(f.read(), "")
+            # The next run: Up at its first prompt brings back the last answer.
+            child = spawn(directory)
+            child.expect_exact(BLOCKAGE)
+            child.send(UP + UP + "\r")
+            answer(child, " Enter case ", CTRL_D)
+            child.expect(pexpect.EOF)
+            child.close()
+            self.assertEqual(child.exitstatus, 0)
 
     def test_screen_through_a_pipe_still_asks_again(self):
         # vantorel | cat: standard input is the terminal, so a person is
