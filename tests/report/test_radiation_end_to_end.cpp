@@ -122,7 +122,8 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
               0)
         << read_file(dir.path / "report-errors.txt");
     EXPECT_EQ(read_file(dir.path / "report.txt"),
-              "vantorel-report: 4 tables from vantorel.out written to ./vantorel-report.html and 7 CSV files\n");
+              "vantorel-report: 4 tables from vantorel.out written to ./vantorel-report.html, 7 CSV files and 3 "
+              "profiles\n");
 
     const double TE = 20 * DEG, DS_DM = 2.317261 / 10;
     auto ka_at = [](double f_GHz) { return PI * 10 * 0.0254 * f_GHz / 0.2997925; };
