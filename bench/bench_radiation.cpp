@@ -34,7 +34,8 @@ void Pattern(benchmark::State& state) {
         samples = p.angle_deg.size();
         benchmark::DoNotOptimize(p);
     }
-    state.counters["patterns/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["patterns/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["samples"] = static_cast<double>(samples);
 }
 BENCHMARK(Pattern)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -42,14 +43,16 @@ BENCHMARK(Pattern)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 void Features(benchmark::State& state) {
     ApertureAntenna a = typical(static_cast<double>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(antenna_pattern(a, false));
-    state.counters["patterns/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["patterns/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(Features)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void LargeApertureSidelobe(benchmark::State& state) {
     ApertureAntenna a = typical(0);
     for (auto _ : state) benchmark::DoNotOptimize(large_aperture_sidelobe_dB(a));
-    state.counters["patterns/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["patterns/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LargeApertureSidelobe)->Unit(benchmark::kMicrosecond);
 

@@ -29,7 +29,8 @@ namespace {
 const std::string& big_table() {
     static const std::string text = [] {
         TempDir dir;
-        std::string cmd = "cd '" + dir.path.string() + "' && printf '1\\n1\\n-1\\n1\\n1\\n3\\n20\\n10, 12, 0.0002\\nno\\n0\\n0\\n' | '" +
+        std::string cmd = "cd '" + dir.path.string() +
+                          "' && printf '1\\n1\\n-1\\n1\\n1\\n3\\n20\\n10, 12, 0.0002\\nno\\n0\\n0\\n' | '" +
                           std::string(VANTOREL_EXE) + "' > /dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) return std::string();
         std::ifstream f(dir.path / "vantorel.out");
@@ -66,12 +67,11 @@ BENCHMARK(Report)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcess
 
 // Reports the ratio with/without from the CPU times of the two runs.
 class Ratio : public benchmark::ConsoleReporter {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                seconds_per_report[r.benchmark_name().find("/1") != std::string::npos] =
-                    r.GetAdjustedCPUTime() / 1e3;
+                seconds_per_report[r.benchmark_name().find("/1") != std::string::npos] = r.GetAdjustedCPUTime() / 1e3;
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {

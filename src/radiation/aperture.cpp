@@ -210,8 +210,7 @@ ApertureQuadrature aperture_quadrature(double r0, double r1, double u_max, const
         for (size_t i = 1; i < ends.size(); ++i) scale += panel_sum(f, ends[i - 1], ends[i]);
         std::vector<double> fine{r0};
         for (size_t i = 1; i < ends.size(); ++i)
-            refine_panel(f, ends[i - 1], ends[i], panel_sum(f, ends[i - 1], ends[i]), 1e-15 * scale, 0,
-                         fine);
+            refine_panel(f, ends[i - 1], ends[i], panel_sum(f, ends[i - 1], ends[i]), 1e-15 * scale, 0, fine);
         ends = std::move(fine);
     }
     const Rule& g = gauss();
@@ -330,8 +329,8 @@ PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<con
         double xv = xb - ((xb - xa) * (xb - xa) * (gb - gc) - (xb - xc) * (xb - xc) * (gb - ga)) / (2 * den);
         xv = std::clamp(xv, xa, xc);
         // The value at the vertex from the Lagrange parabola.
-        g = ga * (xv - xb) * (xv - xc) / ((xa - xb) * (xa - xc)) + gb * (xv - xa) * (xv - xc) / ((xb - xa) * (xb - xc)) +
-            gc * (xv - xa) * (xv - xb) / ((xc - xa) * (xc - xb));
+        g = ga * (xv - xb) * (xv - xc) / ((xa - xb) * (xa - xc)) +
+            gb * (xv - xa) * (xv - xc) / ((xb - xa) * (xb - xc)) + gc * (xv - xa) * (xv - xb) / ((xc - xa) * (xc - xb));
         return xv;
     };
     bool after_null = false;

@@ -91,7 +91,9 @@ struct PatternFeatures {
 // relative by bisection and secant, minima and maxima by Brent's parabolic
 // search to 1e-9 of x_max).  `nulls_wanted` minima are looked for (at least
 // one, for the sidelobe).  A minimum at x_max itself is no null; a sidelobe
-// still rising at x_max is taken at x_max.
+// still rising at x_max is taken at x_max.  Once the pattern has fallen
+// below 1e-10 of the peak (-100 dB) without a minimum, no more is looked
+// for (a pattern without nulls ends in rounding noise there).
 PatternFeatures analyse_pattern(const std::function<double(double)>& G, double x_max, double step,
                                 int nulls_wanted = 1);
 
@@ -103,9 +105,9 @@ PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<con
 // ---------------------------------------------------------------------------
 // The dual reflector fed by the Gaussian feed.
 struct ApertureAntenna {
-    double q = 0;         // exponent of the feed pattern (finite)
-    double TE = 0;        // feed half subtended angle, radians, 0 < TE < pi
-    double DS_DM = 0;     // subreflector over main diameter: the shaded radius over a
+    double q = 0;               // exponent of the feed pattern (finite)
+    double TE = 0;              // feed half subtended angle, radians, 0 < TE < pi
+    double DS_DM = 0;           // subreflector over main diameter: the shaded radius over a
     double DM_wavelengths = 0;  // main diameter over the wavelength; 0 for the large-aperture limit
 };
 

@@ -64,8 +64,8 @@ void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed) {
         else if (starts_with(l, FEED_BEAMWIDTH.label)) {
             Cell bw = field_after(l, FEED_BEAMWIDTH.label.size(), FEED_BEAMWIDTH.value.width);
             size_t at = l.find(FEED_LEVEL.label);
-            Cell level = at == std::string::npos ? Cell{}
-                                                 : field_after(l, at + FEED_LEVEL.label.size(), FEED_LEVEL.value.width);
+            Cell level =
+                at == std::string::npos ? Cell{} : field_after(l, at + FEED_LEVEL.label.size(), FEED_LEVEL.value.width);
             feed.known = bw.ok() && level.ok();
             feed.BW = bw.value, feed.level = level.value;
         }
@@ -324,10 +324,11 @@ std::string pattern_figure(const Table& t, size_t index) {
                                   std::to_string(shown[2] + 1) + " and " + std::to_string(shown[3] + 1) + " of " +
                                   std::to_string(rows.size());
     std::string caption =
-        which + ": gain against the angle off the axis. Dashed: the half-power level, out to half the beamwidth "
-                "(tick); ring: the first sidelobe. Aperture-field model of the equivalent paraboloid with this "
-                "row's feed: spillover, taper, central blockage and obliquity; no diffraction at the subreflector "
-                "rim, struts or surface errors. Every row's samples, out to the fifth null:";
+        which +
+        ": gain against the angle off the axis. Dashed: the half-power level, out to half the beamwidth "
+        "(tick); ring: the first sidelobe. Aperture-field model of the equivalent paraboloid with this "
+        "row's feed: spillover, taper, central blockage and obliquity; no diffraction at the subreflector "
+        "rim, struts or surface errors. Every row's samples, out to the fifth null:";
     return "<figure class=\"pattern\">\n" + o + "<figcaption><p>" + xml_escape(caption) + " <a href=\"" +
            pattern_csv_file_name(index) + "\">" + pattern_csv_file_name(index) + "</a></p></figcaption>\n</figure>\n";
 }

@@ -74,10 +74,10 @@ struct AnalysisTable {
     int after_geometry = -1;              // index (into ReportData::tables) of the table analysed
 
     // Worked out by the report (evaluate.h).
-    bool design_known = false;            // the analysed design could be solved again
-    int design_row = -1;                  // the row of the geometry table it equals, -1 when none
-    std::vector<double> electrical_size;  // per row: DS over the wavelength, NaN when unknown
-    std::vector<bool> po_not_computed;    // per row: above 400 wavelengths, PO was not computed
+    bool design_known = false;              // the analysed design could be solved again
+    int design_row = -1;                    // the row of the geometry table it equals, -1 when none
+    std::vector<double> electrical_size;    // per row: DS over the wavelength, NaN when unknown
+    std::vector<bool> po_not_computed;      // per row: above 400 wavelengths, PO was not computed
     std::vector<AntennaPattern> radiation;  // per row: the antenna's pattern (radiation.h), NaN when unknown
 };
 

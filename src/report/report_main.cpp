@@ -32,10 +32,10 @@ int usage(std::ostream& s, int status) {
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
-         "each design and charts of its tables, one CSV file per table (and one of the\n"
-         "radiation pattern per analysis table), and the profile of each analysed\n"
-         "design (table-NN-profile.csv: z against rho, in the design's unit, from the\n"
-         "main vertex) for CAD or another simulator.\n"
+         "each design and charts of its tables, one CSV file per table, the radiation\n"
+         "pattern of each analysis table (table-NN-pattern.csv) and the profile of each\n"
+         "analysed design (table-NN-profile.csv: z against rho, in the design's unit,\n"
+         "from the main vertex) for CAD or another simulator.\n"
          "\n"
          "  FILE             the file to read (default: vantorel.out)\n"
          "  -o DIR           write vantorel-report.html and table-NN-*.csv into DIR\n"
@@ -174,8 +174,7 @@ int main(int argc, char** argv) {
     bool any_readable = false;
     for (const Table& t : report.tables) any_readable = any_readable || readable(t);
     if (!any_readable) {
-        const bool screen =
-            text.find(" Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage") != std::string::npos;
+        const bool screen = text.find(" Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage") != std::string::npos;
         const std::string why = input + " holds no table that can be read" +
                                 (screen ? ": it is a capture of vantorel's screen; the tables are in vantorel.out"
                                         : ": it is not vantorel's output file (vantorel.out)");
@@ -194,10 +193,13 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     bool ok = true;
+    size_t patterns = 0;
     for (size_t i = 0; i < report.tables.size(); ++i) {
         ok = write_file(dir / csv_file_name(report.tables[i], i), table_csv(report.tables[i])) && ok;
-        if (report.tables[i].kind == Table::Analysis)
+        if (report.tables[i].kind == Table::Analysis) {
             ok = write_file(dir / pattern_csv_file_name(i), pattern_csv(report.tables[i])) && ok;
+            ++patterns;
+        }
     }
     // The profile of each analysed design that can be drawn.
     size_t profiles = 0;
@@ -212,12 +214,14 @@ int main(int argc, char** argv) {
     }
     ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
     if (!ok) return EXIT_NOT_WRITTEN;
-    size_t files = report.tables.size();
-    for (const Table& t : report.tables) files += t.kind == Table::Analysis;  // and its pattern
+    // "..., 5 CSV files, 3 patterns and 3 profiles"
+    std::vector<std::string> written{count(report.tables.size(), "CSV file", "CSV files")};
+    if (patterns > 0) written.push_back(count(patterns, "pattern", "patterns"));
+    if (profiles > 0) written.push_back(count(profiles, "profile", "profiles"));
     std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
-              << " written to " << (dir / "vantorel-report.html").string() << (profiles > 0 ? ", " : " and ")
-              << count(files, "CSV file", "CSV files");
-    if (profiles > 0) std::cout << " and " << count(profiles, "profile", "profiles");
+              << " written to " << (dir / "vantorel-report.html").string();
+    for (size_t k = 0; k < written.size(); ++k)
+        std::cout << (k + 1 == written.size() ? " and " : ", ") << written[k];
     std::cout << '\n';
     return 0;
 }

@@ -148,7 +148,8 @@ TEST(ScratchFileErrors, OpenReadAndWriteFailuresThrow) {
         std::filesystem::current_path(cwd);
     }
     {
-        // The header promises 10 points but only 3 records follow.
+        // The header promises 10 points but only 3 records follow: record 5,
+        // the fourth point, is the first that is missing.
         ScratchFile f(dir.file("short.cur"));
         scratch_open(f);
         PointRecord p;
@@ -157,8 +158,8 @@ TEST(ScratchFileErrors, OpenReadAndWriteFailuresThrow) {
         h.w[0] = 10;
         write_header(f, h);
         SmallSetup s;
-        expect_file_error([&] { s.currents(f); }, "short.cur", "unexpected end of file");
-        expect_file_error([&] { s.coupling(f); }, "short.cur", "unexpected end of file");
+        expect_file_error([&] { s.currents(f); }, "short.cur", "cannot read record 5: unexpected end of file");
+        expect_file_error([&] { s.coupling(f); }, "short.cur", "cannot read record 5: unexpected end of file");
     }
     if (::access("/dev/full", W_OK) == 0) {
         // A full device: the sampling cannot write its records.

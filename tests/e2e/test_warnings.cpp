@@ -1,7 +1,8 @@
 // Warnings that need more than a recorded session: a range of more than
-// 100,000 rows (its expected texts would be megabytes).  The other kinds are
-// recorded sessions with a NAME.err (tests/sessions/warn-*, mb-case5 for a
-// quadratic without real roots).
+// 100,000 rows (its expected texts would be megabytes), and the bounds of
+// the warnings, each in a short run whose standard error alone is compared.
+// The other kinds are recorded sessions with a NAME.err (tests/sessions/warn-*,
+// mb-case5 for a quadratic without real roots).
 #include <gtest/gtest.h>
 
 #include "run_session.h"
@@ -35,6 +36,38 @@ TEST(Warnings, RangeOfMoreThanHundredThousandRows) {
     // All rows are still there, and nothing else changed.
     expect_one_row_more("console", at_bound.console, beyond.console);
     expect_one_row_more("vantorel.out", at_bound.out_file, beyond.out_file);
+}
+
+// No-condition case 1 (DM 10, LM 1, LS 3): one Cassegrain row of DM 10 with
+// the feed angle typed, or the feed angle stepped in degrees.
+std::string typed_angle(const std::string& degrees) {
+    return "1\n1\n-1\n1\n1\n3\n" + degrees + "\n10,10,1\nno\n0\n0\n";
+}
+std::string stepped_angle(const std::string& range) { return "1\n1\n-1\n4\n10\n1\n3\n1\n" + range + "\nno\n0\n0\n"; }
+
+TEST(Warnings, BoundsOfTheFeedAngleAndOfAnEmptyRange) {
+    const struct {
+        const char* name;
+        std::string keyboard;
+        std::string errors;
+    } cases[] = {
+        // An angle of 0 or 90 degrees makes no antenna: both bounds warn,
+        // an angle just inside does not.
+        {"0 degrees typed", typed_angle("0"),
+         "vantorel: warning: feed half subtended angle 0 degrees is outside 0 to 90 degrees\n"},
+        {"90 degrees typed", typed_angle("90"),
+         "vantorel: warning: feed half subtended angle 90 degrees is outside 0 to 90 degrees\n"},
+        {"89.5 degrees typed", typed_angle("89.5"), ""},
+        // The warning of an empty range names the range as typed, start first.
+        {"feed angle from 30 to 20", stepped_angle("30,20,1"),
+         "vantorel: warning: range from 30 to 20 in steps of 1 gives no rows\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = run_vantorel_with(c.keyboard);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.errors, c.errors);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Inputs the fuzzers found harmful, kept in tests/fuzz/regressions and
-// replayed through the dialogue under the fuzzers' bounds: each run must end
-// by the user's 0 or by one input-error line (after any warnings), never by
-// a crash (the sanitizer build reports what the plain build would not).
+// replayed as their fuzzer ran them.  Keyboard input is run through the
+// dialogue under the fuzzers' bounds: each run must end by the user's 0 or
+// by one input-error line (after any warnings).  Files found by the report's
+// fuzzer (report-*) are read as vantorel.out and made into the report, which
+// must hold together as report_check.h asks.  Never a crash (the sanitizer
+// build reports what the plain build would not).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,30 +14,38 @@
 
 #include "dialogue/dialogue.h"
 #include "fuzz_limits.h"
+#include "report_check.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<fs::path> kept_inputs() {
+bool report_input(const fs::path& p) { return p.filename().string().rfind("report-", 0) == 0; }
+
+std::vector<fs::path> kept_inputs(bool report) {
     std::vector<fs::path> v;
     for (const auto& e : fs::directory_iterator(REGRESSIONS_DIR))
-        if (e.is_regular_file() && e.path().filename().string()[0] != '.') v.push_back(e.path());
+        if (e.is_regular_file() && e.path().filename().string()[0] != '.' && report_input(e.path()) == report)
+            v.push_back(e.path());
     std::sort(v.begin(), v.end());
     return v;
+}
+
+std::string contents(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 TEST(FuzzRegressions, EveryKeptInputEndsCleanly) {
     TempDir dir;
     const fs::path old = fs::current_path();
     fs::current_path(dir.path);
-    for (const fs::path& p : kept_inputs()) {
+    for (const fs::path& p : kept_inputs(false)) {
         SCOPED_TRACE(p.filename().string());
-        std::ifstream f(p, std::ios::binary);
-        std::stringstream input;
-        input << f.rdbuf();
-        std::istringstream in(input.str());
+        std::istringstream in(contents(p));
         std::ostringstream out, err;
         const int status = run_vantorel(in, out, err, FUZZ_LIMITS);
         // Warning lines may come first.
@@ -50,6 +61,17 @@ TEST(FuzzRegressions, EveryKeptInputEndsCleanly) {
         }
     }
     fs::current_path(old);
+}
+
+// The report's findings, its seeds (the recorded sessions' output files and
+// the cut and hand-edited ones).
+TEST(FuzzRegressions, EveryKeptOutputFileMakesAReport) {
+    std::vector<fs::path> files = kept_inputs(true);
+    for (const char* dir : {SESSIONS_DIR, REPORT_SEEDS_DIR})
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".out") files.push_back(e.path());
+    EXPECT_FALSE(files.empty());
+    for (const fs::path& p : files) EXPECT_EQ(report_holds_together(contents(p)), "") << p;
 }
 
 }  // namespace

@@ -98,11 +98,11 @@ TEST(PatternAnalysis, TextbookBeamwidthsNullsAndSidelobesOfCircularApertures) {
         double hpbw_lambda_D_deg, first_null_u, sidelobe_dB, taper_efficiency;
     };
     const Expected expected[] = {
-        {58.96, 3.8317, -17.57, 1.0},   // uniform: u3 = 1.61634, null at the first zero of J1
-        {72.75, 5.1356, -24.64, 0.75},  // 1 - r^2: null at the first zero of J2
+        {58.96, 3.8317, -17.57, 1.0},      // uniform: u3 = 1.61634, null at the first zero of J1
+        {72.75, 5.1356, -24.64, 0.75},     // 1 - r^2: null at the first zero of J2
         {84.38, 6.3802, -30.61, 5.0 / 9},  // (1 - r^2)^2: null at the first zero of J3
-        {NAN, NAN, -16.87, NAN},        // blocked 0.1 of the radius
-        {NAN, NAN, -15.18, NAN},        // blocked 0.2
+        {NAN, NAN, -16.87, NAN},           // blocked 0.1 of the radius
+        {NAN, NAN, -15.18, NAN},           // blocked 0.2
     };
     for (size_t i = 0; i < std::size(APERTURES); ++i) {
         const Aperture& a = APERTURES[i];

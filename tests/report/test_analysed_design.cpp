@@ -59,8 +59,8 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
               0);
     EXPECT_EQ(read_file(dir.path / "report-errors.txt"), "");
     EXPECT_EQ(read_file(dir.path / "report.txt"),
-              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html, 8 CSV files and 3 "
-              "profiles\n");
+              "vantorel-report: 5 tables from vantorel.out written to ./vantorel-report.html, 5 CSV files, 3 "
+              "patterns and 3 profiles\n");
     std::string page = read_file(dir.path / "vantorel-report.html");
     // The profile of each analysed design, named after its analysis table
     // and linked from its section:
@@ -87,6 +87,17 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
     ASSERT_EQ(beamwidth.size(), 3u);
     EXPECT_EQ(beamwidth[1].substr(0, 9), "15.0000,,");
     EXPECT_EQ(beamwidth[2].substr(0, 9), "25.0000,,");
+    // The PO VSWR goes with the PO: empty where it was not computed; the
+    // antenna's gain is there in every row (a design, a frequency, a feed).
+    for (const char* table : {"table-02-analysis.csv", "table-03-analysis.csv"}) {
+        auto lines = split_lines(read_file(dir.path / table));
+        auto rows = csv_rows(read_file(dir.path / table));
+        ASSERT_EQ(rows[0].back(), "PO VSWR");
+        for (size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_EQ(lines[i].back() == ',', rows[i][1].empty()) << lines[i];  // the VSWR cell ends the line
+            EXPECT_FALSE(rows[i][4].empty()) << lines[i];
+        }
+    }
     EXPECT_NE(page.find("PO not computed in rows 2 and 3"), std::string::npos);
     EXPECT_NE(page.find("PO not computed in rows 1 and 2"), std::string::npos);
     EXPECT_EQ(count_of(page, "<td class=\"skipped\">not computed</td>"), 4u);

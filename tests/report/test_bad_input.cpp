@@ -193,6 +193,8 @@ TEST(BadInput, UnreadableFileAndBadOptionsSayWhy) {
         {"--edge-taper -3", 2, "vantorel-report: --edge-taper needs a number of decibels, 0 or more, found \"-3\""},
         {"--edge-taper ten", 2, "vantorel-report: --edge-taper needs a number of decibels, 0 or more, found \"ten\""},
         {"--edge-taper=12.5", 0, ""},
+        {"--edge-taper 0", 0, ""},  // a feed as bright at the edge as on the axis
+        {"--edge-taper 0.5", 0, ""},
         {"--feed 20", 2,
          "vantorel-report: --feed needs BW,LEVEL: the full beamwidth in degrees and the level in dB at half of it, "
          "found \"20\""},
@@ -234,12 +236,14 @@ TEST(FieldReading, NumbersAndWhatStandsForNoNumber) {
         {"      NaN", Cell::NotANumber, 0},    {" Infinity", Cell::Infinite, 1e300},
         {"     -Inf", Cell::Infinite, -1e300}, {"   1.2.3 ", Cell::Garbled, 0},
         {"  12 34  ", Cell::Garbled, 0},       {"         ", Cell::Missing, 0},
+        {"4.9527   ", Cell::Number, 4.9527},   {"\t-12.25\t ", Cell::Number, -12.25},  // aligned by hand
     };
     for (const auto& c : cases) {
         Cell cell = parse_cell(c.field);
         EXPECT_EQ(cell.kind, c.kind) << c.field;
         if (c.kind == Cell::Number) {
             EXPECT_DOUBLE_EQ(cell.value, c.value) << c.field;
+            EXPECT_EQ(cell.text.find_first_of(" \t"), std::string::npos) << c.field;
         }
         if (c.kind == Cell::Infinite) {
             EXPECT_EQ(cell.value > 0, c.value > 0) << c.field;

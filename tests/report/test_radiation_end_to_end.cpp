@@ -122,7 +122,7 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
               0)
         << read_file(dir.path / "report-errors.txt");
     EXPECT_EQ(read_file(dir.path / "report.txt"),
-              "vantorel-report: 4 tables from vantorel.out written to ./vantorel-report.html, 7 CSV files and 3 "
+              "vantorel-report: 4 tables from vantorel.out written to ./vantorel-report.html, 4 CSV files, 3 patterns and 3 "
               "profiles\n");
 
     const double TE = 20 * DEG, DS_DM = 2.317261 / 10;
