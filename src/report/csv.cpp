@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "report/catalogue_match.h"
+#include "report/diffraction_rows.h"
 #include "report/radiation.h"
 
 namespace {
@@ -45,6 +46,7 @@ std::vector<std::string> column_titles(const Table& t) {
         titles.insert(titles.end(), {"PO return loss (dB)", "GO return loss (dB)", "Gain (dB)"});
         titles.insert(titles.end(), std::begin(RADIATION_TITLES), std::end(RADIATION_TITLES));
         titles.push_back(VSWR_TITLE);
+        titles.insert(titles.end(), std::begin(DIFFRACTION_TITLES), std::end(DIFFRACTION_TITLES));
     }
     return titles;
 }
@@ -93,6 +95,12 @@ std::string table_csv(const Table& t) {
             for (const std::string& c : {gain_text(p.gain_dBi), beamwidth_text(p.hpbw_deg), gain_text(p.sidelobe_dB),
                                          vswr_text(po_vswr(t.a, i))})
                 out.append(1, ',').append(c);
+            // The antenna with the subreflector by physical optics; empty where not computed.
+            const bool po = i < t.a.diffraction.size() && t.a.diffraction[i].status == DiffractionStatus::computed;
+            const DiffractionPattern& d = po ? t.a.diffraction[i] : DiffractionPattern{};
+            char spill[64] = ",,";
+            if (po) std::snprintf(spill, sizeof spill, ",%.6f,%.6f", d.sub_spillover, d.main_spillover);
+            out.append(1, ',').append(po ? gain_text(d.gain_dBi) : std::string()).append(spill);
         }
         out += "\n";
     }

@@ -10,6 +10,7 @@
 #include "report/catalogue_match.h"
 #include "report/csv.h"
 #include "report/design.h"
+#include "report/diffraction_rows.h"
 #include "report/evaluate.h"
 #include "report/profile.h"
 #include "report/radiation.h"
@@ -95,6 +96,14 @@ std::string data_table(const Table& t) {
             const AntennaPattern p = i < t.a.radiation.size() ? t.a.radiation[i] : AntennaPattern{};
             o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td><td>" +
                  gain_text(p.sidelobe_dB) + "</td><td>" + vswr_text(po_vswr(t.a, i)) + "</td>";
+            const bool po = i < t.a.diffraction.size() && t.a.diffraction[i].status == DiffractionStatus::computed;
+            if (po) {
+                const DiffractionPattern& d = t.a.diffraction[i];
+                o += "<td>" + gain_text(d.gain_dBi) + "</td><td>" + fraction(d.sub_spillover) + "</td><td>" +
+                     fraction(d.main_spillover) + "</td>";
+            } else {
+                o += "<td></td><td></td><td></td>";
+            }
         }
         o += "</tr>\n";
     }
@@ -293,6 +302,8 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
              "wavelengths across there (up to " + size + "), where the analysis skips the physical optics. The 0.00 " +
              "printed as their PO return loss is no result: the PO curve has a gap and the CSV cell is empty.</p>\n";
     }
+    if (const std::string note = diffraction_note(a.diffraction, a.diffraction_off); !note.empty())
+        o += "<p class=\"notes\">" + esc(note) + "</p>\n";
     std::vector<std::string> titles = column_titles(t);
     std::vector<double> x = column(a.rows, 0), po = column(a.rows, 1);
     for (size_t i = 0; i < po.size() && i < a.po_not_computed.size(); ++i)

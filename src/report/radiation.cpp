@@ -8,10 +8,12 @@
 #include <numbers>
 
 #include "analysis/feed.h"
+#include "analysis/fused_step.h"
 #include "constants.h"
 #include "output_file/texts.h"
 #include "report/csv.h"
 #include "report/design.h"
+#include "report/diffraction_rows.h"
 #include "report/evaluate.h"
 #include "report/parse.h"
 #include "report/svg.h"
@@ -51,9 +53,11 @@ AntennaPattern analysis_row(const Design& d, double metres_per_unit, double f_GH
     return antenna_pattern({.q = q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = size}, true);
 }
 
-void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed) {
+void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed, bool diffraction) {
     AnalysisTable& a = t.a;
     a.radiation.assign(a.rows.size(), AntennaPattern{});
+    a.diffraction.assign(a.rows.size(), DiffractionPattern{});
+    a.diffraction_off = !diffraction;
     // The lines before the table: frequency, level, feed line.
     Cell f_line, level_line;
     for (const std::string& l : a.caption_lines) {
@@ -102,6 +106,10 @@ void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed) {
         const Cell& f = a.kind == 1 ? x : f_line;
         if (!design || !unit || !f.ok() || !feed.known) continue;
         a.radiation[i] = analysis_row(d, metres, f.value, feed.BW, feed.level);
+        const bool po_ran = i < a.po_not_computed.size() && !a.po_not_computed[i] && std::isfinite(a.electrical_size[i]);
+        if (diffraction && po_ran && std::isfinite(a.radiation[i].gain_dBi))
+            a.diffraction[i] = diffraction_pattern(analysed_antenna(d, metres, f.value, q_of_beamwidth(feed.BW, feed.level)),
+                                                   a.radiation[i].angle_deg, analysis_threads());
     }
 }
 
@@ -158,13 +166,13 @@ bool parse_unit(const std::string& text, AntennaSize& s, std::string& why) {
     return false;
 }
 
-void evaluate_radiation(ReportData& r, const AntennaSize& size) {
+void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction) {
     FeedSettings feed;
     for (Table& t : r.tables) {
         if (t.kind == Table::Geometry)
             evaluate_geometry(t.g, size);
         else
-            evaluate_analysis(r, t, feed);
+            evaluate_analysis(r, t, feed, diffraction);
     }
 }
 
@@ -191,16 +199,29 @@ std::string pattern_csv_file_name(size_t index) {
 }
 
 std::string pattern_csv(const Table& t) {
-    std::string out = column_titles(t)[0] + ",Angle (deg),Gain (dBi)\n";
+    std::string out = column_titles(t)[0] + ",Angle (deg),Gain (dBi)";
+    for (const char* title : DIFFRACTION_PATTERN_TITLES) out.append(",\"").append(title).append("\"");  // commas inside
+    out += "\n";
     for (size_t i = 0; i < t.a.rows.size() && i < t.a.radiation.size(); ++i) {
         const AntennaPattern& p = t.a.radiation[i];
         if (p.angle_deg.size() < 2) continue;
         // Angles with the decimals of the step (1, 2 or 5 times a power of ten).
         double step = p.angle_deg[1] - p.angle_deg[0];
         int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-        for (size_t k = 0; k < p.angle_deg.size(); ++k)
+        // the PO subreflector's E-, H- and 45-degree cross-polar gains at the same angles
+        const DiffractionPattern* po = i < t.a.diffraction.size() &&
+                                               t.a.diffraction[i].status == DiffractionStatus::computed &&
+                                               t.a.diffraction[i].E_dBi.size() == p.angle_deg.size()
+                                           ? &t.a.diffraction[i]
+                                           : nullptr;
+        for (size_t k = 0; k < p.angle_deg.size(); ++k) {
             out += t.a.rows[i][0].text + "," + printf_text("%.*f", p.angle_deg[k], decimals) + "," +
-                   gain_text(p.gain_samples_dBi[k]) + "\n";
+                   gain_text(p.gain_samples_dBi[k]);
+            for (const std::vector<double> DiffractionPattern::*v :
+                 {&DiffractionPattern::E_dBi, &DiffractionPattern::H_dBi, &DiffractionPattern::X45_dBi})
+                out.append(1, ',').append(po ? gain_text((po->*v)[k]) : std::string());
+            out += "\n";
+        }
     }
     return out;
 }
@@ -287,6 +308,28 @@ std::string pattern_figure(const Table& t, size_t index) {
         }
         o += "<polyline clip-path=\"url(#" + clip + ")\" points=\"" + pts + "\" fill=\"none\" stroke=\"" + colour +
              "\" stroke-width=\"1.6\"/>\n";
+        // The same row with its subreflector by physical optics: E-plane,
+        // H-plane and the 45-degree cross-polar gain, in the row's colour.
+        if (shown[k] < a.diffraction.size() && a.diffraction[shown[k]].status == DiffractionStatus::computed &&
+            a.diffraction[shown[k]].E_dBi.size() == p.angle_deg.size()) {
+            const DiffractionPattern& po = a.diffraction[shown[k]];
+            const struct {
+                const std::vector<double>* v;
+                const char *cls, *dash, *width;
+            } curves[] = {{&po.E_dBi, "po-e", "7 3", "1.3"}, {&po.H_dBi, "po-h", "1.5 2.5", "1.3"},
+                          {&po.X45_dBi, "po-x", "7 2 1.5 2", "0.9"}};
+            for (const auto& c : curves) {
+                std::string line;
+                for (size_t i = 0; i < p.angle_deg.size() && (i == 0 || p.angle_deg[i - 1] < x_end); ++i) {
+                    const double g = (*c.v)[i];
+                    const double y = std::isfinite(g) ? std::max(g, ylo - 20) : ylo - 20;
+                    line += num(X(p.angle_deg[i]), 2) + "," + num(Y(y), 2) + " ";
+                }
+                o += "<polyline class=\"" + std::string(c.cls) + "\" clip-path=\"url(#" + clip + ")\" points=\"" + line +
+                     "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" + c.width +
+                     "\" stroke-dasharray=\"" + c.dash + "\"/>\n";
+            }
+        }
         // Half-power level out to half the beamwidth, with a tick there.
         if (std::isfinite(p.hpbw_deg)) {
             double y3 = Y(p.gain_dBi - 10 * std::log10(2.0)), x3 = X(p.hpbw_deg / 2);
@@ -318,6 +361,9 @@ std::string pattern_figure(const Table& t, size_t index) {
              "\" font-size=\"11\">" + xml_escape(text) + "</text>\n";
     }
     o += "</svg>\n";
+    bool with_po = false;
+    for (size_t i : shown)
+        with_po = with_po || (i < a.diffraction.size() && a.diffraction[i].status == DiffractionStatus::computed);
     std::string which = shown.size() == rows.size()
                             ? std::string(rows.size() == 1 ? "The row" : "Every row")
                             : "Rows " + std::to_string(shown[0] + 1) + ", " + std::to_string(shown[1] + 1) + ", " +
@@ -328,7 +374,12 @@ std::string pattern_figure(const Table& t, size_t index) {
         ": gain against the angle off the axis. Dashed: the half-power level, out to half the beamwidth "
         "(tick); ring: the first sidelobe. Aperture-field model of the equivalent paraboloid with this "
         "row's feed: spillover, taper, central blockage and obliquity; no diffraction at the subreflector "
-        "rim, struts or surface errors. Every row's samples, out to the fifth null:";
+        "rim, struts or surface errors.";
+    if (with_po)
+        caption += " With the subreflector by physical optics (its diffraction and the main spillover included), "
+                   "in the row's colour: long dashes the E-plane, dots the H-plane, dash-dots the cross-polar gain in "
+                   "the 45\u00b0 plane.";
+    caption += " Every row's samples, out to the fifth null:";
     return "<figure class=\"pattern\">\n" + o + "<figcaption><p>" + xml_escape(caption) + " <a href=\"" +
            pattern_csv_file_name(index) + "\">" + pattern_csv_file_name(index) + "</a></p></figcaption>\n</figure>\n";
 }

@@ -35,7 +35,10 @@ bool parse_unit(const std::string& text, AntennaSize& s, std::string& why);
 
 // Fills the radiation of every geometry and analysis row (after
 // evaluate_report, whose efficiencies and analysed designs it uses).
-void evaluate_radiation(ReportData& r, const AntennaSize& size);
+// With `diffraction`, every analysis row whose physical optics ran also gets
+// the gain, spillovers and pattern with the subreflector by physical optics
+// (diffraction_rows.h), within the cap of pairs.
+void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction = true);
 
 // (1 + |Gamma|) / (1 - |Gamma|) with |Gamma| = 10^(-RL/20); NaN where the
 // return loss is not above 0 dB or not finite.

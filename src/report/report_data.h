@@ -4,6 +4,7 @@
 
 #include "geometry/catalogue.h"
 #include "radiation/aperture.h"
+#include "radiation/diffraction.h"
 #include "report/efficiency.h"
 
 // What vantorel-report reads from "vantorel.out": the tables in file order,
@@ -79,6 +80,10 @@ struct AnalysisTable {
     std::vector<double> electrical_size;    // per row: DS over the wavelength, NaN when unknown
     std::vector<bool> po_not_computed;      // per row: above 400 wavelengths, PO was not computed
     std::vector<AntennaPattern> radiation;  // per row: the antenna's pattern (radiation.h), NaN when unknown
+    // per row: the antenna with its subreflector by physical optics
+    // (radiation/diffraction.h) at the pattern's angles, where the PO step ran
+    std::vector<DiffractionPattern> diffraction;
+    bool diffraction_off = false;  // --no-diffraction
 };
 
 struct Table {

@@ -16,7 +16,7 @@
 #include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
-// [--frequency GHZ --unit U]: turns
+// [--frequency GHZ --unit U] [--no-diffraction]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
 // CSV file per table.
 
@@ -28,7 +28,7 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too ma
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
-         "                       [--frequency GHZ --unit in|cm|ft|m]\n"
+         "                       [--frequency GHZ --unit in|cm|ft|m] [--no-diffraction]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
@@ -47,6 +47,8 @@ int usage(std::ostream& s, int status) {
          "  --frequency GHZ, --unit in|cm|ft|m\n"
          "                   (both) the geometry rows also get the antenna's gain and\n"
          "                   half-power beamwidth at GHZ, their lengths read in the unit\n"
+         "  --no-diffraction no gain and pattern with the subreflector by physical optics\n"
+         "                   (the analysis rows' PO subreflector columns stay empty)\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     FeedChoice feed;
     int feed_options = 0;
     AntennaSize size;
+    bool diffraction = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) return usage(std::cout, 0);
         if (!std::strcmp(argv[i], "-V") || !std::strcmp(argv[i], "--version")) {
@@ -125,6 +128,10 @@ int main(int argc, char** argv) {
                 std::cerr << "vantorel-report: " << why << '\n';
                 return EXIT_BAD_ARGUMENTS;
             }
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--no-diffraction")) {
+            diffraction = false;
             continue;
         }
         if (!std::strcmp(argv[i], "-o")) {
@@ -187,7 +194,7 @@ int main(int argc, char** argv) {
         return EXIT_NOT_WRITTEN;
     }
     evaluate_report(report, feed);
-    evaluate_radiation(report, size);
+    evaluate_radiation(report, size, diffraction);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
 
     std::error_code ec;

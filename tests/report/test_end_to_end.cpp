@@ -96,8 +96,9 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
         EXPECT_EQ(csv[0][0], tables[t].first_title);
         ASSERT_EQ(printed[t].size(), tables[t].rows);
         // The printed values, then (geometry) the four efficiency factors
-        // and the first sidelobe, (analysis) gain, beamwidth, sidelobe and VSWR.
-        size_t extra = t % 2 == 0 ? 5 : 4;
+        // and the first sidelobe, (analysis) gain, beamwidth, sidelobe and VSWR,
+        // then the gain and the two spillovers with the subreflector by PO.
+        size_t extra = t % 2 == 0 ? 5 : 7;
         for (size_t i = 0; i < tables[t].rows; ++i) {
             ASSERT_EQ(csv[i + 1].size(), printed[t][i].size() + extra) << "row " << i + 1;
             EXPECT_EQ(std::vector<std::string>(csv[i + 1].begin(), csv[i + 1].end() - static_cast<long>(extra)),
@@ -116,7 +117,8 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
     EXPECT_EQ(csv_rows(read_file(dir.path / "table-02-analysis.csv"))[0],
               (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Gain (dB)",
                                         "Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
-                                        "PO VSWR"}));
+                                        "PO VSWR", "Antenna gain, PO subreflector (dBi)", "Subreflector spillover, PO",
+                                        "Main spillover, PO"}));
 }
 
 TEST(ReportOfRealRun, WritesIntoTheOutputDirectoryFromANamedFile) {

@@ -139,8 +139,8 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
         auto csv = csv_rows(read_file(dir.path / (std::string(r.csv) + "-analysis.csv")));
         ASSERT_GT(csv.size(), r.row);
         const auto& h = csv[0];
-        ASSERT_EQ(h.size(), 8u);
-        EXPECT_EQ(std::vector<std::string>(h.begin() + 4, h.end()),
+        ASSERT_EQ(h.size(), 11u);
+        EXPECT_EQ(std::vector<std::string>(h.begin() + 4, h.begin() + 8),
                   (std::vector<std::string>{"Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
                                             "PO VSWR"}));
         const auto& cells = csv[r.row];
@@ -161,10 +161,13 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
         // most a twentieth of the beamwidth, each against the integral.
         auto pattern = csv_rows(read_file(dir.path / (std::string(r.csv) + "-pattern.csv")));
         ASSERT_GT(pattern.size(), 1u);
-        EXPECT_EQ(pattern[0], (std::vector<std::string>{h[0], "Angle (deg)", "Gain (dBi)"}));
+        EXPECT_EQ(pattern[0], (std::vector<std::string>{h[0], "Angle (deg)", "Gain (dBi)",
+                                                        "Gain E-plane, PO subreflector (dBi)",
+                                                        "Gain H-plane, PO subreflector (dBi)",
+                                                        "Cross-polar 45\u00b0, PO subreflector (dBi)"}));
         std::vector<double> angle, gain;
         for (const auto& p : pattern)
-            if (p.size() == 3 && p[0] == cells[0]) angle.push_back(number(p[1])), gain.push_back(number(p[2]));
+            if (p.size() == 6 && p[0] == cells[0]) angle.push_back(number(p[1])), gain.push_back(number(p[2]));
         ASSERT_GT(angle.size(), 20u);
         double step = angle[1];
         EXPECT_EQ(angle[0], 0);

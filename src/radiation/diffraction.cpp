@@ -1,0 +1,455 @@
+#include "radiation/diffraction.h"
+
+#include "radiation/diffraction_kernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+using cd = std::complex<double>;
+constexpr double PI = std::numbers::pi;
+constexpr double ETA = 376.730313668;  // free-space impedance, ohms (mu0 c)
+
+// exp(-j x) for a phase of thousands of radians.
+cd expj_minus(double x) { return {std::cos(x), -std::sin(x)}; }
+
+// The subreflector's height z and unit normal (toward the feed) at (x, y).
+struct SurfacePoint {
+    double z, n[3];
+};
+SurfacePoint sub_surface(const SubreflectorConic& c, double x, double y) {
+    const double r2 = (x * x + y * y) / (c.b * c.b);
+    SurfacePoint p;
+    const double zl = c.a * std::sqrt(c.gregorian ? 1.0 - r2 : 1.0 + r2);
+    p.z = c.Oz + zl;
+    const double sgn = c.gregorian ? -1.0 : 1.0;
+    double n[3] = {sgn * x / (c.b * c.b), sgn * y / (c.b * c.b), -zl / (c.a * c.a)};
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (int i = 0; i < 3; ++i) p.n[i] = n[i] / len;
+    return p;
+}
+
+// Radii of a composite Gauss-Legendre rule on [a, b], panels at most h wide.
+void panels(double a, double b, double h, int order, std::vector<double>& x, std::vector<double>& w) {
+    if (!(b > a)) return;
+    const int n = std::max(1, static_cast<int>(std::ceil((b - a) / h - 1e-9)));
+    std::vector<double> px, pw;
+    for (int i = 0; i < n; ++i) {
+        gauss_legendre(order, a + (b - a) * i / n, a + (b - a) * (i + 1) / n, px, pw);
+        x.insert(x.end(), px.begin(), px.end());
+        w.insert(w.end(), pw.begin(), pw.end());
+    }
+}
+
+PairSources pair_sources(const CurrentElements& J) {
+    PairSources s;
+    s.count = J.size();
+    const std::size_t n = (s.count + PairSources::PAD - 1) / PairSources::PAD * PairSources::PAD;
+    const std::size_t last = s.count ? s.count - 1 : 0;
+    auto column = [&](std::vector<double>& c, auto&& value, bool current) {
+        c.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i < s.count)
+                c[i] = value(i);
+            else
+                c[i] = current || s.count == 0 ? 0.0 : value(last);
+        }
+    };
+    column(s.x, [&](std::size_t i) { return J.x[i]; }, false);
+    column(s.y, [&](std::size_t i) { return J.y[i]; }, false);
+    column(s.z, [&](std::size_t i) { return J.z[i]; }, false);
+    const std::vector<cd>* comp[3] = {&J.Jx, &J.Jy, &J.Jz};
+    for (int c = 0; c < 3; ++c) {
+        column(s.J[2 * c], [&](std::size_t i) { return (*comp[c])[i].real(); }, true);
+        column(s.J[2 * c + 1], [&](std::size_t i) { return (*comp[c])[i].imag(); }, true);
+    }
+    return s;
+}
+
+double wavenumber(const DualReflector& d) { return 2.0 * PI / d.wavelength; }
+
+}  // namespace
+
+void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vector<double>& w) {
+    x.assign(static_cast<std::size_t>(n), 0.0);
+    w.assign(static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        double z = std::cos(PI * (i + 0.75) / (n + 0.5));
+        double dp = 1.0;
+        for (int it = 0; it < 100; ++it) {
+            double p0 = 1.0, p1 = z;
+            for (int m = 2; m <= n; ++m) {
+                const double p2 = ((2.0 * m - 1.0) * z * p1 - (m - 1.0) * p0) / m;
+                p0 = p1;
+                p1 = p2;
+            }
+            dp = n * (z * p1 - p0) / (z * z - 1.0);
+            const double dz = p1 / dp;
+            z -= dz;
+            if (std::fabs(dz) < 1e-16) break;
+        }
+        // nodes increasing
+        const std::size_t k = static_cast<std::size_t>(n - 1 - i);
+        x[k] = 0.5 * (a + b) + 0.5 * (b - a) * z;
+        w[k] = (b - a) / ((1.0 - z * z) * dp * dp);
+    }
+}
+
+SubreflectorConic subreflector_conic(const DualReflector& d) {
+    SubreflectorConic c;
+    c.gregorian = d.gregorian;
+    c.thetaM = 2.0 * std::atan(d.DM / (4.0 * d.FM));
+    const double h = d.DS / 2.0;
+    const double zS = d.gregorian ? d.FM + h / std::tan(c.thetaM) : d.FM - h / std::tan(c.thetaM);
+    c.zF = zS - h / std::tan(d.TE);
+    c.c = (d.FM - c.zF) / 2.0;
+    c.Oz = d.FM - c.c;
+    if (d.gregorian) {
+        c.a = (h / std::sin(d.TE) + h / std::sin(c.thetaM)) / 2.0;
+        c.b = std::sqrt(c.a * c.a - c.c * c.c);
+    } else {
+        c.a = (h / std::sin(d.TE) - h / std::sin(c.thetaM)) / 2.0;
+        c.b = std::sqrt(c.c * c.c - c.a * c.a);
+    }
+    return c;
+}
+
+double feed_power_pattern(double q, double t) {
+    const double h = std::cos(t / 2.0);
+    return h * h * h * h * std::exp(-q * (1.0 - std::cos(t)));
+}
+
+CurrentElements physical_optics_currents(const DualReflector& d, double spacing) {
+    const SubreflectorConic c = subreflector_conic(d);
+    const double k = wavenumber(d);
+    const double s = spacing * d.wavelength;
+    const double h = d.DS / 2.0;
+    const int Nr = std::max(1, static_cast<int>(std::ceil(h / s)));
+    const double dr = h / Nr;
+    const double amp0 = ETA / (PI * feed_total_power(d.q));  // A(t)^2 = amp0 P(t)
+
+    CurrentElements J;
+    for (int i = 0; i < Nr; ++i) {
+        const double rho = (i + 0.5) * dr;
+        const int Nphi = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * rho / (4.0 * s))));
+        const double dphi = 2.0 * PI / Nphi;
+        for (int j = 0; j < Nphi; ++j) {
+            const double phi = j * dphi;
+            const double x = rho * std::cos(phi), y = rho * std::sin(phi);
+            const SurfacePoint p = sub_surface(c, x, y);
+            const double dA = rho * dr * dphi / std::fabs(p.n[2]);
+            const double vz = p.z - c.zF;
+            const double r = std::sqrt(x * x + y * y + vz * vz);
+            const double cos_t = vz / r;
+            const double hc = (1.0 + cos_t) / 2.0;
+            const double P = hc * hc * std::exp(-d.q * (1.0 - cos_t));
+            const double A = std::sqrt(amp0 * P);
+            const double Q = 1.0 / (r * (r + vz));
+            const double g[3] = {-x * y * Q, 1.0 - y * y * Q, -y / r};
+            // H = A exp(-j k r) / (r eta) g; J dA = 2 n x H dA
+            const cd H = A / (r * ETA) * expj_minus(k * r);
+            const double nxg[3] = {p.n[1] * g[2] - p.n[2] * g[1], p.n[2] * g[0] - p.n[0] * g[2],
+                                   p.n[0] * g[1] - p.n[1] * g[0]};
+            J.x.push_back(x);
+            J.y.push_back(y);
+            J.z.push_back(p.z);
+            J.Jx.push_back(2.0 * dA * nxg[0] * H);
+            J.Jy.push_back(2.0 * dA * nxg[1] * H);
+            J.Jz.push_back(2.0 * dA * nxg[2] * H);
+            const double rn = -(x * p.n[0] + y * p.n[1] + vz * p.n[2]) / r;
+            J.flux += A * A / (2.0 * ETA * r * r) * rn * dA;
+        }
+    }
+    return J;
+}
+
+MainReflectorField main_reflector_radii(const DualReflector& d, const DiffractionSampling& s) {
+    MainReflectorField f;
+    const double h = s.main_panel * d.wavelength;
+    panels(0.0, d.DS / 2.0, h, s.main_order, f.rho, f.weight);
+    f.blocked = f.rho.size();
+    panels(d.DS / 2.0, d.DM / 2.0, h, s.main_order, f.rho, f.weight);
+    for (int c = 0; c < 3; ++c) {
+        f.E0[c].assign(f.rho.size(), cd(0.0, 0.0));
+        f.E90[c].assign(f.rho.size(), cd(0.0, 0.0));
+    }
+    return f;
+}
+
+namespace {
+
+// The half of the current elements on one side of a mirror plane through
+// the axis (y = 0 when `mirror_y`, else x = 0), those off the plane doubled:
+// the subreflector, its sampling and the feed are symmetric in both planes,
+// with J(x, -y) = (Jx, -Jy, Jz)(x, y) and J(-x, y) = (Jx, -Jy, -Jz)(x, y), so
+// at a field point in the plane the mirrored elements add the same Ex (and
+// Ez when mirror_y) and cancel the rest.
+CurrentElements mirror_half(const CurrentElements& J, bool mirror_y) {
+    double extent = 0.0;
+    for (std::size_t i = 0; i < J.size(); ++i) extent = std::max(extent, std::hypot(J.x[i], J.y[i]));
+    const double on_plane = 1e-12 * extent;
+    CurrentElements h;
+    for (std::size_t i = 0; i < J.size(); ++i) {
+        const double side = mirror_y ? J.y[i] : J.x[i];
+        if (side < -on_plane) continue;
+        const double w = side > on_plane ? 2.0 : 1.0;
+        h.x.push_back(J.x[i]);
+        h.y.push_back(J.y[i]);
+        h.z.push_back(J.z[i]);
+        h.Jx.push_back(w * J.Jx[i]);
+        h.Jy.push_back(w * J.Jy[i]);
+        h.Jz.push_back(w * J.Jz[i]);
+    }
+    return h;
+}
+
+}  // namespace
+
+void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
+                     bool magnetic) {
+    const std::size_t n = f.rho.size();
+    const double k = wavenumber(d);
+    const cd factor(0.0, -k * ETA / (4.0 * PI));
+    for (int c = 0; c < 3; ++c) {
+        f.H0[c].assign(magnetic ? n : 0, cd(0.0, 0.0));
+        f.H90[c].assign(magnetic ? n : 0, cd(0.0, 0.0));
+    }
+    std::vector<double> px(2 * n), py(2 * n), pz(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double z = f.rho[i] * f.rho[i] / (4.0 * d.FM);
+        px[i] = f.rho[i], py[i] = 0.0, pz[i] = z;
+        px[n + i] = 0.0, py[n + i] = f.rho[i], pz[n + i] = z;
+    }
+    if (!magnetic) {
+        // Each cut from the half of the elements on one side of its plane.
+        std::vector<double> out(n * 6);
+        for (int cut = 0; cut < 2; ++cut) {
+            const PairSources s = pair_sources(mirror_half(J, cut == 0));
+            const std::size_t at = cut == 0 ? 0 : n;
+            near_field_pairs(s, k, px.data() + at, py.data() + at, pz.data() + at, n, out.data(), threads);
+            for (std::size_t i = 0; i < n; ++i) {
+                const cd Ex = factor * cd(out[6 * i], out[6 * i + 1]);
+                const cd Ez = factor * cd(out[6 * i + 4], out[6 * i + 5]);
+                if (cut == 0) {
+                    f.E0[0][i] = Ex, f.E0[1][i] = 0.0, f.E0[2][i] = Ez;
+                } else {
+                    f.E90[0][i] = Ex, f.E90[1][i] = 0.0, f.E90[2][i] = 0.0;
+                }
+            }
+        }
+        return;
+    }
+    const PairSources s = pair_sources(J);
+    std::vector<double> out(2 * n * 12);
+    near_field_pairs_eh(s, k, px.data(), py.data(), pz.data(), 2 * n, out.data(), threads);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double* o0 = &out[12 * i + 2 * c];
+            const double* o90 = &out[12 * (n + i) + 2 * c];
+            f.E0[c][i] = factor * cd(o0[0], o0[1]);
+            f.E90[c][i] = factor * cd(o90[0], o90[1]);
+            f.H0[c][i] = cd(o0[6], o0[7]) / (4.0 * PI);
+            f.H90[c][i] = cd(o90[6], o90[7]) / (4.0 * PI);
+        }
+}
+
+MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f) {
+    MainReflectorFlux flux;
+    for (std::size_t i = 0; i < f.rho.size() && i < f.H0[0].size(); ++i) {
+        const double rho = f.rho[i];
+        const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));  // dS / dA
+        const double m = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
+        auto inward = [&](const std::vector<cd>* E, const std::vector<cd>* H, const double n[3]) {
+            const cd Hc[3] = {std::conj(H[0][i]), std::conj(H[1][i]), std::conj(H[2][i])};
+            const cd S[3] = {E[1][i] * Hc[2] - E[2][i] * Hc[1], E[2][i] * Hc[0] - E[0][i] * Hc[2],
+                             E[0][i] * Hc[1] - E[1][i] * Hc[0]};
+            return -(S[0].real() * n[0] + S[1].real() * n[1] + S[2].real() * n[2]) / 2.0;
+        };
+        const double n0[3] = {m, 0.0, nz}, n90[3] = {0.0, m, nz};
+        const double p = PI * (inward(f.E0, f.H0, n0) + inward(f.E90, f.H90, n90)) * len * rho * f.weight[i];
+        (i < f.blocked ? flux.centre : flux.annulus) += p;
+    }
+    return flux;
+}
+
+void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f) {
+    const double k = wavenumber(d);
+    const double K = (d.DM / 2.0) / std::tan(d.TE / 2.0);
+    const double amp0 = ETA / (PI * feed_total_power(d.q));
+    for (std::size_t i = 0; i < f.rho.size(); ++i) {
+        const double rho = f.rho[i];
+        const double t = 2.0 * std::atan(rho / K);
+        const double ch = std::cos(t / 2.0);
+        const double a = 2.0 * ch * ch / K * std::sqrt(amp0 * feed_power_pattern(d.q, t));
+        const double z = rho * rho / (4.0 * d.FM);
+        const cd wave = a * expj_minus(k * (z + d.FM));  // |P - focus| = z + FM
+        const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
+        const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
+        // E = a (2 n_x n - x^): reflected at the paraboloid it is a x^
+        f.E0[0][i] = wave * (2.0 * nx * nx - 1.0);
+        f.E0[1][i] = 0.0;
+        f.E0[2][i] = wave * (2.0 * nx * nz);
+        f.E90[0][i] = -wave;
+        f.E90[1][i] = 0.0;
+        f.E90[2][i] = 0.0;
+    }
+}
+
+ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f) {
+    ApertureCuts a;
+    a.k = wavenumber(d);
+    for (std::size_t i = 0; i < f.rho.size(); ++i) {
+        const double rho = f.rho[i];
+        const double z = rho * rho / (4.0 * d.FM);
+        const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
+        const double m = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
+        const cd carry = expj_minus(a.k * (d.FM - z));
+        // phi = 0: n = (m, 0, nz); phi = 90: n = (0, m, nz)
+        const cd n0E = m * f.E0[0][i] + nz * f.E0[2][i];
+        const cd A = (2.0 * n0E * m - f.E0[0][i]) * carry;
+        const cd B = -f.E90[0][i] * carry;  // n_x = 0
+        const double p = PI * (std::norm(A) + std::norm(B)) / (2.0 * ETA) * rho * f.weight[i];
+        if (i < f.blocked) {
+            a.centre_power += p;
+            continue;
+        }
+        a.annulus_power += p;
+        a.rho.push_back(rho);
+        a.weight.push_back(f.weight[i]);
+        a.A.push_back(A);
+        a.B.push_back(B);
+    }
+    return a;
+}
+
+namespace {
+
+// Fx at psi (co-polar) or Fy at 45 degrees (cross-polar).
+cd aperture_transform(const ApertureCuts& a, double theta, double psi, bool cross) {
+    const double st = std::sin(theta);
+    cd F(0.0, 0.0);
+    for (std::size_t i = 0; i < a.rho.size(); ++i) {
+        const double u = a.k * a.rho[i] * st;
+        const cd S = (a.A[i] + a.B[i]) / 2.0, D = (a.A[i] - a.B[i]) / 2.0;
+        const double j2 = u == 0.0 ? 0.0 : jn(2, u);
+        const cd term = cross ? -D * j2 : S * j0(u) - D * j2 * std::cos(2.0 * psi);
+        F += term * (a.rho[i] * a.weight[i]);
+    }
+    return 2.0 * PI * F;
+}
+
+double gain_of(const ApertureCuts& a, const cd& F, double theta) {
+    const double ob = (1.0 + std::cos(theta)) / 2.0;
+    return a.k * a.k * std::norm(F) * ob * ob / (2.0 * PI * ETA);
+}
+
+}  // namespace
+
+double copolar_gain(const ApertureCuts& a, double theta, double psi) {
+    return gain_of(a, aperture_transform(a, theta, psi, false), theta);
+}
+
+double crosspolar_gain_45(const ApertureCuts& a, double theta) {
+    return gain_of(a, aperture_transform(a, theta, PI / 4.0, true), theta);
+}
+
+double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1,
+                       double panel, int threads) {
+    const SubreflectorConic c = subreflector_conic(d);
+    std::vector<double> th, w;
+    panels(theta0, theta1, panel, 8, th, w);
+    const std::size_t n = th.size();
+    std::vector<double> dx(2 * n), dy(2 * n), dz(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = std::sin(th[i]), co = std::cos(th[i]);
+        dx[i] = s, dy[i] = 0.0, dz[i] = co;
+        dx[n + i] = 0.0, dy[n + i] = s, dz[n + i] = co;
+    }
+    const PairSources src = pair_sources(J);
+    std::vector<double> out(2 * n * 6);
+    const double k = wavenumber(d);
+    far_field_pairs(src, k, dx.data(), dy.data(), dz.data(), 2 * n, out.data(), threads);
+    const cd factor(0.0, -k * ETA / (4.0 * PI));
+    const double amp0 = ETA / (PI * feed_total_power(d.q));
+    double power = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = std::sin(th[i]), co = std::cos(th[i]);
+        const cd feed = std::sqrt(amp0 * feed_power_pattern(d.q, th[i])) * std::conj(expj_minus(k * co * c.zF));
+        const cd Sx0(out[6 * i], out[6 * i + 1]), Sz0(out[6 * i + 4], out[6 * i + 5]);
+        const cd Sx90(out[6 * (n + i)], out[6 * (n + i) + 1]);
+        const cd Eth = feed + factor * (co * Sx0 - s * Sz0);
+        const cd Eph = -feed + factor * (-Sx90);
+        power += PI * (std::norm(Eth) + std::norm(Eph)) / (2.0 * ETA) * s * w[i];
+    }
+    return power;
+}
+
+double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s) {
+    const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
+    const int Nr = std::max(1, static_cast<int>(std::ceil(h / sp)));
+    double points = 0.0;
+    for (int i = 0; i < Nr; ++i)
+        points += 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * (i + 0.5) * (h / Nr) / (4.0 * sp))));
+    const double ph = s.main_panel * d.wavelength;
+    auto count = [&](double a, double b) { return b > a ? std::max(1.0, std::ceil((b - a) / ph - 1e-9)) : 0.0; };
+    const double radii = (count(0.0, h) + count(h, d.DM / 2.0)) * s.main_order;
+    return points * 2.0 * radii;
+}
+
+DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSampling& s, int threads) {
+    return diffraction_gain(d, physical_optics_currents(d, s.sub_spacing), s, threads);
+}
+
+DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements& J, const DiffractionSampling& s,
+                                   int threads) {
+    DiffractionResult r;
+    MainReflectorField f = main_reflector_radii(d, s);
+    radiate_to_main(d, J, threads, f);
+    r.pairs = static_cast<double>(J.size()) * 2.0 * static_cast<double>(f.rho.size());
+    r.aperture = aperture_cuts(d, f);
+    r.gain = copolar_gain(r.aperture, 0.0, 0.0);
+    r.sub_spillover = 1.0 - J.flux;
+    r.blocked = r.aperture.centre_power;
+    r.main_spillover = J.flux - r.aperture.annulus_power - r.aperture.centre_power;
+    return r;
+}
+
+bool diffraction_antenna_valid(const DualReflector& d) {
+    for (const double v : {d.DM, d.FM, d.DS, d.TE, d.wavelength, d.q})
+        if (!std::isfinite(v)) return false;
+    if (!(d.DM > d.DS && d.DS > 0.0 && d.FM > 0.0 && d.wavelength > 0.0 && d.TE > 0.0 && d.TE < PI)) return false;
+    const SubreflectorConic c = subreflector_conic(d);
+    if (!d.gregorian && !(d.TE < c.thetaM)) return false;
+    return std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.c) && c.a > 0.0 && c.b > 0.0 && c.c > 0.0;
+}
+
+DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads) {
+    DiffractionPattern p;
+    if (!diffraction_antenna_valid(d)) return p;
+    const DiffractionSampling s{};
+    p.pairs = diffraction_pairs(d, s);
+    if (d.DS / d.wavelength > MAX_SUBREFLECTOR_WAVELENGTHS) {
+        p.status = DiffractionStatus::too_large;
+        return p;
+    }
+    if (p.pairs > DIFFRACTION_PAIR_CAP) {
+        p.status = DiffractionStatus::over_pair_cap;
+        return p;
+    }
+    const DiffractionResult r = diffraction_gain(d, s, threads);
+    p.status = DiffractionStatus::computed;
+    p.gain_dBi = 10.0 * std::log10(r.gain);
+    p.sub_spillover = r.sub_spillover;
+    p.main_spillover = r.main_spillover;
+    auto dBi = [](double g) { return g > 0.0 ? 10.0 * std::log10(g) : std::numeric_limits<double>::quiet_NaN(); };
+    for (const double a : angles_deg) {
+        const double theta = a * PI / 180.0;
+        p.E_dBi.push_back(dBi(copolar_gain(r.aperture, theta, 0.0)));
+        p.H_dBi.push_back(dBi(copolar_gain(r.aperture, theta, PI / 2.0)));
+        p.X45_dBi.push_back(dBi(crosspolar_gain_45(r.aperture, theta)));
+    }
+    return p;
+}

@@ -1,0 +1,240 @@
+#pragma once
+#include "radiation/aperture.h"
+
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+// Far field of an axisymmetric dual reflector with the subreflector treated
+// by physical optics and the main reflector by geometrical optics: the
+// diffraction of a subreflector a few tens of wavelengths across, which the
+// aperture-field method (aperture.h) leaves out.  Double precision.
+//
+// The model
+// ---------
+// Frame: z along the axis, the main reflector's vertex at the origin, its
+// focus at (0, 0, FM); the paraboloid z = rho^2 / (4 FM), diameter DM.  The
+// main reflector's rim is seen from the focus at thetaM = 2 atan(DM / (4 FM))
+// off the -z axis.  The subreflector is the conic with one focus at the main
+// focus and the other at the feed's phase centre F = (0, 0, zF): a
+// hyperboloid (Cassegrain) or an ellipsoid (Gregorian), diameter DS, its rim
+// on the line from the main focus to the main reflector's rim and seen from
+// the feed at TE off the axis.
+//
+// Feed (the analysis's Gaussian feed in its far-field form, balanced,
+// linearly polarised along x): at the point P, r = |P - F|, t the angle of
+// P - F off +z,
+//     E = A(t) exp(-j k r) / r * e,   A(t) = sqrt(eta P(t) / (pi I_P)),
+//     P(t) = cos^4(t/2) exp(-q (1 - cos t)),  I_P = integral 0..pi of P sin t dt,
+// e = cos(phi) theta^ - sin(phi) phi^ (Ludwig's third definition of the
+// co-polar direction), H = r^ x E / eta.  The feed radiates 1 W over the full
+// sphere, so every power below is a fraction of the feed's power.
+//
+// Subreflector (physical optics; Balanis, "Advanced Engineering
+// Electromagnetics", 2nd ed., section 7.10): the current of the lit side
+// J = 2 n^ x H on rings of radius rho_i = (i + 1/2) d over the projected disc
+// (d close to the spacing s), each ring with a multiple of 4 points in equal
+// azimuth steps, area element rho_i d dphi / |n_z|.
+//
+// Field of the currents on the main reflector: every pair of a current
+// element J dA at P' and a field point P, R = |P - P'|, R^ = (P - P')/R, with
+// all the terms of the electric dipole's field (Balanis, "Antenna Theory",
+// 3rd ed., section 4.2; the main reflector is in the subreflector's Fresnel
+// region, and the terms beyond the far-field one are of order 1/(kR)):
+//     E(P) = -(j k eta / 4 pi) sum exp(-j k R)/R [ (1 - j/(kR) - 1/(kR)^2) J
+//                                 - (1 - 3j/(kR) - 3/(kR)^2) (R^ . J) R^ ] dA.
+// The body of revolution and the balanced feed make the field vary as
+// E_rho = a(rho) cos(phi), E_phi = -b(rho) sin(phi): the cuts phi = 0 and
+// 90 degrees give it everywhere (Rusch and Potter, "Analysis of Reflector
+// Antennas", 1970, chapter 2).  The radii of the cuts are the nodes of a
+// composite Gauss-Legendre rule on [0, DS/2] (the blocked centre) and on
+// [DS/2, DM/2] (the annulus).
+//
+// Main reflector (geometrical optics): the field reflected at the
+// paraboloid, E_r = 2 (n^ . E) n^ - E, is carried parallel to the axis to
+// the focal plane z = FM (phase k (FM - z)); its transverse part is the
+// aperture field, A(rho) along x on the cut phi = 0 and B(rho) along x on
+// the cut phi = 90 degrees, so that
+//     Ex = S + D cos 2phi,  Ey = D sin 2phi,  S = (A + B)/2,  D = (A - B)/2.
+// The centre rho < DS/2 is blocked.
+//
+// Far field of the aperture (Huygens elements; by the Jacobi-Anger
+// expansion the azimuthal integrals give J0 and J2), theta off the axis,
+// psi the plane's azimuth, u = k rho sin(theta):
+//     Fx = 2 pi integral (S J0(u) - D J2(u) cos 2psi) rho drho,
+//     Fy = -2 pi integral D J2(u) sin 2psi rho drho,
+//     G  = k^2 |F|^2 ((1 + cos theta)/2)^2 / (2 pi eta);
+// Fx is the co-polar and Fy the cross-polar component of Ludwig's third
+// definition (Ludwig, IEEE Trans. AP-21, 1973): the E-plane is psi = 0,
+// the H-plane psi = 90 degrees, the cross-polar maximum psi = 45 degrees.
+// With the subreflector's geometrical-optics field on the main reflector
+// (a spherical wave from the main focus carrying the feed's pattern, A = B)
+// this is exactly the aperture-field method's gain.
+//
+// Powers (fractions of the feed's power):
+//   subreflector flux: the feed's Poynting flux through the sampled
+//     subreflector, sum |A|^2 / (2 eta r^2) (-r^ . n^) dA;
+//   subreflector spillover = 1 - subreflector flux;
+//   on the main reflector: pi integral (|A|^2 + |B|^2) / (2 eta) rho drho over
+//     the annulus and over the blocked centre;
+//   main spillover = subreflector flux - annulus - centre (what the
+//     subreflector sends past the main reflector);
+//   optionally, for the energy balance, the far field of feed and currents
+//     together, rE = A(t) e exp(j k r^.F) - (j k eta / 4 pi) sum (J - r^(r^.J))
+//     exp(j k r^.P') dA, integrated outside the main reflector's cone.  Outside
+//     that cone it carries the feed's power that misses the subreflector plus
+//     the main spillover (behind the subreflector the currents' field forms
+//     the shadow: only what is left of feed plus currents there is power).
+//
+// The pairs (current element, field point) dominate the cost: they run in
+// diffraction_kernels (Highway, one instruction set chosen at run time) over
+// the field points split among workers, each field point summed by one
+// worker in a fixed order, so the result does not depend on the number of
+// workers.
+
+// The antenna, lengths in one unit (any), the wavelength in the same unit.
+struct DualReflector {
+    double DM = 0;  // main reflector diameter
+    double FM = 0;  // main focal length
+    double DS = 0;  // subreflector diameter
+    double TE = 0;  // the subreflector's rim off the feed axis, radians
+    bool gregorian = false;
+    double wavelength = 0;
+    double q = 0;  // feed power pattern exponent
+};
+
+// How finely the model is sampled.
+struct DiffractionSampling {
+    double sub_spacing = 0.25;  // subreflector sample spacing, wavelengths
+    double main_panel = 2.0;    // main reflector radial panel, wavelengths
+    int main_order = 8;         // Gauss-Legendre points per radial panel
+};
+
+// The conic of the subreflector, derived from a DualReflector.
+struct SubreflectorConic {
+    double a = 0, b = 0, c = 0;  // semi-axes and half the distance of the foci
+    double Oz = 0;               // centre of the conic; the sampled branch is z > Oz
+    double zF = 0;               // feed phase centre
+    double thetaM = 0;           // main rim seen from the focus, off -z
+    bool gregorian = false;
+};
+SubreflectorConic subreflector_conic(const DualReflector& d);
+
+// The subreflector's current elements: position, J dA (complex, x y z).
+struct CurrentElements {
+    std::vector<double> x, y, z;
+    std::vector<std::complex<double>> Jx, Jy, Jz;
+    double flux = 0;  // the feed's power through the sampled subreflector
+    std::size_t size() const { return x.size(); }
+};
+
+// Feed power pattern P(t); its integral over the sphere, I_P, is
+// feed_total_power (aperture.h).
+double feed_power_pattern(double q, double t);
+
+// The physical-optics currents of the feed above on the subreflector
+// sampled at `spacing` (wavelengths).
+CurrentElements physical_optics_currents(const DualReflector& d, double spacing);
+
+// Gauss-Legendre nodes and weights on [a, b], n points.
+void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vector<double>& w);
+
+// The two cuts of the field on the main reflector at the radii rho (with
+// their quadrature weights): E on the paraboloid, x y z, at phi = 0 and 90.
+struct MainReflectorField {
+    std::vector<double> rho, weight;
+    std::size_t blocked = 0;  // the first `blocked` radii are the centre rho < DS/2
+    std::vector<std::complex<double>> E0[3], E90[3];
+    std::vector<std::complex<double>> H0[3], H90[3];  // when asked for
+};
+
+// The radii for the sampling.
+MainReflectorField main_reflector_radii(const DualReflector& d, const DiffractionSampling& s);
+
+// The currents' field at the radii of `f` (the pairs; `threads` workers).
+// Without `magnetic` each cut takes the elements on one side of its plane
+// of symmetry, doubled (half the pairs): Ex and Ez on phi = 0, Ex on
+// phi = 90 degrees, the components the main reflector's reflection reads
+// there (the others are zero by symmetry).  With `magnetic`, every pair and
+// every component, and also H,
+//     H(P) = (1 / 4 pi) sum (1/R + j k) exp(-j k R)/R (J x R^) dA.
+void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
+                     bool magnetic = false);
+
+// The Poynting flux of E, H into the main reflector (needs H): over the
+// annulus and over the blocked centre, pi integral (S(0) + S(90)) dS/dA rho drho
+// with S = Re(E x H*) . (-n^) / 2 on each cut.
+struct MainReflectorFlux {
+    double annulus = 0, centre = 0;
+};
+MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f);
+
+// The subreflector's geometrical-optics field instead: the spherical wave
+// from the main focus that the aperture-field method assumes.
+void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f);
+
+// Aperture field A, B at the radii, and the pattern.
+struct ApertureCuts {
+    std::vector<double> rho, weight;  // annulus only (the blocked centre left out)
+    std::vector<std::complex<double>> A, B;
+    double k = 0;
+    double annulus_power = 0, centre_power = 0;
+};
+ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f);
+
+// Gain over isotropic (power ratio) at theta (radians): co-polar in the
+// plane psi, and the cross-polar component at psi = 45 degrees.
+double copolar_gain(const ApertureCuts& a, double theta, double psi);
+double crosspolar_gain_45(const ApertureCuts& a, double theta);
+
+// Far-field power of feed plus currents between theta0 and theta1 off +z
+// (Gauss-Legendre panels of at most `panel` radians); outside the main
+// reflector's cone: theta0 = 0, theta1 = pi - thetaM.
+double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1,
+                       double panel, int threads);
+
+// One antenna: gain and spillovers.
+struct DiffractionResult {
+    double gain = 0;            // G(0), power ratio
+    double sub_spillover = 0;   // 1 - subreflector flux
+    double main_spillover = 0;  // subreflector flux - main reflector (annulus + centre)
+    double blocked = 0;         // power on the blocked centre
+    double pairs = 0;           // current elements x field points
+    ApertureCuts aperture;
+};
+DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSampling& s, int threads);
+// The same from given currents (s.sub_spacing unused).
+DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements& J, const DiffractionSampling& s,
+                                   int threads);
+
+// The number of pairs the sampling s costs for d, without computing them.
+double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
+
+// What the report shows of one antenna.  Computed at the default sampling
+// when the subreflector is at most MAX_SUBREFLECTOR_WAVELENGTHS across and
+// the pairs (every current element against every field point of the two
+// cuts) are at most PAIR_CAP: 4e9 pairs, about 5 s of two workers (the
+// kernel computes some 200 M pairs per second per worker, and the symmetry
+// computes half of the pairs counted); a 200-wavelength subreflector on a
+// 1,000-wavelength main reflector costs 2.0e9, a 400-wavelength one 8.0e9.
+inline constexpr double DIFFRACTION_PAIR_CAP = 4e9;
+inline constexpr double MAX_SUBREFLECTOR_WAVELENGTHS = 400.0;
+
+enum class DiffractionStatus { computed, not_an_antenna, too_large, over_pair_cap };
+
+struct DiffractionPattern {
+    DiffractionStatus status = DiffractionStatus::not_an_antenna;
+    double pairs = 0;
+    double gain_dBi = 0, sub_spillover = 0, main_spillover = 0;  // spillovers as fractions of the feed's power
+    // at the angles asked for (degrees off the axis): co-polar E- and
+    // H-plane, cross-polar at 45 degrees (Ludwig 3), dBi; NaN where the
+    // field is exactly zero (the cross-polar field on the axis)
+    std::vector<double> E_dBi, H_dBi, X45_dBi;
+};
+
+// Whether d describes an antenna this model can compute: finite lengths,
+// DM > DS > 0, FM > 0, 0 < TE < thetaM (Cassegrain) or 0 < TE < pi
+// (Gregorian), a real conic, a finite q, a wavelength above 0.
+bool diffraction_antenna_valid(const DualReflector& d);
+
+DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads);

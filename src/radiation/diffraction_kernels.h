@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+// The pair kernels of the subreflector's diffraction (diffraction.h): every
+// current element against every field point, compiled for several
+// instruction sets (Google Highway) and chosen once at run time.  Double
+// precision throughout; the sine and cosine of the reduced phase are
+// Highway's vector polynomials.
+//
+// The current elements are held as columns (PairSources), padded to a whole
+// number of the widest vectors with copies of the last position and zero
+// currents.  The field points are split into contiguous runs, one per
+// worker; each field point is summed by one worker over the sources in a
+// fixed order (blocks of SOURCE_BLOCK sources, lanes added in a fixed order
+// at the end), so the result does not depend on the number of workers.
+
+struct PairSources {
+    static constexpr std::size_t PAD = 8;  // the widest vector of doubles
+    std::vector<double> x, y, z;
+    std::vector<double> J[6];  // Re Jx, Im Jx, Re Jy, Im Jy, Re Jz, Im Jz (J dA)
+    std::size_t count = 0;     // real sources; the columns are longer
+};
+
+// Near field: out[6 i .. 6 i + 5] = Re, Im of Ex, Ey, Ez at field point i of
+//     sum exp(-j k R)/R [ (1 - j/(kR) - 1/(kR)^2) J - (1 - 3j/(kR) - 3/(kR)^2) (R^.J) R^ ]
+// (without the factor -j k eta / 4 pi).
+void near_field_pairs(const PairSources& s, double k, const double* px, const double* py, const double* pz,
+                      std::size_t points, double* out, int threads);
+
+// The same with the magnetic field: out[12 i .. 12 i + 5] as above, then
+// out[12 i + 6 .. 12 i + 11] = Re, Im of Hx, Hy, Hz of
+//     sum (1/R + j k) exp(-j k R)/R (J x R^)
+// (without the factor 1 / 4 pi).
+void near_field_pairs_eh(const PairSources& s, double k, const double* px, const double* py, const double* pz,
+                         std::size_t points, double* out, int threads);
+
+// Far field: out[6 i .. 6 i + 5] = Re, Im of the x, y, z components of
+//     sum J exp(j k d.P')
+// for the unit direction d_i = (dx, dy, dz)[i].
+void far_field_pairs(const PairSources& s, double k, const double* dx, const double* dy, const double* dz,
+                     std::size_t points, double* out, int threads);
+
+// The instruction set the pair kernels run on.
+const char* pair_kernel_target();
