@@ -112,7 +112,7 @@ inline std::string report_holds_together(const std::string& text) {
             if (w != widths.front() || w < 1) return name + ": a line with another number of cells than the heading";
         if (t.kind == Table::Analysis)
             for (long w : csv_widths(pattern_csv(t)))
-                if (w != 3) return pattern_csv_file_name(i) + ": a line without its three cells";
+                if (w != 6) return pattern_csv_file_name(i) + ": a line without its six cells (angle, gain, three PO subreflector gains)";
     }
 
     const std::string page = render_page(r, "vantorel.out");

@@ -22,10 +22,22 @@ inline int run_vantorel(const std::filesystem::path& dir, const std::string& key
 // The rows of a CSV file, each split into its cells.
 inline std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
     std::vector<std::vector<std::string>> rows;
+    // Fields between commas; a field in double quotes may hold commas, a
+    // doubled quote is one quote.  An empty last field is kept.
     for (const std::string& line : split_lines(csv)) {
-        std::vector<std::string> cells;
-        std::istringstream s(line);
-        for (std::string c; std::getline(s, c, ',');) cells.push_back(c);
+        std::vector<std::string> cells(1);
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                cells.back() += '"', ++i;
+            else if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                cells.emplace_back();
+            else
+                cells.back() += c;
+        }
         rows.push_back(cells);
     }
     return rows;

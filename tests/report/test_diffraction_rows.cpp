@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "helpers.h"
+#include "feed_integrals.h"
+#include "report_files.h"
 
 // The analysis rows' antenna for the subreflector's diffraction, and what the
 // page says of the rows left out.
