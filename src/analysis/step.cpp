@@ -31,15 +31,12 @@ StepSetup step_setup(const AnalysisDesign& d, float unit_factor, float f_GHz, co
     return s;
 }
 
-StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
-                         const GaussianFeed& feed, ScratchFile& file, StepWorkspace& ws) {
-    const StepSetup s = step_setup(d, unit_factor, f_GHz, feed);
-    scratch_open(file);
+namespace {
 
-    // Sampling, currents and coupling in one pass through the file.
-    cfloat gamma(1.0f, 0.0f);
-    if (s.size <= 400.0f) gamma = sample_currents_coupling(s.sampling, s.feed, file, ws, analysis_threads());
-
+// The row of a step from its setup and the reflection coefficient of its
+// currents.
+StepResult step_row(const AnalysisDesign& d, const StepSetup& s, cfloat gamma, float unit_factor, bool wavelengths,
+                    float f_GHz) {
     // Gain of the normalised near field on the axis at the subreflector vertex.
     const float r = d.LS * unit_factor;
     cfloat Eth, Eph;
@@ -62,6 +59,29 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
     out.go_rl = -20.0f * std::log10(gamma_go);
     out.gain = 10.0f * std::log10(g);
     return out;
+}
+
+}  // namespace
+
+StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
+                         const GaussianFeed& feed, ScratchFile& file, StepWorkspace& ws) {
+    const StepSetup s = step_setup(d, unit_factor, f_GHz, feed);
+    scratch_open(file);
+
+    // Sampling, currents and coupling in one pass through the file.
+    cfloat gamma(1.0f, 0.0f);
+    if (s.size <= 400.0f) gamma = sample_currents_coupling(s.sampling, s.feed, file, ws, analysis_threads());
+    return step_row(d, s, gamma, unit_factor, wavelengths, f_GHz);
+}
+
+StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
+                         const GaussianFeed& feed, StepWorkspace& ws) {
+    const StepSetup s = step_setup(d, unit_factor, f_GHz, feed);
+    cfloat gamma(1.0f, 0.0f);
+    if (s.size <= 400.0f)
+        gamma = reflection_from_sum(fused_pass(
+            s.sampling, beam_constants(s.feed), analysis_threads(), [](std::int64_t, PointRecord*, int) {}, ws));
+    return step_row(d, s, gamma, unit_factor, wavelengths, f_GHz);
 }
 
 SubreflectorCurrents subreflector_currents(const AnalysisDesign& d, float unit_factor, float f_GHz,

@@ -43,6 +43,12 @@ StepSetup step_setup(const AnalysisDesign& d, float unit_factor, float f_GHz, co
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
                          const GaussianFeed& feed, ScratchFile& file, StepWorkspace& ws);
 
+// The same step without the scratch file (the Python module's analysis): the
+// currents are formed and summed block by block in memory and not kept.  The
+// same row, bit for bit.
+StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
+                         const GaussianFeed& feed, StepWorkspace& ws);
+
 // The subreflector's physical-optics currents of the same step, in memory:
 // the sample points of step_setup (whatever the subreflector's electrical
 // size) with their current elements J dA (M = 0), and the reflection

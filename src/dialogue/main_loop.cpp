@@ -7,6 +7,7 @@
 #include "constants.h"
 #include "dialogue/range.h"
 #include "dialogue/session.h"
+#include "dialogue/warning_texts.h"
 #include "geometry/solvers.h"
 
 int NYES(Console& c, int& answer) {
@@ -30,30 +31,23 @@ namespace {
 
 bool is_type(float T) { return T == -1.0f || T == 1.0f; }
 
-// A length that only a positive value makes physical (LM and LP may be 0
-// or negative).  where: "" for a typed value, " (row N)" in a table.
-// Returns whether it warned.
-bool check_length(Console& c, Qty q, float v, const std::string& where) {
-    const bool positive_only = q == Qty::DM || q == Qty::FM || q == Qty::DS || q == Qty::LS || q == Qty::DF;
-    if (!positive_only || v > 0.0f) return false;
-    warn(c, std::string(qty_name(q).phrase) + " " + number_text(v) + where + " is not positive");
+// Warns with `text` unless it is empty; returns whether it warned.
+bool warn_if(Console& c, const std::string& text) {
+    if (text.empty()) return false;
+    warn(c, text);
     return true;
+}
+
+// A length that only a positive value makes physical.  where: "" for a
+// typed value, " (row N)" in a table.  Returns whether it warned.
+bool check_length(Console& c, Qty q, float v, const std::string& where) {
+    return warn_if(c, length_warning(q, v, where));
 }
 
 // A feed half subtended angle TE outside 0 to 90 degrees, from an entry in
 // degrees or (as_fd) an effective f/D.  Returns whether it warned.
 bool check_angle(Console& c, bool as_fd, float entry, float TE, const std::string& where) {
-    const float deg = as_fd ? TE / DEG_TO_RAD : entry;
-    if (deg > 0.0f && deg < 90.0f) return false;
-    if (as_fd) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(deg));
-        warn(c, "effective f/D " + number_text(entry) + where + " gives a feed half subtended angle of " + buf +
-                    " degrees, outside 0 to 90 degrees");
-    } else {
-        warn(c, "feed half subtended angle " + number_text(entry) + " degrees" + where + " is outside 0 to 90 degrees");
-    }
-    return true;
+    return warn_if(c, angle_warning(as_fd, entry, TE, where));
 }
 
 // A typed value of q: stored, and checked for what makes no antenna.
@@ -112,8 +106,7 @@ void write_heading(Session& s, const Heading& h) {
 // `varied` names.
 void write_row(Session& s, const Table& t, float first, const std::string& varied) {
     DesignSet& d = s.d;
-    if (!t.solve(d))
-        warn(s.con, "no real solution for " + varied + ": the row shows 0 and values kept from the row before");
+    if (!t.solve(d)) warn(s.con, no_root_warning(varied) + ": the row shows 0 and values kept from the row before");
     total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
     const FieldFormat* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
@@ -136,7 +129,7 @@ void length_table(Session& s, const Table& t) {
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
         varied = r[0] + static_cast<float>(i - 1) * r[2];
         if (!warned) warned = check_length(s.con, t.e.q, varied, " (row " + std::to_string(i) + ")");
-        write_row(s, t, varied, std::string(qty_name(t.e.q).phrase) + " " + number_text(varied));
+        write_row(s, t, varied, varied_text(t.e.q, varied));
     }
 }
 
@@ -161,9 +154,7 @@ void angle_table(Session& s, const Table& t) {
         d.TE = d.angle_entry * DEG_TO_RAD;
         if (type == 2) d.TE = 2.0f * std::atan(1.0f / (4.0f * d.angle_entry));
         if (!warned) warned = check_angle(s.con, type == 2, d.angle_entry, d.TE, " (row " + std::to_string(i) + ")");
-        const std::string varied = type == 2 ? "effective f/D " + number_text(d.angle_entry)
-                                             : "feed half subtended angle " + number_text(d.angle_entry) + " degrees";
-        write_row(s, t, d.angle_entry, varied);
+        write_row(s, t, d.angle_entry, varied_text(Qty::TE, d.angle_entry, type == 2));
     }
 }
 
@@ -180,9 +171,8 @@ void follow_up(Session& s, const Table& t) {
     enter_value(s, t.e.q, v);
     file_line(c, std::string(text.echo_label) + fixed(v, HEADER_VALUE));
     if (!t.solve(d)) {
-        const std::string varied = t.e.q == Qty::TE ? "feed angle entry " + number_text(v)
-                                                    : std::string(qty_name(t.e.q).phrase) + " " + number_text(v);
-        warn(c, "no real solution for " + varied + ": the analysis takes 0 and values kept from the design before");
+        const std::string varied = t.e.q == Qty::TE ? "feed angle entry " + number_text(v) : varied_text(t.e.q, v);
+        warn(c, no_root_warning(varied) + ": the analysis takes 0 and values kept from the design before");
     }
     SUBRRF(c, s.drv, d);
 }

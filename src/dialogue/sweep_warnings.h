@@ -2,6 +2,9 @@
 #include "analysis/feed.h"
 #include "dialogue/console.h"
 
+#include <string>
+#include <vector>
+
 // Warnings about the rows of an analysis sweep: input that the analysis
 // takes but whose rows mean something other than they seem to.  Each kind
 // is given once a sweep, naming the first row it concerns.
@@ -33,3 +36,7 @@ struct SweepWarnings {
 //     is not computed and the PO column shows 0.00;
 //   a feed that was never described, or one that no Gaussian beam can be.
 void warn_sweep_row(Console& c, SweepWarnings& w, const SweepRow& r);
+
+// The texts of those warnings (what the Python module hands to warnings.warn),
+// marked as given in w.
+std::vector<std::string> sweep_row_warnings(SweepWarnings& w, const SweepRow& r);

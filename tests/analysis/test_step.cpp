@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,37 @@ struct AnalysisStep : ::testing::Test {
         return analysis_step(d, unit, wavelengths, f_GHz, {40.0f, 10.0f}, file, ws);
     }
 };
+
+TEST_F(AnalysisStep, WithoutTheScratchFileTheSameRowsBitForBit) {
+    // Feet and wavelengths, both types, a subreflector above 400
+    // wavelengths (no PO), and a feed that cannot exist (170 degrees at
+    // 1 dB: rows that are not finite).
+    struct Case {
+        const AnalysisDesign* d;
+        float f, unit;
+        bool wavelengths;
+        GaussianFeed feed;
+    };
+    const Case cases[] = {{&cassegrain, 1.0f, FEET, false, {40.0f, 10.0f}},
+                          {&gregorian, 2.5f, FEET, false, {30.0f, 12.0f}},
+                          {&cassegrain, 0.2997925f, 1.0f, true, {40.0f, 10.0f}},
+                          {&cassegrain, 150.0f, FEET, false, {40.0f, 10.0f}},
+                          {&gregorian, 1.0f, FEET, false, {170.0f, 1.0f}}};
+    std::vector<StepResult> in_memory;
+    for (const Case& c : cases) in_memory.push_back(analysis_step(*c.d, c.unit, c.wavelengths, c.f, c.feed, ws));
+    EXPECT_FALSE(std::filesystem::exists(file.path)) << "the step without the file wrote " << file.path;
+    auto bits = [](const StepResult& r) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(r.po_rl), std::bit_cast<std::uint32_t>(r.go_rl),
+                                          std::bit_cast<std::uint32_t>(r.gain)};
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        const StepResult with_file = analysis_step(*c.d, c.unit, c.wavelengths, c.f, c.feed, file, ws);
+        EXPECT_EQ(bits(in_memory[i]), bits(with_file));
+    }
+    EXPECT_TRUE(std::isnan(in_memory[4].po_rl));
+}
 
 TEST_F(AnalysisStep, PhysicalOpticsAgreesWithGeometricalOpticsWhenLarge) {
     // Subreflector 12 to 94 wavelengths across (2.3 ft at 5..40 GHz).  The

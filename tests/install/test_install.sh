@@ -2,7 +2,9 @@
 # Installs the build tree BUILD into a temporary prefix and makes a Debian
 # package of it; both give working programs, gzipped manual pages, the
 # copyright and the changelog; the package's programs are stripped and
-# lintian finds no error in it.
+# lintian finds no error in it.  When the Python module is built, the
+# install and the python3-vantorel package give a module that Debian's
+# python3 imports, and lintian finds no error in that package either.
 #   test_install.sh BUILD SOURCE VERSION
 set -euo pipefail
 build="$1" source="$2" version="$3"
@@ -48,12 +50,27 @@ check_tree() {
   echo "$what: both programs run, version $version, manual pages in place"
 }
 
+# The Python module, when built: importable by /usr/bin/python3 from the
+# directory it was installed into, with its help text.
+python_module=no
+grep -q '^VANTOREL_PYTHON:BOOL=ON' "$build/CMakeCache.txt" && python_module=yes
+check_module() {
+  local dir="$1" what="$2"
+  [ "$python_module" = yes ] || return 0
+  ls "$dir"/vantorel.cpython-*.so >/dev/null 2>&1 || fail "$what: no vantorel module in $dir"
+  (cd "$work" && PYTHONPATH="$dir" /usr/bin/python3 -c 'import vantorel; help(vantorel)' > "$work/help-$what.txt") ||
+    fail "$what: /usr/bin/python3 cannot import vantorel from $dir"
+  grep -q 'design(condition, case, type, vary, values' "$work/help-$what.txt" || fail "$what: help(vantorel) lacks design()"
+  echo "$what: /usr/bin/python3 imports vantorel from $dir"
+}
+
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 check_tree "$work/prefix" install
+check_module "$(ls -d "$work"/prefix/lib/python3.*/dist-packages 2>/dev/null || echo "$work/prefix/lib/python3.X/dist-packages")" install
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack"; }
-deb="$(ls "$work"/package/*.deb)"
+deb="$(ls "$work"/package/vantorel_*.deb)"
 info="$(dpkg-deb -I "$deb")"
 depends="$(printf '%s\n' "$info" | sed -n 's/^ Depends: //p')"
 echo "$(basename "$deb"): Depends: $depends"
@@ -80,3 +97,22 @@ if grep -q '^E:' "$work/lintian.txt"; then
   fail "lintian reports errors on $(basename "$deb")"
 fi
 echo "lintian: no error, $(grep -c '^W:' "$work/lintian.txt" || true) warnings"
+if [ "$python_module" = yes ]; then
+  pydeb="$(ls "$work"/package/python3-vantorel_*.deb)"
+  pydepends="$(dpkg-deb -f "$pydeb" Depends)"
+  echo "$(basename "$pydeb"): Depends: $pydepends"
+  for dep in python3 python3-numpy libstdc++6; do
+    printf '%s\n' "$pydepends" | grep -q "\b$dep\b" || fail "python3-vantorel does not depend on $dep"
+  done
+  dpkg-deb -x "$pydeb" "$work/pyroot"
+  [ "$(ls "$work/pyroot")" = usr ] || fail "python3-vantorel installs outside /usr: $(ls "$work/pyroot")"
+  check_module "$work/pyroot/usr/lib/python3/dist-packages" package
+  file -b "$work/pyroot/usr/lib/python3/dist-packages"/vantorel.cpython-*.so | grep -q ', stripped' ||
+    fail "the python3-vantorel module is not stripped"
+  lintian --tag-display-limit 0 "$pydeb" > "$work/lintian-python.txt" 2>&1 || true
+  if grep -q '^E:' "$work/lintian-python.txt"; then
+    cat "$work/lintian-python.txt"
+    fail "lintian reports errors on $(basename "$pydeb")"
+  fi
+  echo "lintian: no error on $(basename "$pydeb"), $(grep -c '^W:' "$work/lintian-python.txt" || true) warnings"
+fi

@@ -1,0 +1,105 @@
+// vantorel.efficiency: the report's aperture efficiency of a design.
+#include <cmath>
+
+#include "analysis/feed.h"
+#include "arguments.h"
+#include "bindings.h"
+#include "radiation/aperture.h"
+
+namespace {
+
+const char* const EFFICIENCY_DOC = R"(efficiency(design, *, edge_taper=None, feed=None) -> dict
+
+The aperture efficiency of a design fed by the analysis's Gaussian feed, as
+vantorel-report computes it for a geometry row (in double precision, from the
+design's single-precision values):
+
+design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
+edge_taper  dB: the feed pattern is that many dB down at the design's feed
+            angle TE (the report's --edge-taper)
+feed        (BW, level): one Gaussian horn, full beamwidth BW degrees, level
+            dB down at half of it (the report's --feed)
+
+Returns a dict with "spillover", "taper", "blockage" and "aperture" (the
+fractions 0 to 1, their product the last), "first_sidelobe_dB", the first
+sidelobe relative to the peak in the limit of a large aperture (the report's
+geometry column; NaN without a null), and "q", the exponent of the feed
+pattern ((1 + cos t)/2)^2 exp(-q (1 - cos t)).  For a table each is an array
+over the rows, NaN in the rows without a real root.)";
+
+struct Row {
+    double q;
+    Efficiency e;
+    double sidelobe_dB;
+};
+
+// The report's feed, efficiency and large-aperture sidelobe for one design.
+Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
+    const double q = feed_exponent(f, d);
+    const ApertureAntenna a{.q = q, .TE = d.TE, .DS_DM = static_cast<double>(d.DS) / d.DM, .DM_wavelengths = 0};
+    return {q, gaussian_efficiency(q, d.TE, d.DS, d.DM), large_aperture_sidelobe_dB(a)};
+}
+
+}  // namespace
+
+double feed_exponent(const FeedChoice& f, const DesignSet& d) {
+    return f.kind == FeedChoice::EdgeTaper ? q_of_edge_taper(d.TE, f.taper_dB) : q_of_beamwidth(f.BW_deg, f.level_dB);
+}
+
+void check_feed(const FeedChoice& f) {
+    if (f.kind == FeedChoice::EdgeTaper) {
+        if (!(f.taper_dB >= 0)) bad_argument("edge_taper", "expected 0 dB or more");
+        return;
+    }
+    if (!(f.BW_deg > 0 && f.BW_deg < 360)) bad_argument("feed", "the beamwidth must lie between 0 and 360 degrees");
+    if (!(q_of_beamwidth(f.BW_deg, f.level_dB) >= 0)) {
+        const double obliquity_dB = obliquity_loss_of_beamwidth(f.BW_deg);
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "no Gaussian beam is only %g dB down at %g degrees; the obliquity factor alone gives %.2f dB "
+                      "there",
+                      std::fabs(f.level_dB), f.BW_deg / 2, obliquity_dB);
+        bad_argument("feed", buf);
+    }
+}
+
+void bind_efficiency(py::module_& m) {
+    m.def(
+        "efficiency",
+        [](py::handle design, py::handle edge_taper, py::handle feed) -> py::dict {
+            const FeedChoice f = feed_argument(edge_taper, feed);
+            check_feed(f);
+            py::dict out;
+            if (py::isinstance<DesignTable>(design)) {
+                const DesignTable& t = design.cast<const DesignTable&>();
+                std::vector<double> q, s, ta, b, a, sl;
+                for (const DesignRow& r : t.rows) {
+                    Row e = row_efficiency(r.d, f);
+                    if (!r.real) e = {NAN, {NAN, NAN, NAN, NAN}, NAN};
+                    q.push_back(e.q);
+                    sl.push_back(e.sidelobe_dB);
+                    s.push_back(e.e.spillover);
+                    ta.push_back(e.e.taper);
+                    b.push_back(e.e.blockage);
+                    a.push_back(e.e.aperture);
+                }
+                out["spillover"] = array_of(s);
+                out["taper"] = array_of(ta);
+                out["blockage"] = array_of(b);
+                out["aperture"] = array_of(a);
+                out["first_sidelobe_dB"] = array_of(sl);
+                out["q"] = array_of(q);
+                return out;
+            }
+            const Row e = row_efficiency(design_argument(design).d(), f);
+            out["spillover"] = e.e.spillover;
+            out["taper"] = e.e.taper;
+            out["blockage"] = e.e.blockage;
+            out["aperture"] = e.e.aperture;
+            out["first_sidelobe_dB"] = e.sidelobe_dB;
+            out["q"] = e.q;
+            return out;
+        },
+        py::arg("design"), py::kw_only(), py::arg("edge_taper") = py::none(), py::arg("feed") = py::none(),
+        EFFICIENCY_DOC);
+}

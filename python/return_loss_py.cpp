@@ -1,0 +1,159 @@
+// vantorel.return_loss: the console's analysis rows, in memory.
+#include <cmath>
+#include <limits>
+
+#include "analysis/step.h"
+#include "arguments.h"
+#include "bindings.h"
+#include "constants.h"
+#include "dialogue/sweep_warnings.h"
+
+namespace {
+
+const char* const RETURN_LOSS_DOC = R"(return_loss(design, unit, frequency, *, feed=None, edge_taper=None) -> dict
+
+The return-loss analysis of a design, as the console's analysis prints it
+after " Feed reflection coefficient? ": the power the subreflector reflects
+back into the Gaussian-beam feed by physical optics (PO) and by the
+geometrical-optics estimate (GO), and the feed's gain at the subreflector
+vertex.
+
+design      a vantorel.Design (t.row(i))
+unit        the unit of the design's lengths: "in", "cm", "ft", "m", or
+            "wavelengths", which means what unit code 5 means at the console:
+            PO and the gains read the lengths as metres at the given
+            frequency, while GO reads them as wavelengths (so the two describe
+            different antennas unless the frequency is 0.2997925 GHz)
+frequency   GHz, above 0: a number, or a sequence or array (the console's
+            frequency sweep)
+feed        (BW, level): the feed's full beamwidth in degrees and the level in
+            dB at half of it (the console's feed choice 1); BW may be a
+            sequence or array at one frequency (the beamwidth sweep)
+edge_taper  dB at the design's feed angle: the feed's beamwidth is twice the
+            feed half subtended angle (feed choice 2); a sequence or array at
+            one frequency is the edge-taper sweep
+
+At most one of frequency, BW and edge_taper is a sequence.  Returns a dict:
+    "po"    PO return loss, dB: NaN where the subreflector is more than 400
+            wavelengths across (the console prints 0.00 there)
+    "go"    GO return loss, dB
+    "gain"  feed gain at the subreflector vertex, dB
+    "feed_gain"  the feed's analytic gain, dB (the console's "Gain dB:" line)
+    "size"  the subreflector's diameter in wavelengths
+and the swept value under its name ("frequency", "beamwidth", "edge_taper").
+Each is a float (one row) or an array (a sweep), holding the single-precision
+numbers of the console's rows bit for bit before rounding.  Nothing is
+written to the working directory (no subrf.cur, no vantorel.out); the GIL is
+released while the rows are computed.)";
+
+// The sweep of one call, as the console's analysis runs it.
+struct Sweep {
+    int kind = 1;               // 1 frequency, 2 beamwidth, 3 edge taper
+    std::vector<float> values;  // the swept values
+    bool scalar = true;         // one row, given as a number
+    float f = 0;                // the frequency of kinds 2 and 3
+    GaussianFeed feed{};        // the feed of kind 1; the level of kind 2
+};
+
+// The feed of a row, as the console forms it for the swept value x.
+GaussianFeed row_feed(const Sweep& s, const DesignSet& d, float x) {
+    if (s.kind == 2) return {x, s.feed.level};
+    if (s.kind == 3) return {2.0f * d.TE / DEG_TO_RAD, x};
+    return s.feed;
+}
+
+}  // namespace
+
+void bind_return_loss(py::module_& m) {
+    m.def(
+        "return_loss",
+        [](py::handle design, py::handle unit, py::handle frequency, py::handle feed,
+           py::handle edge_taper) -> py::dict {
+            const TableRow& row = design_argument(design);
+            const LengthUnit u = unit_argument(unit);
+            const DesignSet& d = row.d();
+            Sweep s;
+            bool f_scalar = true;
+            const std::vector<float> freqs = frequency_argument(frequency, f_scalar);
+            if (!edge_taper.is_none() && !feed.is_none())
+                throw py::value_error("edge_taper, feed: give one of them, not both");
+            if (edge_taper.is_none() && feed.is_none())
+                throw py::value_error(
+                    "feed: give the feed as feed=(BW, level), its full beamwidth in degrees and "
+                    "the level in dB at half of it, or as edge_taper=dB");
+            std::vector<float> swept_feed;
+            bool feed_scalar = true;
+            if (!edge_taper.is_none()) {
+                for (double v : numbers(edge_taper, "edge_taper", feed_scalar)) swept_feed.push_back(as_typed(v));
+                s.feed.level = swept_feed[0];
+                if (feed_scalar) s.feed.BW = 2.0f * d.TE / DEG_TO_RAD;
+            } else {
+                py::sequence seq;
+                if (py::isinstance<py::sequence>(feed) && !py::isinstance<py::str>(feed))
+                    seq = py::reinterpret_borrow<py::sequence>(feed);
+                if (!seq || py::len(seq) != 2)
+                    bad_argument("feed",
+                                 "expected (BW, level): the full beamwidth in degrees and the level in dB "
+                                 "at half of it, found " +
+                                     shown(feed));
+                for (double v : numbers(seq[0], "feed", feed_scalar)) swept_feed.push_back(as_typed(v));
+                s.feed = {swept_feed[0], as_typed(number(seq[1], "feed"))};
+            }
+            if (!f_scalar && !feed_scalar)
+                bad_argument(edge_taper.is_none() ? "feed" : "edge_taper",
+                             "sweep the frequency or the feed, not both (the console's sweeps vary one of them)");
+            if (!feed_scalar) {
+                s.kind = edge_taper.is_none() ? 2 : 3;
+                s.values = swept_feed;
+                s.scalar = false;
+                s.f = freqs[0];
+            } else {
+                s.kind = 1;
+                s.values = freqs;
+                s.scalar = f_scalar;
+            }
+
+            const AnalysisDesign ad{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
+            const size_t n = s.values.size();
+            std::vector<double> po(n), go(n), gain(n), feed_gain(n), size(n);
+            std::vector<std::string> warnings;
+            {
+                py::gil_scoped_release free;
+                StepWorkspace ws;
+                SweepWarnings given;  // each kind once a sweep, as the console gives them
+                for (size_t i = 0; i < n; ++i) {
+                    const float x = s.values[i];
+                    const float f = s.kind == 1 ? x : s.f;
+                    const GaussianFeed gf = row_feed(s, d, x);
+                    for (std::string& w : sweep_row_warnings(
+                             given, {static_cast<long>(i + 1), f, u.code, u.metres, d.DS, d.T, gf, true}))
+                        warnings.push_back(std::move(w));
+                    const StepResult r = analysis_step(ad, u.metres, u.code == 5, f, gf, ws);
+                    const float DS_wavelengths = step_setup(ad, u.metres, f, gf).size;
+                    po[i] = DS_wavelengths > 400.0f ? std::numeric_limits<double>::quiet_NaN() : r.po_rl;
+                    go[i] = r.go_rl;
+                    gain[i] = r.gain;
+                    feed_gain[i] = 10.0f * std::log10(analytic_gain(gf));
+                    size[i] = DS_wavelengths;
+                }
+            }
+            for (const std::string& w : warnings) warn(w);
+            py::dict out;
+            auto put = [&](const char* name, const std::vector<double>& v) {
+                if (s.scalar)
+                    out[name] = v[0];
+                else
+                    out[name] = array_of(v);
+            };
+            std::vector<double> x(s.values.begin(), s.values.end());
+            put(s.kind == 1 ? "frequency" : s.kind == 2 ? "beamwidth" : "edge_taper", x);
+            put("po", po);
+            put("go", go);
+            put("gain", gain);
+            put("feed_gain", feed_gain);
+            put("size", size);
+            return out;
+        },
+        py::arg("design"), py::arg("unit"), py::arg("frequency"), py::kw_only(), py::arg("feed") = py::none(),
+        py::arg("edge_taper") = py::none(), RETURN_LOSS_DOC);
+}
