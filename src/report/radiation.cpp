@@ -285,7 +285,7 @@ std::string pattern_figure(const Table& t, size_t index) {
         o += "<line x1=\"" + num(L) + "\" y1=\"" + num(Y(v)) + "\" x2=\"" + num(W - R) + "\" y2=\"" + num(Y(v)) +
              "\" stroke=\"#eef1f4\"/>\n";
         o += "<text x=\"" + num(L - 5) + "\" y=\"" + num(Y(v) + 4) + "\" text-anchor=\"end\" font-size=\"11\">" +
-             num(v, 0) + "</text>\n";
+             num(std::fabs(v) < 1e-9 ? 0.0 : v, 0) + "</text>\n";  // no "-0"
     }
     o += "<polyline points=\"" + num(L) + "," + num(T) + " " + num(L) + "," + num(H - B) + " " + num(W - R) + "," +
          num(H - B) + "\" fill=\"none\" stroke=\"#57606a\"/>\n";
