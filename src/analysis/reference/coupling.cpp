@@ -22,15 +22,7 @@ void place_point(const Placement& a, const PointRecord& p, Vec3& X, CVec3& J, CV
 
 // The field through RGAPAN at X; H_f = E_f x (-r^/eta0) = r^ x E_f / eta0.
 cfloat general_reaction(const Feed& feed, const Vec3& X, const CVec3& J, const CVec3& Mc) {
-    Vec3 d;
-    VLINC(1.0f, X, -1.0f, feed.F, d);
-    Sph3 sph;
-    RETSP(d, sph);
-    Vec3 rhat, thhat, phhat;
-    FFDIRC(sph[1], sph[2], rhat, thhat, phhat);
-
-    cfloat Eth, Eph;
-    RGAPAN(feed, sph[0], sph[1], sph[2], Eth, Eph);
+    const auto [rhat, thhat, phhat, Eth, Eph] = feed_field_at(feed, X);
 
     CVec3 Ef, back, Hf;
     for (int i = 0; i < 3; ++i) {

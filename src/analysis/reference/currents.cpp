@@ -13,15 +13,7 @@ namespace {
 // The field through RGAPAN: angles of the point seen from the feed, field
 // components along theta^ and phi^, h = 2 r^ x E / eta0 from them.
 void general_current(const Feed& feed, PointRecord& p) {
-    Vec3 d;
-    VLINC(-1.0f, feed.F, 1.0f, p.pos, d);
-    Sph3 sph;
-    RETSP(d, sph);
-    Vec3 rhat, thhat, phhat;
-    FFDIRC(sph[1], sph[2], rhat, thhat, phhat);
-
-    cfloat Eth, Eph;
-    RGAPAN(feed, sph[0], sph[1], sph[2], Eth, Eph);
+    const auto [rhat, thhat, phhat, Eth, Eph] = feed_field_at(feed, p.pos);
 
     p.M = {};
     CVec3 a, hh;

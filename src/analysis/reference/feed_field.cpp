@@ -12,6 +12,17 @@ void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phha
     MTMULT(M.data(), phhat.data(), phhat_f.data(), 3, 3, 1);
 }
 
+FeedFieldAt feed_field_at(const Feed& feed, const Vec3& X) {
+    Vec3 d;
+    VLINC(1.0f, X, -1.0f, feed.F, d);
+    Sph3 sph;
+    RETSP(d, sph);
+    FeedFieldAt f;
+    FFDIRC(sph[1], sph[2], f.rhat, f.thhat, f.phhat);
+    RGAPAN(feed, sph[0], sph[1], sph[2], f.Eth, f.Eph);
+    return f;
+}
+
 void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph) {
     Vec3 rhat, thhat, phhat;
     FFDIRC(theta, phi, rhat, thhat, phhat);

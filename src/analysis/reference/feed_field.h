@@ -22,6 +22,15 @@ void PATROT(const Mat3& M, const Vec3& rhat, const Vec3& thhat, const Vec3& phha
 // feed block; not F.
 void RGAPAN(const Feed& feed, float r, float theta, float phi, cfloat& Eth, cfloat& Eph);
 
+// The feed's field at the point X of the analysis frame through RGAPAN: the
+// direction from the feed's phase centre (r^, theta^, phi^) and the field
+// components along theta^ and phi^.
+struct FeedFieldAt {
+    Vec3 rhat, thhat, phhat;
+    cfloat Eth, Eph;
+};
+FeedFieldAt feed_field_at(const Feed& feed, const Vec3& X);
+
 // The feed as the analysis itself sets it up: orientation the identity, one
 // beam parameter b for both planes, linear polarisation (s = 0).  The field
 // equals that of RGAPAN up to rounding, evaluated straight from the offset
