@@ -431,7 +431,8 @@ bool diffraction_antenna_valid(const DualReflector& d) {
     return std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.c) && c.a > 0.0 && c.b > 0.0 && c.c > 0.0;
 }
 
-DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads) {
+DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads,
+                                       double pair_cap) {
     DiffractionPattern p;
     if (!diffraction_antenna_valid(d)) return p;
     const DiffractionSampling s{};
@@ -444,7 +445,7 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
         p.status = DiffractionStatus::too_small;
         return p;
     }
-    if (p.pairs > DIFFRACTION_PAIR_CAP) {
+    if (p.pairs > pair_cap) {
         p.status = DiffractionStatus::over_pair_cap;
         return p;
     }

@@ -244,4 +244,7 @@ struct DiffractionPattern {
 // (Gregorian), a real conic, a finite q, a wavelength above 0.
 bool diffraction_antenna_valid(const DualReflector& d);
 
-DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads);
+// `pair_cap` bounds the work (DIFFRACTION_PAIR_CAP for the programs; the
+// report's fuzz target asks for less).
+DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads,
+                                       double pair_cap = DIFFRACTION_PAIR_CAP);

@@ -54,7 +54,8 @@ AntennaPattern analysis_row(const Design& d, double metres_per_unit, double f_GH
     return antenna_pattern({.q = q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = size}, true);
 }
 
-void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed, bool diffraction) {
+void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed, bool diffraction, const RadiationLimits& limits,
+                       long& rows_left) {
     AnalysisTable& a = t.a;
     a.radiation.assign(a.rows.size(), AntennaPattern{});
     a.diffraction.assign(a.rows.size(), DiffractionPattern{});
@@ -106,11 +107,12 @@ void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed, bool diffrac
         }
         const Cell& f = a.kind == 1 ? x : f_line;
         if (!design || !unit || !f.ok() || !feed.known) continue;
+        if (limits.pattern_rows >= 0 && rows_left-- <= 0) continue;
         a.radiation[i] = analysis_row(d, metres, f.value, feed.BW, feed.level);
         const bool po_ran = i < a.po_not_computed.size() && !a.po_not_computed[i] && std::isfinite(a.electrical_size[i]);
         if (diffraction && po_ran && std::isfinite(a.radiation[i].gain_dBi))
             a.diffraction[i] = diffraction_pattern(analysed_antenna(d, metres, f.value, q_of_beamwidth(feed.BW, feed.level)),
-                                                   a.radiation[i].angle_deg, analysis_threads());
+                                                   a.radiation[i].angle_deg, analysis_threads(), limits.pair_cap);
     }
 }
 
@@ -157,13 +159,14 @@ bool parse_unit(const std::string& text, AntennaSize& s, std::string& why) {
     return false;
 }
 
-void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction) {
+void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction, const RadiationLimits& limits) {
     FeedSettings feed;
+    long rows_left = limits.pattern_rows;
     for (Table& t : r.tables) {
         if (t.kind == Table::Geometry)
             evaluate_geometry(t.g, size);
         else
-            evaluate_analysis(r, t, feed, diffraction);
+            evaluate_analysis(r, t, feed, diffraction, limits, rows_left);
     }
 }
 

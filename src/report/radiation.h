@@ -38,7 +38,17 @@ bool parse_unit(const std::string& text, AntennaSize& s, std::string& why);
 // With `diffraction`, every analysis row whose physical optics ran also gets
 // the gain, spillovers and pattern with the subreflector by physical optics
 // (diffraction_rows.h), within the cap of pairs.
-void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction = true);
+//
+// `limits` bounds the work for arbitrary input (the report's fuzz target):
+// the first `pattern_rows` analysis rows of the file get their radiation,
+// the others none, and the diffraction runs within `pair_cap` pairs.  The
+// programs run unbounded.
+struct RadiationLimits {
+    long pattern_rows = -1;  // -1: every row
+    double pair_cap = DIFFRACTION_PAIR_CAP;
+};
+void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction = true,
+                        const RadiationLimits& limits = {});
 
 // (1 + |Gamma|) / (1 - |Gamma|) with |Gamma| = 10^(-RL/20); NaN where the
 // return loss is not above 0 dB or not finite.

@@ -2,7 +2,8 @@
 // What must hold for any file given to vantorel-report, whatever it holds:
 // the fuzz target over the report and the replay of its findings run the
 // same checks.  The report is made as the program makes it (read, worked
-// out under the default feed with the antenna's radiation, one CSV file per
+// out under the default feed with the antenna's radiation (within the
+// fuzzers' bounds, fuzz_limits.h), one CSV file per
 // table and a pattern file per analysis, the page), and the efficiency of
 // every geometry row once more under a horn.
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "report/html.h"
 #include "report/parse.h"
 #include "report/radiation.h"
+#include "fuzz_limits.h"
 
 namespace report_check {
 
@@ -83,7 +85,7 @@ inline std::string report_holds_together(const std::string& text) {
     using namespace report_check;
     ReportData r = parse_vantorel_out(text);
     evaluate_report(r, FeedChoice{});
-    evaluate_radiation(r, AntennaSize{});
+    evaluate_radiation(r, AntennaSize{}, true, FUZZ_REPORT_LIMITS);
     for (const std::string& p : r.problems)
         if (p.empty() || p.find('\n') != std::string::npos) return "a problem that is not one line";
 
