@@ -5,6 +5,7 @@
 
 #include "constants.h"
 #include "report/catalogue_match.h"
+#include "report/report_data.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "report/report_data.h"
+
+struct Cell;
+struct GeometryTable;
 
 // The full design of one geometry-table row, put together from the row and
 // its table's header lines, and the points of the antenna's cross-section.

@@ -125,7 +125,7 @@ int echo_row(const GeometryTable& g, const std::string& echo_line) {
     // (the echo line has 4).
     double tolerance = 0.5 * std::pow(10.0, -std::min(4, g.cat->fields[0].decimals));
     for (size_t i = 0; i < g.rows.size(); ++i)
-        if (!g.rows[i].empty() && g.rows[i][0].ok() && std::fabs(g.rows[i][0].value - value) < tolerance)
+        if (!g.rows[i].cells.empty() && g.rows[i].cells[0].ok() && std::fabs(g.rows[i].cells[0].value - value) < tolerance)
             return static_cast<int>(i);
     return -1;
 }
@@ -159,48 +159,46 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
     for (Table& t : r.tables) {
         if (t.kind == Table::Geometry) {
             GeometryTable& g = t.g;
-            g.efficiency.clear();
             g.tied_rows.clear();
             g.best_row = -1;
             double best = -1;
-            for (const auto& row : g.rows) {
-                g.efficiency.push_back(row_efficiency(g, row, feed));
-                const RowEfficiency& e = g.efficiency.back();
+            for (GeometryRow& row : g.rows) {
+                row.efficiency = row_efficiency(g, row.cells, feed);
+                const RowEfficiency& e = row.efficiency;
                 if (e.ok && e.e.aperture > best) best = e.e.aperture;
             }
             // Rows within 0.0001 of the best tie; the first of them is marked.
-            for (size_t i = 0; i < g.efficiency.size(); ++i)
-                if (g.efficiency[i].ok && g.efficiency[i].e.aperture >= best - 1e-4)
+            for (size_t i = 0; i < g.rows.size(); ++i)
+                if (g.rows[i].efficiency.ok && g.rows[i].efficiency.e.aperture >= best - 1e-4)
                     g.tied_rows.push_back(static_cast<int>(i));
             if (!g.tied_rows.empty()) g.best_row = g.tied_rows.front();
             if (g.tied_rows.size() < 2) g.tied_rows.clear();
             continue;
         }
         AnalysisTable& a = t.a;
-        a.electrical_size.assign(a.rows.size(), std::numeric_limits<double>::quiet_NaN());
-        a.po_not_computed.assign(a.rows.size(), false);
+        for (AnalysisRow& row : a.rows) {
+            row.electrical_size = std::numeric_limits<double>::quiet_NaN();
+            row.po_not_computed = false;
+        }
         a.design_known = false;
+        a.design = Design{};
         a.design_row = -1;
         if (a.after_geometry < 0) continue;
         const GeometryTable& g = r.tables[static_cast<size_t>(a.after_geometry)].g;
-        Design d;
-        if (!analysed_design(g, a.echo_line, d)) continue;
+        if (!analysed_design(g, a.echo_line, a.design)) continue;
+        const Design& d = a.design;
         a.design_known = true;
         a.design_row = echo_row(g, a.echo_line);
         float metres = 0;
         if (!unit_factor(a.unit, a.wavelengths, metres)) continue;
         // The frequency: the swept value of a frequency sweep, else the
         // frequency line before the table.
-        Cell fixed_f;
-        for (const std::string& l : a.caption_lines)
-            if (l.compare(0, FREQUENCY_LINE.label.size(), FREQUENCY_LINE.label) == 0)
-                fixed_f = parse_cell(std::string_view(l).substr(FREQUENCY_LINE.label.size()));
-        for (size_t i = 0; i < a.rows.size(); ++i) {
-            const Cell& f = a.kind == 1 ? a.rows[i][0] : fixed_f;
+        for (AnalysisRow& row : a.rows) {
+            const Cell& f = a.kind == SweepKind::Frequency ? row.cells[0] : a.frequency_line;
             if (!f.ok()) continue;
             float size = electrical_size(static_cast<float>(d.DS), metres, static_cast<float>(f.value));
-            a.electrical_size[i] = size;
-            a.po_not_computed[i] = size > PO_SIZE_LIMIT;
+            row.electrical_size = size;
+            row.po_not_computed = size > PO_SIZE_LIMIT;
         }
     }
 }

@@ -1,19 +1,17 @@
 #include "report/html.h"
 
-#include "report/parse.h"
-#include "report/profile.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "report/catalogue_match.h"
+#include "report/columns.h"
 #include "report/csv.h"
 #include "report/design.h"
 #include "report/diffraction_rows.h"
-#include "report/evaluate.h"
+#include "report/parse.h"
+#include "report/pattern.h"
 #include "report/profile.h"
-#include "report/radiation.h"
 #include "report/svg.h"
 #include "report/text.h"
 
@@ -26,9 +24,12 @@ std::string trimmed(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-std::vector<double> column(const std::vector<std::vector<Cell>>& rows, size_t j) {
+// Column j of a table's rows as numbers, NaN where a cell holds none.
+template <class Row>
+std::vector<double> column(const std::vector<Row>& rows, size_t j) {
     std::vector<double> v;
-    for (const auto& row : rows) v.push_back(j < row.size() && row[j].ok() ? row[j].value : std::nan(""));
+    for (const Row& row : rows)
+        v.push_back(j < row.cells.size() && row.cells[j].ok() ? row.cells[j].value : std::nan(""));
     return v;
 }
 
@@ -38,11 +39,7 @@ std::string percent(double fraction, int decimals = 1) {
     return buf;
 }
 
-std::string fraction(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    return buf;
-}
+std::string fraction(double v) { return fraction4_text(v); }
 
 // "rows 2, 3 and 5"
 std::string row_list(const std::vector<int>& rows) {
@@ -61,50 +58,41 @@ std::string notes_html(const Table& t) {
     return o + "</ul>\n";
 }
 
+// The values of a table, collapsed under their row count (open for a
+// geometry table with a most efficient row).
 std::string data_table(const Table& t) {
-    std::vector<std::string> titles = column_titles(t);
-    const auto& rows = t.kind == Table::Geometry ? t.g.rows : t.a.rows;
+    const bool geometry = t.kind == Table::Geometry;
+    const size_t n = geometry ? t.g.rows.size() : t.a.rows.size();
     // Headings over nothing would read as a table: say it instead.
-    if (rows.empty()) return "<p class=\"notes\">No row of this table could be read.</p>\n";
-    bool geometry = t.kind == Table::Geometry;
+    if (n == 0) return "<p class=\"notes\">No row of this table could be read.</p>\n";
     std::string o = std::string(geometry && t.g.best_row >= 0 ? "<details open>" : "<details>") + "<summary>Values (" +
-                    count(rows.size(), "row", "rows") + ")</summary>\n<table class=\"data\"><tr>";
-    for (const std::string& h : titles) o += "<th>" + esc(h) + "</th>";
+                    count(n, "row", "rows") + ")</summary>\n<table class=\"data\"><tr>";
+    for (const std::string& h : column_titles(t)) o += "<th>" + esc(h) + "</th>";
     o += "</tr>\n";
-    for (size_t i = 0; i < rows.size(); ++i) {
-        bool best = geometry && static_cast<int>(i) == t.g.best_row;
+    if (!geometry) {
+        const std::vector<AnalysisColumn> columns = analysis_columns(t.a);
+        for (const AnalysisRow& row : t.a.rows) {
+            o += "<tr>";
+            for (const AnalysisColumn& c : columns) o += c.html(row);
+            o += "</tr>\n";
+        }
+        return o + "</table></details>\n";
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const GeometryRow& row = t.g.rows[i];
+        const bool best = static_cast<int>(i) == t.g.best_row;
         o += best ? "<tr class=\"best\" title=\"most efficient design\">" : "<tr>";
-        for (size_t j = 0; j < rows[i].size(); ++j) {
-            const Cell& c = rows[i][j];
-            if (!geometry && j == 1 && i < t.a.po_not_computed.size() && t.a.po_not_computed[i])
-                o += "<td class=\"skipped\">not computed</td>";
-            else
-                o += std::string(c.ok() ? "<td>" : "<td class=\"bad\">") + esc(c.text) + "</td>";
-        }
-        if (geometry) {
-            const RowEfficiency* e = i < t.g.efficiency.size() ? &t.g.efficiency[i] : nullptr;
-            if (e && e->ok) {
-                for (double v : {e->e.spillover, e->e.taper, e->e.blockage}) o += "<td>" + fraction(v) + "</td>";
-                o += "<td>" + fraction(e->e.aperture) + (best ? " \u25c0 most efficient" : "") + "</td>";
-            } else {
-                o += "<td class=\"none\" colspan=\"4\">no efficiency: " + esc(e ? e->why : "") + "</td>";
-            }
-            const AntennaPattern p = i < t.g.radiation.size() ? t.g.radiation[i] : AntennaPattern{};
-            if (t.g.sized) o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td>";
-            o += "<td>" + gain_text(p.sidelobe_dB) + "</td>";
+        for (const Cell& c : row.cells) o += std::string(c.ok() ? "<td>" : "<td class=\"bad\">") + esc(c.text) + "</td>";
+        const RowEfficiency& e = row.efficiency;
+        if (e.ok) {
+            for (double v : {e.e.spillover, e.e.taper, e.e.blockage}) o += "<td>" + fraction(v) + "</td>";
+            o += "<td>" + fraction(e.e.aperture) + (best ? " \u25c0 most efficient" : "") + "</td>";
         } else {
-            const AntennaPattern p = i < t.a.radiation.size() ? t.a.radiation[i] : AntennaPattern{};
-            o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td><td>" +
-                 gain_text(p.sidelobe_dB) + "</td><td>" + vswr_text(po_vswr(t.a, i)) + "</td>";
-            const bool po = i < t.a.diffraction.size() && t.a.diffraction[i].status == DiffractionStatus::computed;
-            if (po) {
-                const DiffractionPattern& d = t.a.diffraction[i];
-                o += "<td>" + gain_text(d.gain_dBi) + "</td><td>" + fraction(d.sub_spillover) + "</td><td>" +
-                     fraction(d.main_spillover) + "</td>";
-            } else {
-                o += "<td></td><td></td><td></td>";
-            }
+            o += "<td class=\"none\" colspan=\"4\">no efficiency: " + esc(e.why) + "</td>";
         }
+        const AntennaPattern& p = row.radiation;
+        if (t.g.sized) o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td>";
+        o += "<td>" + gain_text(p.sidelobe_dB) + "</td>";
         o += "</tr>\n";
     }
     return o + "</table></details>\n";
@@ -114,9 +102,9 @@ std::string data_table(const Table& t) {
 // the most efficient row and the rows without efficiency.
 std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, const std::string& xlabel) {
     std::vector<double> x, f[4];
-    for (size_t i = 0; i < g.rows.size(); ++i) {
-        const RowEfficiency* e = i < g.efficiency.size() && g.efficiency[i].ok ? &g.efficiency[i] : nullptr;
-        x.push_back(!g.rows[i].empty() && g.rows[i][0].ok() ? g.rows[i][0].value : std::nan(""));
+    for (const GeometryRow& row : g.rows) {
+        const RowEfficiency* e = row.efficiency.ok ? &row.efficiency : nullptr;
+        x.push_back(!row.cells.empty() && row.cells[0].ok() ? row.cells[0].value : std::nan(""));
         const double v[4] = {e ? e->e.spillover : NAN, e ? e->e.taper : NAN, e ? e->e.blockage : NAN,
                              e ? e->e.aperture : NAN};
         for (int k = 0; k < 4; ++k) f[k].push_back(100 * v[k]);
@@ -128,11 +116,12 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
     std::string best_text;
     if (g.best_row >= 0) {
         size_t b = static_cast<size_t>(g.best_row);
-        mark = {x[b], f[3][b], "best: row " + std::to_string(b + 1) + ", " + percent(g.efficiency[b].e.aperture), true};
+        const Efficiency& best = g.rows[b].efficiency.e;
+        mark = {x[b], f[3][b], "best: row " + std::to_string(b + 1) + ", " + percent(best.aperture), true};
         ColumnInfo xc = column_info(g, 0);
         best_text = "Most efficient design: row " + std::to_string(b + 1) + " (" + xc.symbol + " = " +
-                    g.rows[b][0].text + "), aperture efficiency " + percent(g.efficiency[b].e.aperture, 2) + " (" +
-                    fraction(g.efficiency[b].e.aperture) + ").";
+                    g.rows[b].cells[0].text + "), aperture efficiency " + percent(best.aperture, 2) + " (" +
+                    fraction(best.aperture) + ").";
         if (!g.tied_rows.empty())
             best_text += " " + row_list(g.tied_rows) + " tie within 0.0001; the first of them is marked.";
     } else {
@@ -150,13 +139,13 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
         o += "<p>With DM varied the gain also grows with DM\u00b2: the most efficient row is not the one with the "
              "highest gain.</p>\n";
     std::vector<int> none;
-    for (size_t i = 0; i < g.efficiency.size(); ++i)
-        if (!g.efficiency[i].ok) none.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < g.rows.size(); ++i)
+        if (!g.rows[i].efficiency.ok) none.push_back(static_cast<int>(i));
     if (!none.empty()) {
         o += "<p class=\"notes\">Without efficiency (" + count(none.size(), "row", "rows") +
              "):</p>\n<ul class=\"notes\">\n";
         for (int i : none)
-            o += "<li>Row " + std::to_string(i + 1) + ": " + esc(g.efficiency[static_cast<size_t>(i)].why) + "</li>\n";
+            o += "<li>Row " + std::to_string(i + 1) + ": " + esc(g.rows[static_cast<size_t>(i)].efficiency.why) + "</li>\n";
         o += "</ul>\n";
     }
     return o + "</figcaption>\n</figure>\n";
@@ -224,8 +213,8 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
              ".</p>\n";
         o += "<div class=\"drawings\">\n";
         for (size_t i : picks) {
-            Design d = reconstruct_design(g, g.rows[i]);
-            std::string title = "Row " + std::to_string(i + 1) + ": " + xc.symbol + " = " + g.rows[i][0].text +
+            Design d = reconstruct_design(g, g.rows[i].cells);
+            std::string title = "Row " + std::to_string(i + 1) + ": " + xc.symbol + " = " + g.rows[i].cells[0].text +
                                 (xc.unit.empty() || xc.unit == "length unit" ? "" : " " + xc.unit);
             if (!drawable(d)) {
                 o += "<p class=\"notes\">" + esc(title) +
@@ -261,8 +250,9 @@ std::string analysed_value_text(const std::string& echo) {
 
 std::string analysis_section(const ReportData& r, const Table& t, size_t index) {
     const AnalysisTable& a = t.a;
-    const char* swept[] = {"frequency", "feed beamwidth", "feed edge taper"};
-    std::string kind = a.kind >= 1 && a.kind <= 3 ? swept[a.kind - 1] : "sweep";
+    const std::string kind = a.kind == SweepKind::Frequency   ? "frequency"
+                             : a.kind == SweepKind::Beamwidth ? "feed beamwidth"
+                                                              : "feed edge taper";
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 Return-loss analysis: " + kind + " swept</h2>\n<p>";
     std::string link = a.after_geometry >= 0 ? "<a href=\"#table-" + std::to_string(a.after_geometry + 1) +
@@ -281,10 +271,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
          csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a>";
     // The analysed design's cross-section for CAD, written beside the page
     // when the design can be drawn.
-    Design drawn;
-    const bool can_draw = a.after_geometry >= 0 &&
-                          analysed_design(r.tables[static_cast<size_t>(a.after_geometry)].g, a.echo_line, drawn) &&
-                          drawable(drawn);
+    const bool can_draw = a.after_geometry >= 0 && a.design_known && drawable(a.design);
     if (can_draw)
         o += "; the profile of the design (z against \u03c1, for CAD): <a href=\"" + profile_file_name(index) + "\">" +
              profile_file_name(index) + "</a>";
@@ -292,9 +279,12 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
     o += notes_html(t);
     std::vector<int> skipped;
     double largest = 0;
-    for (size_t i = 0; i < a.po_not_computed.size(); ++i)
-        if (a.po_not_computed[i])
-            skipped.push_back(static_cast<int>(i)), largest = std::max(largest, a.electrical_size[i]);
+    std::vector<DiffractionPattern> diffraction;
+    for (size_t i = 0; i < a.rows.size(); ++i) {
+        if (a.rows[i].po_not_computed)
+            skipped.push_back(static_cast<int>(i)), largest = std::max(largest, a.rows[i].electrical_size);
+        diffraction.push_back(a.rows[i].diffraction);
+    }
     if (!skipped.empty()) {
         char size[32];
         std::snprintf(size, sizeof size, "%.0f", largest);
@@ -302,12 +292,12 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
              "wavelengths across there (up to " + size + "), where the analysis skips the physical optics. The 0.00 " +
              "printed as their PO return loss is no result: the PO curve has a gap and the CSV cell is empty.</p>\n";
     }
-    if (const std::string note = diffraction_note(a.diffraction, a.diffraction_off); !note.empty())
+    if (const std::string note = diffraction_note(diffraction, a.diffraction_off); !note.empty())
         o += "<p class=\"notes\">" + esc(note) + "</p>\n";
     std::vector<std::string> titles = column_titles(t);
     std::vector<double> x = column(a.rows, 0), po = column(a.rows, 1);
-    for (size_t i = 0; i < po.size() && i < a.po_not_computed.size(); ++i)
-        if (a.po_not_computed[i]) po[i] = std::nan("");
+    for (size_t i = 0; i < po.size(); ++i)
+        if (a.rows[i].po_not_computed) po[i] = std::nan("");
     std::string caption;
     for (const std::string& l : a.caption_lines) caption += trimmed(l) + "\n";
     o += "<figure>\n<div class=\"charts\">\n";
@@ -316,9 +306,8 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
     o += svg_chart("Feed gain", titles[0], "Gain (dB)", {{"Gain", x, column(a.rows, 3)}});
     if (a.after_geometry >= 0) {
         const GeometryTable& g = r.tables[static_cast<size_t>(a.after_geometry)].g;
-        Design d;
-        if (analysed_design(g, a.echo_line, d) && drawable(d))
-            o += svg_drawing(d,
+        if (can_draw)
+            o += svg_drawing(a.design,
                              a.design_row >= 0 ? "Design analysed: row " + std::to_string(a.design_row + 1) +
                                                      " of table " + std::to_string(a.after_geometry + 1)
                                                : std::string("Design analysed"),
@@ -382,9 +371,9 @@ std::string render_page(const ReportData& r, const std::string& source) {
             const Table& t = r.tables[i];
             std::string title = t.kind == Table::Geometry ? geometry_title(t.g)
                                                           : std::string("Return-loss analysis, ") +
-                                                                (t.a.kind == 1   ? "frequency"
-                                                                 : t.a.kind == 2 ? "beamwidth"
-                                                                                 : "edge taper") +
+                                                                (t.a.kind == SweepKind::Frequency   ? "frequency"
+                                                                 : t.a.kind == SweepKind::Beamwidth ? "beamwidth"
+                                                                                                    : "edge taper") +
                                                                 " swept";
             o += "<li><a href=\"#table-" + std::to_string(i + 1) + "\">" + esc(title) + "</a></li>\n";
         }

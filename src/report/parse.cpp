@@ -77,6 +77,12 @@ Classified classify(std::string_view s) {
     return c;
 }
 
+// The value of a labelled field at `at` in a line, `width` characters at most.
+Cell value_after(std::string_view line, size_t at, int width) {
+    if (at > line.size()) return Cell{};
+    return parse_cell(line.substr(at, static_cast<size_t>(width)));
+}
+
 const char* cell_trouble(const Cell& c) {
     switch (c.kind) {
         case Cell::Stars:
@@ -183,8 +189,10 @@ struct Parser {
         out.problems.push_back(where(t, index) + ": " + what);
     }
 
-    void read_rows(Table& t, size_t index, const std::vector<int>& widths, const std::vector<std::string>& names) {
-        auto& rows = t.kind == Table::Geometry ? t.g.rows : t.a.rows;
+    // The rows of the open table, each cut into its cells.
+    std::vector<std::vector<Cell>> read_rows(Table& t, size_t index, const std::vector<int>& widths,
+                                             const std::vector<std::string>& names) {
+        std::vector<std::vector<Cell>> rows;
         for (const auto& [n, line] : body) {
             std::vector<Cell> cells;
             std::string why;
@@ -204,6 +212,7 @@ struct Parser {
                          "; left out of charts and drawings");
         }
         if (rows.empty()) note(t, index, "has no rows");
+        return rows;
     }
 
     // The rows of a geometry table once its case is known; false when the
@@ -239,7 +248,8 @@ struct Parser {
             widths.push_back(g.cat->fields[j].width);
             names.push_back(column_info(g, static_cast<size_t>(j)).symbol);
         }
-        read_rows(cur, index, widths, names);
+        for (std::vector<Cell>& cells : read_rows(cur, index, widths, names))
+            g.rows.push_back({.cells = std::move(cells), .efficiency = {}, .radiation = {}});
         last_geo = static_cast<int>(index);
         return true;
     }
@@ -247,11 +257,15 @@ struct Parser {
     void finish_analysis(size_t index) {
         std::vector<int> widths;
         for (const FieldFormat& f : ANALYSIS_ROW) widths.push_back(f.width);
-        read_rows(cur, index, widths,
-                  {cur.a.kind == 1   ? "frequency"
-                   : cur.a.kind == 2 ? "beamwidth"
-                                     : "edge taper",
-                   "PO return loss", "GO return loss", "gain"});
+        const char* swept = cur.a.kind == SweepKind::Frequency   ? "frequency"
+                            : cur.a.kind == SweepKind::Beamwidth ? "beamwidth"
+                                                                 : "edge taper";
+        for (std::vector<Cell>& cells :
+             read_rows(cur, index, widths, {swept, "PO return loss", "GO return loss", "gain"})) {
+            AnalysisRow row;
+            row.cells = std::move(cells);
+            cur.a.rows.push_back(std::move(row));
+        }
         caption.clear();
     }
 
@@ -341,11 +355,27 @@ struct Parser {
         cur.kind = Table::Analysis;
         cur.first_line = n;
         AnalysisTable& a = cur.a;
-        a.kind = kind;
+        a.kind = static_cast<SweepKind>(kind);
         a.heading = std::string(s);
         a.echo_line = echo;
         if (!unit_line.empty()) a.caption_lines.push_back(unit_line);
         a.caption_lines.insert(a.caption_lines.end(), caption.begin(), caption.end());
+        // The values of the frequency, level and feed lines.
+        for (const std::string& l : caption) {
+            const std::string_view v(l);
+            if (starts_with(v, FREQUENCY_LINE.label)) {
+                a.frequency_line = value_after(v, FREQUENCY_LINE.label.size(), FREQUENCY_LINE.value.width);
+            } else if (starts_with(v, LEVEL_LINE.label)) {
+                a.level_line = value_after(v, LEVEL_LINE.label.size(), LEVEL_LINE.value.width);
+            } else if (starts_with(v, FEED_BEAMWIDTH.label)) {
+                const size_t at = v.find(FEED_LEVEL.label);
+                a.feed_line.present = true;
+                a.feed_line.BW = value_after(v, FEED_BEAMWIDTH.label.size(), FEED_BEAMWIDTH.value.width);
+                a.feed_line.level = at == std::string_view::npos
+                                        ? Cell{}
+                                        : value_after(v, at + FEED_LEVEL.label.size(), FEED_LEVEL.value.width);
+            }
+        }
         a.unit = unit;
         a.wavelengths = wavelengths;
         a.after_geometry = echo_geo;

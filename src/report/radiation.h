@@ -29,10 +29,6 @@ struct AntennaSize {
     std::string unit;  // "in", "cm", "ft" or "m"
 };
 
-// Reads the values of --frequency (GHz, above 0) and --unit; false and why.
-bool parse_frequency(const std::string& text, AntennaSize& s, std::string& why);
-bool parse_unit(const std::string& text, AntennaSize& s, std::string& why);
-
 // Fills the radiation of every geometry and analysis row (after
 // evaluate_report, whose efficiencies and analysed designs it uses).
 // With `diffraction`, every analysis row whose physical optics ran also gets
@@ -54,20 +50,6 @@ void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction
 // return loss is not above 0 dB or not finite.
 double vswr_of_return_loss(double RL_dB);
 
-// "table-04-pattern.csv" beside the analysis table of that number, and its
-// text: the analysis CSV's first column, "Angle (deg)", "Gain (dBi)", one
-// line per sample of every row with a pattern.
-std::string pattern_csv_file_name(size_t index);
-std::string pattern_csv(const Table& t);
-
-// The pattern chart of an analysis table (gain in dBi against angle for its
-// rows, or a few of them, the half-power width and the first sidelobe
-// marked), with a caption that gives every row's figures; "" when no row
-// has a pattern.
-std::string pattern_figure(const Table& t, size_t index);
-
-// Number texts of the radiation columns: gain and sidelobe to 0.001 dB,
-// beamwidth to 6 significant digits, VSWR to 4 decimals; "" for NaN.
-std::string gain_text(double dB);
-std::string beamwidth_text(double deg);
-std::string vswr_text(double vswr);
+// (1 + |Gamma|)/(1 - |Gamma|) of an analysis row's PO return loss; NaN where
+// the PO was not computed, the cell holds no number or |Gamma| >= 1.
+double po_vswr(const AnalysisRow& row);

@@ -1,10 +1,12 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "geometry/catalogue.h"
 #include "radiation/aperture.h"
 #include "radiation/diffraction.h"
+#include "report/design.h"
 #include "report/efficiency.h"
 
 // What vantorel-report reads from "vantorel.out": the tables in file order,
@@ -28,6 +30,16 @@ struct RowEfficiency {
     std::string why;  // when not ok
 };
 
+// One row of a geometry table: its fields as printed and what the report
+// works out for it (evaluate.h, radiation.h).
+struct GeometryRow {
+    std::vector<Cell> cells;
+    RowEfficiency efficiency;
+    // The first sidelobe in the large-aperture limit and, when sized, the
+    // gain and beamwidth.
+    AntennaPattern radiation;
+};
+
 // How the feed angle is stated in a geometry table's header.
 enum class AngleLine { None, Degrees, FoverD };
 
@@ -49,40 +61,59 @@ struct GeometryTable {
     int entry = 0;                   // Vary entry, 0-based
     int heading_kind = 0;            // 0 length or angle in degrees, 1 effective f/D
     std::vector<Qty> columns;        // varied quantity, row quantities, TL
-    std::vector<std::vector<Cell>> rows;
+    std::vector<GeometryRow> rows;
     std::string unit;          // user's length unit, when the follow-up states one
     bool wavelengths = false;  // lengths in wavelengths
 
-    // Worked out by the report (evaluate.h): one entry per row.
-    std::vector<RowEfficiency> efficiency;
+    // Worked out by the report (evaluate.h).
     int best_row = -1;           // most efficient row, -1 when no row has an efficiency
     std::vector<int> tied_rows;  // rows within 0.0001 of the best, the best included, when more than one
+    bool sized = false;          // --frequency and --unit given: the rows have gain and beamwidth
+};
 
-    // Worked out by the report (radiation.h): per row the first sidelobe in
-    // the large-aperture limit and, when sized, the gain and beamwidth.
-    std::vector<AntennaPattern> radiation;
-    bool sized = false;  // --frequency and --unit given
+// What an analysis sweeps: the frequency, the feed's beamwidth (at the
+// level of the level line) or the edge taper at the feed angle.
+enum class SweepKind { Frequency = 1, Beamwidth = 2, EdgeTaper = 3 };
+
+// The feed line printed before a frequency sweep: "Beamwidth: ... Level dB: ...".
+struct FeedLine {
+    bool present = false;
+    Cell BW, level;
+};
+
+// One row of an analysis table: its fields as printed and what the report
+// works out for it.
+struct AnalysisRow {
+    std::vector<Cell> cells;  // swept value, PO, GO, gain
+    // DS over the wavelength as the analysis forms it (single precision),
+    // NaN when unknown, and whether the analysis skipped its physical optics.
+    double electrical_size = std::numeric_limits<double>::quiet_NaN();
+    bool po_not_computed = false;
+    AntennaPattern radiation;  // the antenna's pattern (radiation.h), NaN when unknown
+    // The antenna with its subreflector by physical optics
+    // (radiation/diffraction.h) at the pattern's angles, where the PO step ran.
+    DiffractionPattern diffraction;
 };
 
 struct AnalysisTable {
     std::string echo_line;                   // the design handed to the analysis
     std::vector<std::string> caption_lines;  // unit, beamwidth, frequency, level lines
-    std::string unit;                        // " in." etc. trimmed, empty when not stated
+    // The values of the caption lines (the last of each kind); Missing when
+    // the line is not there.
+    Cell frequency_line;  // GHz
+    Cell level_line;      // dB, the level of a beamwidth sweep
+    FeedLine feed_line;
+    std::string unit;  // " in." etc. trimmed, empty when not stated
     bool wavelengths = false;
-    int kind = 0;  // 1 frequency, 2 beamwidth, 3 edge taper
+    SweepKind kind = SweepKind::Frequency;
     std::string heading;
-    std::vector<std::vector<Cell>> rows;  // swept value, PO, GO, gain
-    int after_geometry = -1;              // index (into ReportData::tables) of the table analysed
+    std::vector<AnalysisRow> rows;
+    int after_geometry = -1;  // index (into ReportData::tables) of the table analysed
 
     // Worked out by the report (evaluate.h).
-    bool design_known = false;              // the analysed design could be solved again
-    int design_row = -1;                    // the row of the geometry table it equals, -1 when none
-    std::vector<double> electrical_size;    // per row: DS over the wavelength, NaN when unknown
-    std::vector<bool> po_not_computed;      // per row: above 400 wavelengths, PO was not computed
-    std::vector<AntennaPattern> radiation;  // per row: the antenna's pattern (radiation.h), NaN when unknown
-    // per row: the antenna with its subreflector by physical optics
-    // (radiation/diffraction.h) at the pattern's angles, where the PO step ran
-    std::vector<DiffractionPattern> diffraction;
+    bool design_known = false;  // the analysed design could be solved again
+    Design design;              // that design, solved once
+    int design_row = -1;        // the row of the geometry table it equals, -1 when none
     bool diffraction_off = false;  // --no-diffraction
 };
 

@@ -7,15 +7,17 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
-
-std::string num(double v, int decimals = 1) {
+std::string svg_num(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     std::string s = buf;
     if (s == "-0" || s == "-0.0" || s == "-0.00") s = s.substr(1);
     return s;
 }
+
+namespace {
+
+std::string num(double v, int decimals = 1) { return svg_num(v, decimals); }
 
 // Shortest tick label that tells ticks of this spacing apart.
 std::string tick_label(double v, double step) {
@@ -68,9 +70,6 @@ std::vector<double> nice_ticks(double lo, double hi, int target) {
     return ticks;
 }
 
-namespace {
-
-// The opening tag of a picture of W by H pixels and its white frame.
 std::string svg_open(const char* cls, double W, double H, const std::string& title) {
     std::string o = std::string("<svg class=\"") + cls + "\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                     num(W, 0) + "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " + num(H, 0) +
@@ -80,17 +79,7 @@ std::string svg_open(const char* cls, double W, double H, const std::string& tit
     return o;
 }
 
-// The layout of a chart: its size, the margins of the plot area (T leaves
-// room for a legend) and the value ranges the plot area shows.
-struct ChartFrame {
-    static constexpr double W = 370, H = 250, R = 14, B = 48;
-    double L = 62;  // widened for long tick labels (left_margin)
-    double T = 30;
-    double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
-
-    double X(double x) const { return L + (x - xlo) / (xhi - xlo) * (W - L - R); }
-    double Y(double y) const { return H - B - (y - ylo) / (yhi - ylo) * (H - T - B); }
-};
+namespace {
 
 // Spreads the range of the finite points of every series over the frame;
 // returns the number of those points.
@@ -116,6 +105,8 @@ void widen(double& lo, double& hi) {
         lo -= pad, hi += pad;
     }
 }
+
+}  // namespace
 
 // The title above the plot and the names of the axes.
 std::string chart_titles(const ChartFrame& f, const std::string& title, const std::string& x_label,
@@ -165,6 +156,8 @@ std::string chart_axes(const ChartFrame& f) {
          num(H - B) + "\" fill=\"none\" stroke=\"#57606a\"/>\n";
     return o;
 }
+
+namespace {
 
 // Each series as a line, broken where a value is missing, with a dot at
 // every point; with more than one series, a legend above the plot.

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,38 @@ struct ChartMark {
     std::string label;
     bool on = false;
 };
+
+// The frame of a chart: its size, the margins of the plot area (T leaves
+// room for a legend above it) and the value ranges the plot area shows.
+struct ChartFrame {
+    double W = 370, H = 250, R = 14, B = 48;
+    double L = 62;  // widened for long tick labels (left_margin)
+    double T = 30;
+    double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
+
+    double X(double x) const { return L + (x - xlo) / (xhi - xlo) * (W - L - R); }
+    double Y(double y) const { return H - B - (y - ylo) / (yhi - ylo) * (H - T - B); }
+};
+
+// The opening tag of a picture of W by H pixels (class cls) and its white frame.
+std::string svg_open(const char* cls, double W, double H, const std::string& title);
+
+// The title above the plot (13 px, at y = 19) and the names of the axes
+// (12 px): the x title centred under the plot at y = H - 10, the y title
+// upright about x = 15.
+std::string chart_titles(const ChartFrame& f, const std::string& title, const std::string& x_label,
+                         const std::string& y_label);
+
+// The left edge of the plot, so that the y-axis title stands left of the
+// longest y tick label.
+double left_margin(const ChartFrame& f);
+
+// Grid lines and tick labels at round values (11 px, x labels at
+// y = H - B + 15), and the axes.
+std::string chart_axes(const ChartFrame& f);
+
+// v with the given decimals, "-0" written "0".
+std::string svg_num(double v, int decimals = 1);
 
 // class="chart" svg; an empty chart says that it has no readable values.
 // A series is drawn as a line through its points, broken where a point is

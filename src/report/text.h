@@ -1,6 +1,8 @@
 #pragma once
 // Small text helpers shared by the report's reader and writers.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -28,3 +30,26 @@ inline bool read_number(const std::string& s, double& v) {
     while (*end == ' ') ++end;
     return *end == '\0' && std::isfinite(v);
 }
+
+// v printed with printf's "%.*f" and the given decimals.
+inline std::string fixed_text(double v, int decimals) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// Number texts of the radiation columns: gain and sidelobe to 0.001 dB,
+// beamwidth to 6 significant digits, VSWR to 4 decimals; "" for NaN.
+inline std::string gain_text(double dB) { return std::isfinite(dB) ? fixed_text(dB, 3) : ""; }
+
+inline std::string beamwidth_text(double deg) {
+    if (!std::isfinite(deg) || !(deg > 0)) return "";
+    const int decimals = std::clamp(5 - static_cast<int>(std::floor(std::log10(deg))), 0, 12);
+    return fixed_text(deg, decimals);
+}
+
+inline std::string vswr_text(double vswr) { return std::isfinite(vswr) ? fixed_text(vswr, 4) : ""; }
+
+// A fraction from 0 to 1 to 6 decimals (CSV) and to 4 (page).
+inline std::string fraction6_text(double v) { return fixed_text(v, 6); }
+inline std::string fraction4_text(double v) { return fixed_text(v, 4); }

@@ -13,6 +13,7 @@
 #include "report/evaluate.h"
 #include "report/html.h"
 #include "report/parse.h"
+#include "report/pattern.h"
 #include "report/radiation.h"
 #include "fuzz_limits.h"
 
@@ -96,9 +97,12 @@ inline std::string report_holds_together(const std::string& text) {
     for (const Table& t : r.tables) {
         if (t.kind != Table::Geometry) continue;
         const GeometryTable& g = t.g;
-        if (std::string why = efficiencies_hold(g, g.efficiency); !why.empty()) return why;
-        std::vector<RowEfficiency> under_horn;
-        for (const auto& row : g.rows) under_horn.push_back(row_efficiency(g, row, horn));
+        std::vector<RowEfficiency> under_feed, under_horn;
+        for (const GeometryRow& row : g.rows) {
+            under_feed.push_back(row.efficiency);
+            under_horn.push_back(row_efficiency(g, row.cells, horn));
+        }
+        if (std::string why = efficiencies_hold(g, under_feed); !why.empty()) return why;
         if (std::string why = efficiencies_hold(g, under_horn); !why.empty()) return why + " (horn)";
         if (g.best_row < -1 || g.best_row >= static_cast<long>(g.rows.size())) return "a best row outside the table";
     }

@@ -89,12 +89,12 @@ TEST(FuzzRegressions, ReportBoundsLimitRowsAndPairs) {
     const AnalysisTable& b = bounded.tables.at(1).a;
     const AnalysisTable& p = program.tables.at(1).a;
     ASSERT_EQ(b.rows.size(), 2u);
-    EXPECT_EQ(b.radiation[0].gain_dBi, p.radiation[0].gain_dBi);
-    EXPECT_EQ(b.radiation[0].gain_samples_dBi, p.radiation[0].gain_samples_dBi);
-    EXPECT_TRUE(std::isfinite(p.radiation[1].gain_dBi));
-    EXPECT_TRUE(std::isnan(b.radiation[1].gain_dBi));
-    EXPECT_EQ(b.diffraction[0].status, DiffractionStatus::over_pair_cap);
-    EXPECT_GT(b.diffraction[0].pairs, 1e7);
+    EXPECT_EQ(b.rows[0].radiation.gain_dBi, p.rows[0].radiation.gain_dBi);
+    EXPECT_EQ(b.rows[0].radiation.gain_samples_dBi, p.rows[0].radiation.gain_samples_dBi);
+    EXPECT_TRUE(std::isfinite(p.rows[1].radiation.gain_dBi));
+    EXPECT_TRUE(std::isnan(b.rows[1].radiation.gain_dBi));
+    EXPECT_EQ(b.rows[0].diffraction.status, DiffractionStatus::over_pair_cap);
+    EXPECT_GT(b.rows[0].diffraction.pairs, 1e7);
     // The fuzzers' own bounds are tighter than the programs'.
     EXPECT_LT(FUZZ_REPORT_LIMITS.pair_cap, DIFFRACTION_PAIR_CAP);
     EXPECT_GT(FUZZ_REPORT_LIMITS.pattern_rows, 0);

@@ -195,13 +195,13 @@ TEST(DualReflectorGain, OnAxisGainIsTheReportsApertureEfficiency) {
         for (const FeedChoice& feed : {FeedChoice{}, horn})
             for (const GeometryTable& g : session_tables(session, feed))
                 for (size_t i = 0; i < g.rows.size(); ++i) {
-                    if (!g.efficiency[i].ok) continue;
-                    Design d = reconstruct_design(g, g.rows[i]);
-                    ApertureAntenna a{.q = g.efficiency[i].q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = 50};
+                    if (!g.rows[i].efficiency.ok) continue;
+                    Design d = reconstruct_design(g, g.rows[i].cells);
+                    ApertureAntenna a{.q = g.rows[i].efficiency.q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = 50};
                     AperturePattern p = aperture_pattern(a, 0);
-                    EXPECT_NEAR(aperture_efficiency(p) / g.efficiency[i].e.aperture, 1, 1e-9)
+                    EXPECT_NEAR(aperture_efficiency(p) / g.rows[i].efficiency.e.aperture, 1, 1e-9)
                         << session << " row " << i;
-                    EXPECT_NEAR(antenna_gain(p, 0) / (PI_D * PI_D * 2500 * g.efficiency[i].e.aperture), 1, 1e-9);
+                    EXPECT_NEAR(antenna_gain(p, 0) / (PI_D * PI_D * 2500 * g.rows[i].efficiency.e.aperture), 1, 1e-9);
                     ++rows;
                 }
     EXPECT_GT(rows, 20);

@@ -33,10 +33,12 @@ TEST(AnalysedDesign, ElectricalSizeDecidesWhetherPhysicalOpticsRan) {
     const AnalysisTable& a = r.tables[1].a;
     EXPECT_TRUE(a.design_known);
     EXPECT_EQ(a.design_row, 0);
-    EXPECT_EQ(a.po_not_computed, (std::vector<bool>{false, false, true}));
-    ASSERT_EQ(a.electrical_size.size(), 3u);
-    EXPECT_NEAR(a.electrical_size[1], 399.74, 0.02);
-    EXPECT_NEAR(a.electrical_size[2], 400.52, 0.02);
+    ASSERT_EQ(a.rows.size(), 3u);
+    std::vector<bool> skipped;
+    for (const AnalysisRow& row : a.rows) skipped.push_back(row.po_not_computed);
+    EXPECT_EQ(skipped, (std::vector<bool>{false, false, true}));
+    EXPECT_NEAR(a.rows[1].electrical_size, 399.74, 0.02);
+    EXPECT_NEAR(a.rows[2].electrical_size, 400.52, 0.02);
 }
 
 TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {

@@ -87,7 +87,7 @@ void check_tables(const std::string& keyboard, size_t expected_tables, const cha
         ASSERT_FALSE(g.rows.empty()) << what << " table " << t + 1;
         double half_digit = g.cat == &MIN_BLOCKAGE ? 5e-4 : 5e-5;
         for (size_t i = 0; i < g.rows.size(); ++i) {
-            Design d = reconstruct_design(g, g.rows[i]);
+            Design d = reconstruct_design(g, g.rows[i].cells);
             SCOPED_TRACE(std::string(what) + ": table " + std::to_string(t + 1) + " (" + catalogue_name(g.cat) +
                          " case " + std::to_string(g.case_no) + ", T " + std::to_string(g.T) + "), row " +
                          std::to_string(i + 1));

@@ -149,9 +149,9 @@ TEST(RowEfficiency, RowsWithoutARealDesignHaveNone) {
         ASSERT_EQ(r.tables.size(), 1u);
         evaluate_report(r, FeedChoice{});
         const GeometryTable& g = r.tables[0].g;
-        ASSERT_EQ(g.efficiency.size(), 1u);
-        EXPECT_EQ(g.efficiency[0].ok, !*c.why);
-        EXPECT_EQ(g.efficiency[0].why, c.why);
+        ASSERT_EQ(g.rows.size(), 1u);
+        EXPECT_EQ(g.rows[0].efficiency.ok, !*c.why);
+        EXPECT_EQ(g.rows[0].efficiency.why, c.why);
         EXPECT_EQ(g.best_row, *c.why ? -1 : 0);
     }
 }
@@ -167,7 +167,7 @@ TEST(RowEfficiency, TiesWithinATenThousandthMarkTheFirst) {
     const GeometryTable& g = r.tables[0].g;
     EXPECT_EQ(g.best_row, 1);
     EXPECT_EQ(g.tied_rows, (std::vector<int>{1, 2}));
-    EXPECT_LT(g.efficiency[0].e.aperture, g.efficiency[1].e.aperture - 1e-4);
+    EXPECT_LT(g.rows[0].efficiency.e.aperture, g.rows[1].efficiency.e.aperture - 1e-4);
     std::string page = render_page(r, "vantorel.out");
     EXPECT_NE(page.find("Most efficient design: row 2 (DM = 12.0000)"), std::string::npos);
     EXPECT_NE(page.find("rows 2 and 3 tie within 0.0001; the first of them is marked."), std::string::npos);

@@ -51,7 +51,7 @@ TEST(RebuiltDesign, AHiddenValueFollowsFromTheFociAndTheVertex) {
         ASSERT_EQ(r.tables.size(), 1u);
         const GeometryTable& g = r.tables[0].g;
         ASSERT_EQ(g.rows.size(), 3u);
-        const Design d = reconstruct_design(g, g.rows[0]);
+        const Design d = reconstruct_design(g, g.rows[0].cells);
         EXPECT_EQ(d.derived, std::vector<std::string>{c.name});
         // Three printed values, each within half of its last digit.
         EXPECT_NEAR(d.*c.slot, c.printed, 2e-4);

@@ -1,0 +1,98 @@
+#include "report/columns.h"
+
+#include <iterator>
+
+#include "report/catalogue_match.h"
+#include "report/diffraction_rows.h"
+#include "report/radiation.h"
+#include "report/svg.h"
+#include "report/text.h"
+
+namespace {
+
+// A field the file printed: its text where it holds a number, NaN or an
+// infinity; empty otherwise and for a PO return loss that was not computed.
+template <size_t J>
+std::string printed_csv(const AnalysisRow& row) {
+    if (J >= row.cells.size()) return "";
+    const Cell& c = row.cells[J];
+    bool value = c.kind == Cell::Number || c.kind == Cell::NotANumber || c.kind == Cell::Infinite;
+    if (J == 1 && row.po_not_computed) value = false;
+    return value ? csv_field(c.text) : "";
+}
+
+template <size_t J>
+std::string printed_html(const AnalysisRow& row) {
+    if (J >= row.cells.size()) return "";
+    const Cell& c = row.cells[J];
+    if (J == 1 && row.po_not_computed) return "<td class=\"skipped\">not computed</td>";
+    return std::string(c.ok() ? "<td>" : "<td class=\"bad\">") + xml_escape(c.text) + "</td>";
+}
+
+std::string td(const std::string& s) { return "<td>" + s + "</td>"; }
+
+bool po_computed(const AnalysisRow& row) { return row.diffraction.status == DiffractionStatus::computed; }
+
+}  // namespace
+
+std::string csv_field(const std::string& s) {
+    if (s.find_first_of(",\"\n") == std::string::npos) return s;
+    std::string q = "\"";
+    for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+std::string swept_title(const AnalysisTable& a) {
+    switch (a.kind) {
+        case SweepKind::Frequency:
+            return a.wavelengths ? "Normalized frequency (GHz)" : "Frequency (GHz)";
+        case SweepKind::Beamwidth:
+            return "Feed beamwidth (deg)";
+        case SweepKind::EdgeTaper:
+            return "Edge taper (dB)";
+    }
+    return "Swept value";
+}
+
+std::vector<AnalysisColumn> analysis_columns(const AnalysisTable& a) {
+    using R = const AnalysisRow&;
+    return {
+        {swept_title(a), printed_csv<0>, printed_html<0>},
+        {"PO return loss (dB)", printed_csv<1>, printed_html<1>},
+        {"GO return loss (dB)", printed_csv<2>, printed_html<2>},
+        {"Gain (dB)", printed_csv<3>, printed_html<3>},
+        {RADIATION_TITLES[0], [](R r) { return gain_text(r.radiation.gain_dBi); },
+         [](R r) { return td(gain_text(r.radiation.gain_dBi)); }},
+        {RADIATION_TITLES[1], [](R r) { return beamwidth_text(r.radiation.hpbw_deg); },
+         [](R r) { return td(beamwidth_text(r.radiation.hpbw_deg)); }},
+        {RADIATION_TITLES[2], [](R r) { return gain_text(r.radiation.sidelobe_dB); },
+         [](R r) { return td(gain_text(r.radiation.sidelobe_dB)); }},
+        {VSWR_TITLE, [](R r) { return vswr_text(po_vswr(r)); }, [](R r) { return td(vswr_text(po_vswr(r))); }},
+        // The antenna with the subreflector by physical optics; empty where not computed.
+        {DIFFRACTION_TITLES[0], [](R r) { return po_computed(r) ? gain_text(r.diffraction.gain_dBi) : ""; },
+         [](R r) { return td(po_computed(r) ? gain_text(r.diffraction.gain_dBi) : ""); }},
+        {DIFFRACTION_TITLES[1], [](R r) { return po_computed(r) ? fraction6_text(r.diffraction.sub_spillover) : ""; },
+         [](R r) { return td(po_computed(r) ? fraction4_text(r.diffraction.sub_spillover) : ""); }},
+        {DIFFRACTION_TITLES[2], [](R r) { return po_computed(r) ? fraction6_text(r.diffraction.main_spillover) : ""; },
+         [](R r) { return td(po_computed(r) ? fraction4_text(r.diffraction.main_spillover) : ""); }},
+    };
+}
+
+std::vector<std::string> column_titles(const Table& t) {
+    std::vector<std::string> titles;
+    if (t.kind == Table::Analysis) {
+        for (const AnalysisColumn& c : analysis_columns(t.a)) titles.push_back(c.title);
+        return titles;
+    }
+    for (size_t j = 0; j < t.g.columns.size(); ++j) {
+        ColumnInfo c = column_info(t.g, j);
+        std::string title = c.name;
+        if (c.symbol != "f/D") title += " " + c.symbol;
+        if (!c.unit.empty()) title += " (" + c.unit + ")";
+        titles.push_back(title);
+    }
+    titles.insert(titles.end(), std::begin(EFFICIENCY_TITLES), std::end(EFFICIENCY_TITLES));
+    if (t.g.sized) titles.insert(titles.end(), {RADIATION_TITLES[0], RADIATION_TITLES[1]});
+    titles.push_back(RADIATION_TITLES[2]);
+    return titles;
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "report/report_data.h"
+
+// The columns of the report's tables, read by the CSV and the page writers
+// alike: their titles and, for an analysis table, each column's cell in
+// both forms.
+
+// The swept quantity's title, the first column of an analysis table.
+std::string swept_title(const AnalysisTable& a);
+
+// Header texts of every column of a table.
+std::vector<std::string> column_titles(const Table& t);
+
+// Header texts of the efficiency columns of a geometry table.
+inline const char* const EFFICIENCY_TITLES[4] = {"Spillover efficiency", "Taper efficiency", "Blockage efficiency",
+                                                 "Aperture efficiency"};
+
+// Header texts of the antenna's radiation columns (radiation.h): analysis
+// tables have all three, then the VSWR of the PO return loss; geometry
+// tables the sidelobe, after gain and beamwidth when --frequency and --unit
+// size the antenna.
+inline const char* const RADIATION_TITLES[3] = {"Antenna gain (dBi)", "Half-power beamwidth (deg)",
+                                                "First sidelobe (dB)"};
+inline const char* const VSWR_TITLE = "PO VSWR";
+
+// One column of an analysis table: its title, its CSV cell (the text
+// between the commas, quoted where it must be) and its page cell (a whole
+// <td> element) for a row.
+struct AnalysisColumn {
+    std::string title;
+    std::string (*csv)(const AnalysisRow& row);
+    std::string (*html)(const AnalysisRow& row);
+};
+
+// The analysis table's columns: the four the file prints (swept value, PO
+// and GO return loss, feed gain), then the antenna's gain, beamwidth, first
+// sidelobe, PO VSWR and the three columns of the subreflector by physical
+// optics.  A PO return loss the analysis did not compute is empty in the
+// CSV and "not computed" on the page.
+std::vector<AnalysisColumn> analysis_columns(const AnalysisTable& a);
+
+// A CSV field: as it is, or in double quotes when it holds a comma, a quote
+// or a line break.
+std::string csv_field(const std::string& s);
