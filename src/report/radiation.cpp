@@ -10,9 +10,12 @@
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
 #include "constants.h"
+#include "report/catalogue_match.h"
 #include "report/design.h"
 #include "report/diffraction_rows.h"
 #include "report/evaluate.h"
+#include "report/text.h"
+#include "report/trade_rows.h"
 
 namespace {
 
@@ -83,10 +86,13 @@ void evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const Rad
     }
 }
 
-void evaluate_geometry(GeometryTable& g, const AntennaSize& size) {
+void evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedChoice& feed, const TradeOptions& trade) {
     g.sized = size.given;
+    g.trade = trade;
     for (GeometryRow& row : g.rows) {
         row.radiation = AntennaPattern{};
+        row.traded = false;
+        row.trade = TradeRow{};
         const RowEfficiency& e = row.efficiency;
         if (!e.ok || !(e.q >= 0)) continue;
         Design d = reconstruct_design(g, row.cells);
@@ -97,19 +103,23 @@ void evaluate_geometry(GeometryTable& g, const AntennaSize& size) {
             AntennaPattern sized = antenna_pattern(a, false);
             p.gain_dBi = sized.gain_dBi;
             p.hpbw_deg = sized.hpbw_deg;
+            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade);
+            row.traded = true;
         }
         p.sidelobe_dB = large_aperture_sidelobe_dB(a);
     }
+    rank_geometry(g);
 }
 
 }  // namespace
 
-void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction, const RadiationLimits& limits) {
+void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction, const RadiationLimits& limits,
+                        bool return_loss) {
     FeedSettings feed;
     long rows_left = limits.pattern_rows;
     for (Table& t : r.tables) {
         if (t.kind == Table::Geometry)
-            evaluate_geometry(t.g, size);
+            evaluate_geometry(t.g, size, r.feed, TradeOptions{diffraction, return_loss});
         else
             evaluate_analysis(t, feed, diffraction, limits, rows_left);
     }

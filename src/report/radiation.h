@@ -18,7 +18,10 @@
 //
 // Geometry rows: the first sidelobe of the report's feed in the limit of a
 // large aperture; with a frequency and a unit given, also the gain and the
-// half-power beamwidth.
+// half-power beamwidth, and the subreflector trade of trade_rows.h (the PO
+// gain and spillovers unless `diffraction` is off, the PO return loss and
+// VSWR unless `return_loss` is off).  Then the ranking of each geometry
+// table's rows (ranking.h).
 
 // The size the geometry rows' gain and beamwidth assume (--frequency GHZ,
 // --unit in|cm|ft|m); not given, the rows get their sidelobe only.
@@ -44,7 +47,7 @@ struct RadiationLimits {
     double pair_cap = DIFFRACTION_PAIR_CAP;
 };
 void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction = true,
-                        const RadiationLimits& limits = {});
+                        const RadiationLimits& limits = {}, bool return_loss = true);
 
 // (1 + |Gamma|) / (1 - |Gamma|) with |Gamma| = 10^(-RL/20); NaN where the
 // return loss is not above 0 dB or not finite.

@@ -19,7 +19,7 @@
 #include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
-// [--frequency GHZ --unit U] [--no-diffraction]: turns
+// [--frequency GHZ --unit U] [--no-diffraction] [--no-return-loss]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
 // CSV file per table.
 
@@ -32,6 +32,7 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too ma
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
          "                       [--frequency GHZ --unit in|cm|ft|m] [--no-diffraction]\n"
+         "                       [--no-return-loss]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
@@ -49,9 +50,12 @@ int usage(std::ostream& s, int status) {
          "                   BW in degrees, LEVEL dB down at half of it\n"
          "  --frequency GHZ, --unit in|cm|ft|m\n"
          "                   (both) the geometry rows also get the antenna's gain and\n"
-         "                   half-power beamwidth at GHZ, their lengths read in the unit\n"
+         "                   half-power beamwidth at GHZ, their lengths read in the unit,\n"
+         "                   the gain and spillovers with the subreflector by physical\n"
+         "                   optics (PO), and the feed's PO return loss and VSWR, ranked\n"
          "  --no-diffraction no gain and pattern with the subreflector by physical optics\n"
-         "                   (the analysis rows' PO subreflector columns stay empty)\n"
+         "                   (the PO subreflector columns stay empty)\n"
+         "  --no-return-loss no PO return loss for the geometry rows\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
@@ -186,7 +190,7 @@ int main(int argc, char** argv) {
     for (const Table& t : report.tables) any_readable = any_readable || readable(t);
     if (!any_readable) return nothing_to_report(report, o.input, text, o.dir);
     evaluate_report(report, o.feed);
-    evaluate_radiation(report, o.size, o.diffraction);
+    evaluate_radiation(report, o.size, o.diffraction, {}, o.return_loss);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << o.input << ": " << p << '\n';
     return write_report(report, o.input, o.dir) ? 0 : EXIT_NOT_WRITTEN;
 }

@@ -2,8 +2,9 @@
 #include <string>
 
 #include "radiation/diffraction.h"
-#include "report/design.h"
 #include "report/efficiency.h"
+
+struct Design;
 
 // The subreflector trade of one geometry row at one frequency: what the
 // analysis of that design would give, without typing it.

@@ -155,8 +155,8 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     // Each geometry table's efficiency chart marks its best row: the last
     // (the largest DM) in the first two tables.
     ASSERT_EQ(best_marks.size(), 3u) << listed;
-    EXPECT_EQ(best_marks[0].substr(0, 13), " best: row 3,");
-    EXPECT_EQ(best_marks[1].substr(0, 13), " best: row 3,");
+    EXPECT_EQ(best_marks[0].substr(0, 23), " most efficient: row 3,");
+    EXPECT_EQ(best_marks[1].substr(0, 23), " most efficient: row 3,");
     ASSERT_EQ(labels.size(), 10u) << listed;
     for (const auto& [svg, ls] : labels) {
         SCOPED_TRACE("drawing " + std::to_string(svg));
