@@ -171,7 +171,7 @@ std::string trade_figure(const GeometryTable& g, const std::string& xlabel) {
         if (std::isfinite(x[p]) && std::isfinite(rl[p])) rl_mark = {x[p], rl[p], label, true};
     }
     std::string o = "<div class=\"charts\">\n";
-    o += svg_chart("Antenna gain: aperture method and PO subreflector", xlabel, "Gain (dBi)",
+    o += svg_chart("Gain: aperture method and PO", xlabel, "Gain (dBi)",
                    {{"aperture method", x, gain}, {"PO subreflector", x, gain_po}}, gain_mark);
     o += svg_chart("Feed's PO return loss", xlabel, "Return loss (dB)", {{"PO return loss", x, rl}}, rl_mark);
     o += "</div>\n";
