@@ -405,6 +405,7 @@ std::string render_page(const ReportData& r, const std::string& source) {
          "the feed named beside it, and its drawings show the first, middle and last design to scale. "
          "Each analysis table shows the return loss and gain of one design over a sweep. The values of every table are "
          "also in a CSV file beside this page.</p>\n";
+    if (!r.interruption.empty()) o += "<p class=\"problems\"><strong>" + esc(r.interruption) + "</strong></p>\n";
     if (!r.problems.empty()) {
         o += "<div class=\"problems\"><strong>Not everything could be read:</strong>\n<ul>\n";
         for (const std::string& p : r.problems) o += "<li>" + esc(p) + "</li>\n";

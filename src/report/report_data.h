@@ -135,6 +135,9 @@ struct Table {
 
 struct ReportData {
     FeedChoice feed;  // the feed the efficiencies assume
+    // Set when the work was stopped (Ctrl-C): the sentence the page opens
+    // with; the tables and rows after the last finished row are not there.
+    std::string interruption;
     std::vector<Table> tables;
     std::vector<std::string> problems;  // one line each, for stderr and the page
 };
