@@ -61,7 +61,7 @@ const char* const MARK_COLOUR = "#6e7781";
 // One legend entry: its sample (a short line in the entry's style, or a
 // mark) and its text.
 struct LegendEntry {
-    std::string sample;  // SVG drawn with its left end at (0, 0), 18 px wide
+    std::string sample;  // SVG drawn with its left end at (0, 0), at most 22 px wide
     std::string text;
 };
 
@@ -141,7 +141,7 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
     std::vector<double> ex, ey;
     double x = left, line = 0;
     for (const LegendEntry& e : legend) {
-        const double w = 24 + text_width(e.text);
+        const double w = 28 + text_width(e.text);
         if (x > left && x + w > right) x = left, ++line;
         ex.push_back(x), ey.push_back(34 + 16 * line);
         x += w + 14;
@@ -182,7 +182,7 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
     o += "<g class=\"legend\">";
     for (size_t k = 0; k < legend.size(); ++k)
         o += "<g transform=\"translate(" + svg_num(ex[k]) + "," + svg_num(ey[k] - 4) + ")\">" + legend[k].sample +
-             "</g><text x=\"" + svg_num(ex[k] + 24) + "\" y=\"" + svg_num(ey[k]) + "\" font-size=\"11\">" +
+             "</g><text x=\"" + svg_num(ex[k] + 28) + "\" y=\"" + svg_num(ey[k]) + "\" font-size=\"11\">" +
              xml_escape(legend[k].text) + "</text>";
     o += "</g>\n</svg>\n";
     return o;
