@@ -109,10 +109,23 @@ void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction
     long rows_left = limits.pattern_rows;
     for (Table& t : r.tables) {
         if (t.kind == Table::Geometry)
-            evaluate_geometry(t.g, size);
+            evaluate_geometry(t.g, table_size(t.g, size));
         else
             evaluate_analysis(t, feed, diffraction, limits, rows_left);
     }
+}
+
+AntennaSize table_size(const GeometryTable& g, const AntennaSize& s) {
+    if (!s.given || g.unit.empty()) return s;
+    AntennaSize own = s;
+    own.unit = g.unit;
+    if (g.wavelengths) {
+        own.metres_per_unit = static_cast<double>(C_LIGHT) / s.f_GHz;  // one wavelength
+        return own;
+    }
+    float metres = 0;
+    if (unit_factor(g.unit, false, metres)) own.metres_per_unit = metres;
+    return own;
 }
 
 double vswr_of_return_loss(double RL_dB) {
