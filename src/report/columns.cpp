@@ -60,7 +60,8 @@ std::vector<AnalysisColumn> analysis_columns(const AnalysisTable& a) {
         {swept_title(a), printed_csv<0>, printed_html<0>},
         {"PO return loss (dB)", printed_csv<1>, printed_html<1>},
         {"GO return loss (dB)", printed_csv<2>, printed_html<2>},
-        {"Gain (dB)", printed_csv<3>, printed_html<3>},
+        // The console's "Gain dB": the feed's gain towards the subreflector vertex.
+        {"Feed gain at subreflector (dB)", printed_csv<3>, printed_html<3>},
         {RADIATION_TITLES[0], [](R r) { return gain_text(r.radiation.gain_dBi); },
          [](R r) { return td(gain_text(r.radiation.gain_dBi)); }},
         {RADIATION_TITLES[1], [](R r) { return beamwidth_text(r.radiation.hpbw_deg); },

@@ -46,7 +46,7 @@ struct AnalysisColumn {
 };
 
 // The analysis table's columns: the four the file prints (swept value, PO
-// and GO return loss, feed gain), then the antenna's gain, beamwidth, first
+// and GO return loss, the feed's gain at the subreflector), then the antenna's gain, beamwidth, first
 // sidelobe, PO VSWR and the three columns of the subreflector by physical
 // optics.  A PO return loss the analysis did not compute is empty in the
 // CSV and "not computed" on the page.

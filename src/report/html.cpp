@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "output_file/texts.h"
 #include "report/catalogue_match.h"
 #include "report/columns.h"
 #include "report/csv.h"
@@ -345,8 +346,15 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
     std::vector<double> x = column(a.rows, 0), po = column(a.rows, 1);
     for (size_t i = 0; i < po.size(); ++i)
         if (a.rows[i].po_not_computed) po[i] = std::nan("");
-    std::string caption;
-    for (const std::string& l : a.caption_lines) caption += trimmed(l) + "\n";
+    // The caption lines as printed, but the feed line as a sentence.
+    std::string caption, feed;
+    const FeedLine& fl = a.feed_line;
+    const bool feed_read = fl.present && fl.BW.ok() && fl.level.ok() && fl.gain.ok();
+    if (feed_read)
+        feed = "<p>Feed: beamwidth " + esc(fl.BW.text) + "\u00b0 at " + esc(fl.level.text) + " dB, far-field gain " +
+               esc(fl.gain.text) + " dBi.</p>\n";
+    for (const std::string& l : a.caption_lines)
+        if (!(feed_read && l.rfind(FEED_BEAMWIDTH.label, 0) == 0)) caption += trimmed(l) + "\n";
     o += "<figure>\n<div class=\"charts\">\n";
     o += svg_chart("Return loss", titles[0], "Return loss (dB)",
                    {{"PO return loss", x, po}, {"GO return loss", x, column(a.rows, 2)}});
@@ -362,7 +370,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
         else
             o += "<p class=\"notes\">The design analysed cannot be drawn.</p>\n";
     }
-    o += "</div>\n<figcaption><pre>" +
+    o += "</div>\n<figcaption>" + feed + "<pre>" +
          esc(caption.empty() ? "(no unit, beamwidth or frequency lines before this table)\n" : caption) +
          "</pre></figcaption>\n</figure>\n";
     o += pattern_figure(t, index);

@@ -5,6 +5,26 @@
 #include "constants.h"
 #include "report/text.h"
 
+bool check_units(const ReportData& r, const AntennaSize& s, std::string& why) {
+    if (!s.given) return true;
+    for (size_t i = 0; i < r.tables.size(); ++i) {
+        const GeometryTable& g = r.tables[i].g;
+        if (r.tables[i].kind != Table::Geometry) continue;
+        const std::string table = "table " + std::to_string(i + 1);
+        if (s.unit.empty() && g.unit.empty()) {
+            why = "give --frequency and --unit together: " + table +
+                  " does not state the unit of its lengths (no analysis follows it)";
+            return false;
+        }
+        if (!s.unit.empty() && !g.unit.empty() && g.unit != s.unit) {  // "wavelengths" is no --unit
+            why = "--unit " + s.unit + " contradicts " + table + ", whose lengths are in " + g.unit +
+                  " (the analysis after it says so)";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parse_frequency(const std::string& text, AntennaSize& s, std::string& why) {
     double f = 0;
     if (!read_number(text, f) || !(f > 0)) {
@@ -100,7 +120,8 @@ ReportOptions parse_options(int argc, const char* const* argv) {
             return bad(o, std::string("one input file only: '") + o.input + "', then '" + argv[i] + "'", true);
         }
     }
-    if ((o.size.f_GHz > 0) != !o.size.unit.empty()) return bad(o, "give --frequency and --unit together", false);
+    // --frequency without --unit: the tables' own units, checked once the file is read.
+    if (!o.size.unit.empty() && !(o.size.f_GHz > 0)) return bad(o, "give --frequency and --unit together", false);
     o.size.given = o.size.f_GHz > 0;
     return o;
 }

@@ -4,6 +4,7 @@
 
 #include "report/efficiency.h"
 #include "report/radiation.h"
+#include "report/report_data.h"
 
 // vantorel-report's command line, read in one pass.
 struct ReportOptions {
@@ -11,7 +12,7 @@ struct ReportOptions {
     std::string input = "vantorel.out";
     std::filesystem::path dir = ".";
     FeedChoice feed;  // --edge-taper or --feed, else an edge taper of 10 dB
-    AntennaSize size;
+    AntennaSize size;  // given with --frequency; unit "" when --unit is left out
     bool diffraction = true;
     bool return_loss = true;  // --no-return-loss: the geometry rows' PO return loss not computed
     // Bad: what is wrong, one line, and whether the line pointing at --help
@@ -23,6 +24,13 @@ struct ReportOptions {
 // Reads the arguments after the program name.  The first of -h/--help and
 // -V/--version decides; otherwise the first bad argument is the error.
 ReportOptions parse_options(int argc, const char* const* argv);
+
+// The unit the geometry tables' lengths are read in with --frequency: a
+// table states its own when the analysis after it names a length unit (or
+// wavelengths); --unit applies to the tables that state none and must not
+// contradict one that does; without --unit every table must state its own.
+// False and why (one line) when the options do not fit the file.
+bool check_units(const ReportData& r, const AntennaSize& s, std::string& why);
 
 // Reads the values of --frequency (GHz, above 0) and --unit; false and why.
 bool parse_frequency(const std::string& text, AntennaSize& s, std::string& why);

@@ -378,6 +378,10 @@ struct Parser {
                 a.feed_line.level = at == std::string_view::npos
                                         ? Cell{}
                                         : value_after(v, at + FEED_LEVEL.label.size(), FEED_LEVEL.value.width);
+                const size_t gain_at = v.find(FEED_GAIN.label);
+                a.feed_line.gain = gain_at == std::string_view::npos
+                                       ? Cell{}
+                                       : value_after(v, gain_at + FEED_GAIN.label.size(), FEED_GAIN.value.width);
             }
         }
         a.unit = unit;

@@ -61,16 +61,16 @@ const char* const MARK_COLOUR = "#6e7781";
 // One legend entry: its sample (a short line in the entry's style, or a
 // mark) and its text.
 struct LegendEntry {
-    std::string sample;  // SVG drawn with its left end at (0, 0), 18 px wide
+    std::string sample;  // SVG drawn with its left end at (0, 0), at most 22 px wide
     std::string text;
 };
 
-// Width of 11 px text: at most 0.6 em a character, the degree sign and
-// minus included.
+// Width of 11 px text: at most 0.66 em a character, the degree sign
+// included.
 double text_width(const std::string& s) {
     size_t chars = 0;
     for (unsigned char c : s) chars += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
-    return 6.6 * static_cast<double>(chars);
+    return 0.66 * 11 * static_cast<double>(chars);
 }
 
 std::string line_sample(const char* colour, const char* width, const char* dash) {
@@ -117,9 +117,9 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
 
     // The legend: the aperture gain, the PO gain, then the marks.
     std::vector<LegendEntry> legend;
-    legend.push_back({line_sample(APERTURE_COLOUR, "1.8", ""), "aperture method " + fixed_text(p.gain_dBi, 2) + " dBi"});
+    legend.push_back({line_sample(APERTURE_COLOUR, "1.8", ""), "aperture method, gain " + fixed_text(p.gain_dBi, 2) + " dBi"});
     if (po) {
-        legend.push_back({line_sample(PO_COLOUR, "1.4", "7 3"), "PO E-plane, gain " + fixed_text(po->gain_dBi, 2) + " dBi"});
+        legend.push_back({line_sample(PO_COLOUR, "1.4", "7 3"), "PO gain " + fixed_text(po->gain_dBi, 2) + " dBi: E-plane"});
         legend.push_back({line_sample(PO_COLOUR, "1.4", "1.5 2.5"), "PO H-plane"});
         legend.push_back({line_sample(PO_COLOUR, "1", "7 2 1.5 2"), "PO cross-polar 45\u00b0"});
     }
@@ -141,7 +141,7 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
     std::vector<double> ex, ey;
     double x = left, line = 0;
     for (const LegendEntry& e : legend) {
-        const double w = 24 + text_width(e.text);
+        const double w = 28 + text_width(e.text);
         if (x > left && x + w > right) x = left, ++line;
         ex.push_back(x), ey.push_back(34 + 16 * line);
         x += w + 14;
@@ -153,7 +153,7 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
 
     const std::string title =
         "Row " + std::to_string(r + 1) + ", " + row.cells[0].text + unit_of_x +
-        (po ? ": aperture method and physical optics (PO)" : ": aperture method (no PO for this row)");
+        (po ? ": aperture method and physical optics (PO)" : ": aperture method; physical optics not computed");
     const std::string clip = "pattern-clip-" + std::to_string(index + 1) + "-" + std::to_string(r + 1);
     std::string o = svg_open("pattern", f.W, f.H, title);
     o += chart_titles(f, title, "Angle off the antenna axis (deg)", "Gain (dBi)");
@@ -182,7 +182,7 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
     o += "<g class=\"legend\">";
     for (size_t k = 0; k < legend.size(); ++k)
         o += "<g transform=\"translate(" + svg_num(ex[k]) + "," + svg_num(ey[k] - 4) + ")\">" + legend[k].sample +
-             "</g><text x=\"" + svg_num(ex[k] + 24) + "\" y=\"" + svg_num(ey[k]) + "\" font-size=\"11\">" +
+             "</g><text x=\"" + svg_num(ex[k] + 28) + "\" y=\"" + svg_num(ey[k]) + "\" font-size=\"11\">" +
              xml_escape(legend[k].text) + "</text>";
     o += "</g>\n</svg>\n";
     return o;

@@ -145,7 +145,7 @@ void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction
         };
         const size_t rows = t.kind == Table::Geometry ? t.g.rows.size() : t.a.rows.size();
         const size_t done = t.kind == Table::Geometry
-                                ? evaluate_geometry(t.g, size, r.feed, TradeOptions{diffraction, return_loss}, hook)
+                                ? evaluate_geometry(t.g, table_size(t.g, size), r.feed, TradeOptions{diffraction, return_loss}, hook)
                                 : evaluate_analysis(t, feed, diffraction, limits, rows_left, hook);
         // A stop after the table's last row stops before the next table.
         if (!stop && watch && watch->stop && i + 1 < r.tables.size() && done == rows && watch->stop()) stop = true;
@@ -165,6 +165,19 @@ void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction
         if (watch && watch->table_done) watch->table_done(i);
         if (stop) return;
     }
+}
+
+AntennaSize table_size(const GeometryTable& g, const AntennaSize& s) {
+    if (!s.given || g.unit.empty()) return s;
+    AntennaSize own = s;
+    own.unit = g.unit;
+    if (g.wavelengths) {
+        own.metres_per_unit = static_cast<double>(C_LIGHT) / s.f_GHz;  // one wavelength
+        return own;
+    }
+    float metres = 0;
+    if (unit_factor(g.unit, false, metres)) own.metres_per_unit = metres;
+    return own;
 }
 
 double vswr_of_return_loss(double RL_dB) {
@@ -212,17 +225,18 @@ WorkEstimate estimate_radiation_work(const ReportData& r, const AntennaSize& siz
     const int workers = analysis_threads();
     for (const Table& t : r.tables) {
         if (t.kind == Table::Geometry) {
-            if (!size.given) continue;
+            const AntennaSize own = table_size(t.g, size);
+            if (!own.given) continue;
             for (const GeometryRow& row : t.g.rows) {
                 if (!row.efficiency.ok) continue;
                 const Design d = reconstruct_design(t.g, row.cells);
                 if (diffraction) {
-                    const double s = diffraction_seconds(d, size.metres_per_unit, size.f_GHz, workers);
+                    const double s = diffraction_seconds(d, own.metres_per_unit, own.f_GHz, workers);
                     w.po_rows += s > 0;
                     w.seconds += s;
                 }
                 if (return_loss) {
-                    const double ds = d.DS * size.metres_per_unit * size.f_GHz / static_cast<double>(C_LIGHT);
+                    const double ds = d.DS * own.metres_per_unit * own.f_GHz / static_cast<double>(C_LIGHT);
                     const double s = return_loss_seconds(ds, workers);
                     w.return_loss_rows += s > 0;
                     w.seconds += s;

@@ -30,8 +30,12 @@ struct AntennaSize {
     bool given = false;
     double f_GHz = 0;
     double metres_per_unit = 0;
-    std::string unit;  // "in", "cm", "ft" or "m"
+    std::string unit;  // "in", "cm", "ft" or "m"; "" for the unit each table states
 };
+
+// The size of one geometry table's rows: its own stated unit (lengths in
+// wavelengths read as such at any frequency), else the given one.
+AntennaSize table_size(const GeometryTable& g, const AntennaSize& s);
 
 // Fills the radiation of every geometry and analysis row (after
 // evaluate_report, whose efficiencies and analysed designs it uses).

@@ -83,10 +83,12 @@ struct GeometryTable {
 // level of the level line) or the edge taper at the feed angle.
 enum class SweepKind { Frequency = 1, Beamwidth = 2, EdgeTaper = 3 };
 
-// The feed line printed before a frequency sweep: "Beamwidth: ... Level dB: ...".
+// The feed line printed before a frequency sweep: "Beamwidth: ... Level dB:
+// ... Gain dB: ...", the feed's full beamwidth, the level at half of it and
+// its far-field gain.
 struct FeedLine {
     bool present = false;
-    Cell BW, level;
+    Cell BW, level, gain;
 };
 
 // One row of an analysis table: its fields as printed and what the report

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@
 #include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
-// [--frequency GHZ --unit U] [--no-diffraction] [--no-return-loss]: turns
+// [--frequency GHZ [--unit U]] [--no-diffraction] [--no-return-loss]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
 // CSV file per table.
 
@@ -45,7 +47,7 @@ extern "C" void on_interrupt(int) {
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
-         "                       [--frequency GHZ --unit in|cm|ft|m] [--no-diffraction]\n"
+         "                       [--frequency GHZ [--unit in|cm|ft|m]] [--no-diffraction]\n"
          "                       [--no-return-loss]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
@@ -57,24 +59,28 @@ int usage(std::ostream& s, int status) {
          "\n"
          "  FILE             the file to read (default: vantorel.out)\n"
          "  -o DIR           write vantorel-report.html and table-NN-*.csv into DIR\n"
-         "                   (default: the current directory; made when missing)\n"
+         "                   (default: the current directory; made when missing);\n"
+         "                   table-NN-*.csv files of an earlier report there are removed\n"
          "  --edge-taper DB  aperture efficiency of every row with a Gaussian feed DB down\n"
          "                   at the row's feed angle (default 10)\n"
          "  --feed BW,LEVEL  the same with one Gaussian horn for every row: full beamwidth\n"
          "                   BW in degrees, LEVEL dB down at half of it\n"
-         "  --frequency GHZ, --unit in|cm|ft|m\n"
-         "                   (both) the geometry rows also get the antenna's gain and\n"
-         "                   half-power beamwidth at GHZ, their lengths read in the unit,\n"
-         "                   the gain and spillovers with the subreflector by physical\n"
-         "                   optics (PO), and the feed's PO return loss and VSWR, ranked\n"
+         "  --frequency GHZ [--unit in|cm|ft|m]\n"
+         "                   the geometry rows also get the antenna's gain and\n"
+         "                   half-power beamwidth at GHZ, their lengths read in the unit\n"
+         "                   the analysis after the table states, else in --unit (which\n"
+         "                   must not contradict a stated one); and the gain and\n"
+         "                   spillovers with the subreflector by physical optics (PO),\n"
+         "                   the feed's PO return loss and VSWR, ranked in a banner\n"
          "  --no-diffraction no gain and pattern with the subreflector by physical optics\n"
          "                   (the PO subreflector columns stay empty)\n"
          "  --no-return-loss no PO return loss for the geometry rows\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
-         "Exit status: 0 written; 1 FILE cannot be read, holds nothing to report, or a\n"
-         "file cannot be written; 2 bad arguments.  Manual: man vantorel-report.\n";
+         "Exit status: 0 written; 1 FILE cannot be read, holds nothing to report (then\n"
+         "nothing is written), or a file cannot be written; 2 bad arguments.\n"
+         "Manual: man vantorel-report.\n";
     return status;
 }
 
@@ -122,20 +128,16 @@ bool read_input(const std::string& input, std::string& text) {
     return true;
 }
 
-// The page when no table can be read: what was skipped, under one line
-// saying why, also on standard error.
-int nothing_to_report(ReportData& report, const std::string& input, const std::string& text,
-                      const std::filesystem::path& dir) {
+// No table can be read: one line saying why, then what was skipped, on
+// standard error; no file is made, written or removed, so that a page of
+// an earlier run stays as it was.
+int nothing_to_report(const ReportData& report, const std::string& input, const std::string& text) {
     const bool screen = text.find(" Enter blockage: 0 stop, 1 No condition, 2 Minimum blockage") != std::string::npos;
-    const std::string why = input + " holds no table that can be read" +
-                            (screen ? ": it is a capture of vantorel's screen; the tables are in vantorel.out"
-                                    : ": it is not vantorel's output file (vantorel.out)");
-    report.tables.clear();
-    report.problems.insert(report.problems.begin(), why);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    write_file(dir / "vantorel-report.html", render_page(report, input));
-    std::cerr << "vantorel-report: " << why << '\n';
+    std::cerr << "vantorel-report: " << input << " holds no table that can be read"
+              << (screen ? ": it is a capture of vantorel's screen; the tables are in vantorel.out"
+                         : ": it is not vantorel's output file (vantorel.out)")
+              << '\n';
+    for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
     return EXIT_NOT_WRITTEN;
 }
 
@@ -148,6 +150,24 @@ bool write_table_files(const Table& t, size_t i, const std::filesystem::path& di
     return ok;
 }
 
+// The report's own files in dir ("table-NN-geometry.csv" and the analysis,
+// pattern and profile files alike) that are not among `written`: what an
+// earlier report with more tables left.
+std::vector<std::filesystem::path> stale_files(const std::filesystem::path& dir,
+                                               const std::vector<std::string>& written) {
+    static const std::regex own("table-[0-9]{2,}-(geometry|analysis|pattern|profile)\\.csv");
+    std::vector<std::filesystem::path> stale;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (std::regex_match(name, own) && std::find(written.begin(), written.end(), name) == written.end() &&
+            !e.is_directory(ec))
+            stale.push_back(e.path());
+    }
+    std::sort(stale.begin(), stale.end());
+    return stale;
+}
+
 // The CSV files, patterns, profiles and page; false when a file could not
 // be written.
 bool write_report(const ReportData& report, const std::string& input, const std::filesystem::path& dir) {
@@ -155,21 +175,33 @@ bool write_report(const ReportData& report, const std::string& input, const std:
     std::filesystem::create_directories(dir, ec);
     bool ok = true;
     size_t patterns = 0, profiles = 0;
+    std::vector<std::string> names;  // the CSV files written
+    auto write_csv = [&](const std::string& name, const std::string& text) {
+        ok = write_file(dir / name, text) && ok;
+        names.push_back(name);
+    };
     for (size_t i = 0; i < report.tables.size(); ++i) {
         const Table& t = report.tables[i];
-        ok = write_table_files(t, i, dir) && ok;
-        if (t.kind == Table::Analysis) ++patterns;
+        write_csv(csv_file_name(t, i), table_csv(t));
+        if (t.kind == Table::Analysis) {
+            write_csv(pattern_csv_file_name(i), pattern_csv(t));
+            ++patterns;
+        }
     }
     // The profile of each analysed design that can be drawn.
     for (size_t i = 0; i < report.tables.size(); ++i) {
         const Table& t = report.tables[i];
         if (t.kind != Table::Analysis || !t.a.design_known || t.a.after_geometry < 0 || !drawable(t.a.design)) continue;
-        ok = write_file(dir / profile_file_name(i), profile_csv(t.a.design, t.a.wavelengths ? "wavelengths" : t.a.unit)) &&
-             ok;
+        write_csv(profile_file_name(i), profile_csv(t.a.design, t.a.wavelengths ? "wavelengths" : t.a.unit));
         ++profiles;
     }
     ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
     if (!ok) return false;
+    size_t removed = 0;
+    for (const std::filesystem::path& p : stale_files(dir, names)) {
+        std::error_code ec;
+        if (std::filesystem::remove(p, ec)) ++removed;
+    }
     // "..., 5 CSV files, 3 patterns and 3 profiles"
     std::vector<std::string> written{count(report.tables.size(), "CSV file", "CSV files")};
     if (patterns > 0) written.push_back(count(patterns, "pattern", "patterns"));
@@ -178,6 +210,7 @@ bool write_report(const ReportData& report, const std::string& input, const std:
               << " written to " << (dir / "vantorel-report.html").string();
     for (size_t k = 0; k < written.size(); ++k)
         std::cout << (k + 1 == written.size() ? " and " : ", ") << written[k];
+    if (removed > 0) std::cout << "; removed " << count(removed, "file", "files") << " of an earlier report";
     std::cout << '\n';
     return true;
 }
@@ -208,7 +241,11 @@ int main(int argc, char** argv) {
     // and a page that lists what was skipped under the same line.
     bool any_readable = false;
     for (const Table& t : report.tables) any_readable = any_readable || readable(t);
-    if (!any_readable) return nothing_to_report(report, o.input, text, o.dir);
+    if (!any_readable) return nothing_to_report(report, o.input, text);
+    if (std::string why; !check_units(report, o.size, why)) {
+        std::cerr << "vantorel-report: " << why << '\n';
+        return EXIT_BAD_ARGUMENTS;
+    }
     evaluate_report(report, o.feed);
 
     // A long computation is announced, at a terminal or not.

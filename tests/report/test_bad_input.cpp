@@ -121,20 +121,22 @@ TEST(BadInput, SkipsWhatCannotBeReadAndSaysSo) {
         SCOPED_TRACE(c.name);
         Outcome o = report_of(c.content);
         EXPECT_EQ(o.status == 0, c.readable);
-        EXPECT_NE(o.page.find("<html"), std::string::npos) << "a page is written in any case";
+        // Nothing readable: no page and no CSV file (a page of an earlier run
+        // would be kept), and the reason first on standard error.
+        EXPECT_EQ(o.page.find("<html") != std::string::npos, c.readable);
         if (!c.readable) {
-            // One line, naming the file and what it is not.
-            ASSERT_EQ(o.errors.size(), 1u);
+            ASSERT_FALSE(o.errors.empty());
             EXPECT_EQ(o.errors[0].rfind("vantorel-report: vantorel.out holds no table that can be read: ", 0), 0u)
                 << o.errors[0];
         }
+        // What was skipped: one line on standard error, and on the page when there is one.
         for (const std::string& s : c.said) {
             size_t lines = 0;
             for (const std::string& e : o.errors) lines += e.find(s) != std::string::npos;
+            EXPECT_EQ(lines, 1u) << s;
             if (c.readable) {
-                EXPECT_EQ(lines, 1u) << s;
+                EXPECT_NE(o.page.find(s), std::string::npos) << s;
             }
-            EXPECT_NE(o.page.find(s), std::string::npos) << s;
         }
         auto rows = split_lines(o.geometry_csv);
         EXPECT_EQ(rows.size(), c.geometry_rows ? c.geometry_rows + 1 : 0);
@@ -199,6 +201,7 @@ TEST(BadInput, UnreadableFileAndBadOptionsSayWhy) {
          "vantorel-report: --feed needs BW,LEVEL: the full beamwidth in degrees and the level in dB at half of it, "
          "found \"20\""},
         {"--feed 0,10", 2, "vantorel-report: --feed 0,10: the beamwidth must lie between 0 and 360 degrees"},
+        {"--feed 360,10", 2, "vantorel-report: --feed 360,10: the beamwidth must lie between 0 and 360 degrees"},
         // At 85 degrees off the axis (1 + cos t)/2 alone is 5.29 dB down.
         {"--feed 170,1", 2,
          "vantorel-report: --feed 170,1: no Gaussian beam is only 1 dB down at 85 degrees; the obliquity factor "

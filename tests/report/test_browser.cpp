@@ -49,6 +49,9 @@ const char* MEASURE_SCRIPT =
     "'+c.x.toFixed(1)+' '+"
     "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});"
     "s.querySelectorAll('polyline.ray').forEach(function(r){l.push('ray '+i+' '+r.getAttribute('points'));});"
+    "if(s.getAttribute('class')==='pattern'){var r=s.getBoundingClientRect();s.querySelectorAll('text').forEach(function(t){"
+    "var c=t.getBoundingClientRect();l.push('ptext '+i+' '+(c.x-r.x).toFixed(1)+' '+(c.y-r.y).toFixed(1)+' '+"
+    "c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});}"
     "s.querySelectorAll('g.best text').forEach(function(t){var c=t.getBBox();l.push('best '+i+' "
     "'+c.x.toFixed(1)+' '+"
     "c.y.toFixed(1)+' '+c.width.toFixed(1)+' '+c.height.toFixed(1)+' '+t.textContent);});});"
@@ -109,12 +112,12 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
         s >> kind >> index >> w >> h;
         EXPECT_GT(w, 50) << line;
         EXPECT_GT(h, 50) << line;
-        EXPECT_LE(w, kind == "pattern" ? 620.5 : 370.5) << "drawn beyond its picture: " << line;
+        EXPECT_LE(w, kind == "pattern" ? 560.5 : 370.5) << "drawn beyond its picture: " << line;
         ++drawn[kind];
     }
     EXPECT_EQ(drawn["chart"], 22);
     EXPECT_EQ(drawn["drawing"], 10);
-    EXPECT_EQ(drawn["pattern"], 1);  // the analysis's radiation pattern, 620 wide
+    EXPECT_EQ(drawn["pattern"], 3);  // the radiation pattern of each analysed row, 560 wide
     EXPECT_EQ(drawn.size(), 3u) << boxes;
 
     // Labels as laid out by the browser ("label svg x y w h text") and the
@@ -124,12 +127,19 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     std::map<int, std::vector<std::vector<std::pair<double, double>>>> rays;
     std::string listed = m[1];
     std::vector<std::string> best_marks;
+    std::map<int, std::vector<std::pair<Box, std::string>>> pattern_texts;
     for (const std::string& line : split_lines(listed)) {
         std::istringstream s(line);
         std::string kind;
         int svg = 0;
         s >> kind >> svg;
-        if (kind == "best") {
+        if (kind == "ptext") {
+            double x, y, w, h;
+            s >> x >> y >> w >> h;
+            std::string text;
+            std::getline(s, text);
+            pattern_texts[svg].push_back({{x, y, x + w, y + h}, text});
+        } else if (kind == "best") {
             // The mark of the most efficient row, inside its chart.
             double x, y, w, h;
             s >> x >> y >> w >> h;
@@ -157,6 +167,15 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     ASSERT_EQ(best_marks.size(), 3u) << listed;
     EXPECT_EQ(best_marks[0].substr(0, 23), " most efficient: row 3,");
     EXPECT_EQ(best_marks[1].substr(0, 23), " most efficient: row 3,");
+    // Every text of a pattern chart inside its picture and clear of the others.
+    ASSERT_EQ(pattern_texts.size(), 3u) << listed;
+    for (const auto& [svg, ts] : pattern_texts)
+        for (size_t i = 0; i < ts.size(); ++i) {
+            const Box& b = ts[i].first;
+            EXPECT_TRUE(b.x0 >= 0 && b.x1 <= 560 && b.y0 >= 0 && b.y1 <= 330) << "outside its chart:" << ts[i].second;
+            for (size_t j = i + 1; j < ts.size(); ++j)
+                EXPECT_FALSE(overlap(b, ts[j].first)) << ts[i].second << " overlaps " << ts[j].second;
+        }
     ASSERT_EQ(labels.size(), 10u) << listed;
     for (const auto& [svg, ls] : labels) {
         SCOPED_TRACE("drawing " + std::to_string(svg));

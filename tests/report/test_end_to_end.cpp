@@ -81,7 +81,9 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
     EXPECT_EQ(count_of(page, "<svg class=\"chart\""), 6u + 2 + 7 + 2 + 7);
     EXPECT_EQ(count_of(page, "<svg class=\"drawing\""), 3u + 1 + 3 + 1 + 3);
     EXPECT_NE(page.find("Feed Half subtended angle:       20.00"), std::string::npos);
-    EXPECT_NE(page.find("Beamwidth:    20.000 Level dB:   10.00"), std::string::npos);
+    // The feed line as a sentence, not as printed.
+    EXPECT_NE(page.find("Feed: beamwidth 20.000\u00b0 at 10.00 dB, far-field gain 24.82 dBi."), std::string::npos);
+    EXPECT_EQ(page.find("Beamwidth:    20.000 Level dB:   10.00"), std::string::npos);
     EXPECT_NE(page.find("Phase center behind aperture    0.7000"), std::string::npos);
     // A page that needs no JavaScript: no script and no event handler.
     EXPECT_EQ(page.find("<script"), std::string::npos);
@@ -115,7 +117,7 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
                                   "Total length TL (cm)", "Spillover efficiency", "Taper efficiency",
                                   "Blockage efficiency", "Aperture efficiency", "First sidelobe (dB)"}));
     EXPECT_EQ(csv_rows(read_file(dir.path / "table-02-analysis.csv"))[0],
-              (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Gain (dB)",
+              (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Feed gain at subreflector (dB)",
                                         "Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
                                         "PO VSWR", "Antenna gain, PO subreflector (dBi)", "Subreflector spillover, PO",
                                         "Main spillover, PO"}));

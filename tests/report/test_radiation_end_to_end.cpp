@@ -221,7 +221,10 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
     EXPECT_EQ(plain[0][plain[0].size() - 2], "Aperture efficiency");
     // The page shows one pattern chart per analysis table.
     EXPECT_EQ(count_of(read_file(dir.path / "vantorel-report.html"), "<figure class=\"pattern\">"), 3u);
-    // Either option alone is refused.
-    EXPECT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--frequency 10"}).status, 2);
+    // The table states its unit (the analysis after it is in inches): --frequency
+    // alone reads the lengths in it.  --unit alone or an unknown unit is refused.
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--feed 20,10 --frequency 10 -o own"}).status, 0);
+    EXPECT_EQ(read_file(dir.path / "own" / "table-01-geometry.csv"), read_file(dir.path / "table-01-geometry.csv"));
+    EXPECT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--unit in"}).status, 2);
     EXPECT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--frequency 10 --unit yd"}).status, 2);
 }
