@@ -101,7 +101,7 @@ struct AtTerminal {
     Console c{in, out, file};
     explicit AtTerminal(std::vector<std::string> lines) : typed(std::move(lines)) {
         c.err = &err;
-        c.terminal = [this](const std::string& p, std::string& line) {
+        c.terminal = [this](const std::string& p, AnswerKind, std::string& line) {
             shown.push_back(p);
             if (next >= typed.size()) return false;
             line = typed[next++];
