@@ -246,7 +246,8 @@ class TerminalSession(unittest.TestCase):
 
     def start_long_sweep(self, directory):
         # The typical design in metres, swept from 10 GHz in steps of
-        # 10 MHz to 100 GHz: 9001 rows, minutes of work.
+        # 10 MHz to 100 GHz: 9001 rows, minutes of work.  On the way, answers
+        # outside the analysis's menus are asked again.
         child = spawn(directory)
         for prompt, text in [(BLOCKAGE, "1"), (" Enter case ", "1"),
                              (" Enter type: -1 Cassegrain, 1 Gregorian ", "-1"), (LAST_VARY_LINE, "1"),
@@ -254,8 +255,14 @@ class TerminalSession(unittest.TestCase):
                              (" Enter distance from feed to subreflector vertex ", "3"), (ANGLE, "20"),
                              (RANGE, "10,10,1"), (" Feed reflection coefficient? ", "yes"),
                              (" Enter main reflector diameter ", "10"),
-                             (" Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ", "4"),
-                             ("       3 vary feed edge taper ", "1"), ("       2 feed edge taper ", "1"),
+                             # The analysis's menus ask again too.
+                             (" Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ", "6"),
+                             ('vantorel: expected 1 to 5, found "6"\r\n'
+                              " Enter units: 1 in, 2 cm, 3 ft, 4 m, 5 wavelengths ", "4"),
+                             ("       3 vary feed edge taper ", "4"),
+                             ('vantorel: expected 0, 1, 2 or 3, found "4"\r\n       3 vary feed edge taper ', "1"),
+                             ("       2 feed edge taper ", "3"),
+                             ('vantorel: expected 1 or 2, found "3"\r\n       2 feed edge taper ', "1"),
                              (" Enter beamwidth, beamwidth level ", "20,10"),
                              (" Enter frequency (GHz) start,stop,step ", "10,100,0.01")]:
             answer(child, prompt, text)
