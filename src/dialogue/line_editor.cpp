@@ -71,7 +71,7 @@ void load_history(LineEditor& ed) {
 // old one, so that a run ended at any moment leaves a whole file.  A file
 // that cannot be written costs only the recall in the next run.
 void save_history(const LineEditor& ed) {
-    const std::string temporary = ed.history_file + ".new";
+    const std::string temporary = ed.history_file + "." + std::to_string(getpid());
     {
         std::ofstream out(temporary, std::ios::trunc);
         for (const auto& [kind, text] : ed.kept) out << KIND_TAGS[kind] << '\t' << text << '\n';

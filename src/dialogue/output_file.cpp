@@ -49,6 +49,13 @@ bool OutputFileBuf::keep_earlier_results() {
     // the lines as they come; an empty file has nothing to keep.
     struct stat st{};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
+    // A symbolic link (-o /dev/stdout into a file, a link set up on purpose)
+    // stays where it points: that file is emptied as it always was.
+    struct stat link{};
+    if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (::ftruncate(fd_, 0) != 0) return fail("cannot write " + path_);
+        return true;
+    }
     const std::string backup = path_ + "~";
     if (std::rename(path_.c_str(), backup.c_str()) != 0)
         return fail("cannot keep " + backup + ": " + std::strerror(errno));

@@ -9,8 +9,9 @@
 // without touching what it holds, so that a file that cannot be created is
 // reported before the first prompt.  When the run writes its first line, a
 // regular file that holds the results of an earlier run is renamed to
-// FILE~ (replacing an older one) and a new FILE takes the lines.  A run
-// that writes nothing leaves the results of the run before as they were.
+// FILE~ (replacing an older one) and a new FILE takes the lines; through a
+// symbolic link, the file it points to is emptied instead.  A run that
+// writes nothing leaves the results of the run before as they were.
 class OutputFileBuf : public std::streambuf {
    public:
     // How bytes reach the file: write(2), or a stand-in that tests the

@@ -154,12 +154,23 @@ TEST(Faults, ResultsOfTheRunBeforeAreKeptBesideTheNewOnes) {
             EXPECT_FALSE(std::filesystem::exists(backup));
     }
     // Written to a device, nothing is renamed.
+    {
+        TempDir dir;
+        const ProgramResult p =
+            run_program(dir.path, {.program = VANTOREL_EXE, .args = "-o /dev/null", .input = input});
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_FALSE(std::filesystem::exists("/dev/null~"));
+    }
+    // Through a symbolic link the link stays, and the file it points to
+    // takes the new results, as it always did.
     TempDir dir;
+    write_file(dir.path / "results.txt", "five analyses\n");
     const ProgramResult p =
-        run_program(dir.path, {.program = VANTOREL_EXE, .args = "-o /dev/null", .input = input});
+        run_program(dir.path, {.program = VANTOREL_EXE, .input = input, .setup = "ln -s results.txt vantorel.out"});
     EXPECT_EQ(p.status, 0) << p.err;
-    EXPECT_TRUE(std::filesystem::exists("/dev/null"));
-    EXPECT_FALSE(std::filesystem::exists("/dev/null~"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "vantorel.out"));
+    EXPECT_EQ(read_file(dir.path / "results.txt"), ONE_TABLE_OUT);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "vantorel.out~"));
 }
 
 // When the results of the run before cannot be set aside (here a directory
