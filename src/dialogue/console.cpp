@@ -219,7 +219,8 @@ namespace {
 // ends first.
 std::optional<int> read_choice_token(Console& c, std::string& leftover) {
     int v = 0;
-    if (!read_tokens(c, 1, AnswerKind::menu_choice, leftover, [&](const std::string& t, int) { return parse_int(t, v); }))
+    if (!read_tokens(c, 1, AnswerKind::menu_choice, leftover,
+                     [&](const std::string& t, int) { return parse_int(t, v); }))
         return std::nullopt;
     return v;
 }

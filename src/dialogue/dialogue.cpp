@@ -51,9 +51,9 @@ int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const R
     file.flush();
     if (status == 0 && (!out || !file)) {
         err << "vantorel: "
-            << (!out                      ? std::string("cannot write to standard output")
+            << (!out                     ? std::string("cannot write to standard output")
                 : buffer.fault().empty() ? "cannot write " + output_path
-                                          : buffer.fault())
+                                         : buffer.fault())
             << '\n';
         return EXIT_FILE_ERROR;
     }

@@ -242,9 +242,8 @@ TEST(TerminalInput, EachReadSaysWhatKindOfAnswerItWants) {
     float r[3];
     read_reals(t.c, r, 3);
     read_text(t.c);
-    const std::vector<AnswerKind> kinds = {AnswerKind::menu_choice, AnswerKind::one_number,
-                                           AnswerKind::several_numbers, AnswerKind::several_numbers,
-                                           AnswerKind::yes_no};
+    const std::vector<AnswerKind> kinds = {AnswerKind::menu_choice, AnswerKind::one_number, AnswerKind::several_numbers,
+                                           AnswerKind::several_numbers, AnswerKind::yes_no};
     EXPECT_EQ(t.kinds, kinds);
 }
 

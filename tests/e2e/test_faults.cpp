@@ -200,9 +200,8 @@ TEST(Faults, NewOutputFileTakesTheUmask) {
             dir.path, {.program = VANTOREL_EXE, .input = std::string(ONE_TABLE_IN) + "no\n0\n0\n", .setup = setup});
         ASSERT_EQ(p.status, 0) << p.err;
         const auto perms = std::filesystem::status(dir.path / "vantorel.out").permissions();
-        const auto expected = std::string(setup).starts_with("umask 077")
-                                  ? std::filesystem::perms(0600)
-                                  : std::filesystem::perms(0644);
+        const auto expected =
+            std::string(setup).starts_with("umask 077") ? std::filesystem::perms(0600) : std::filesystem::perms(0644);
         EXPECT_EQ(perms, expected) << std::oct << static_cast<unsigned>(perms);
     }
 }
