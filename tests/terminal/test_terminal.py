@@ -160,24 +160,30 @@ class TerminalSession(unittest.TestCase):
             self.assertEqual(child.exitstatus, 0)
 
     def test_history_under_home_without_xdg_state_home(self):
+        # The answers are kept under HOME, each with its kind: in the next
+        # run Up at a menu offers the menu answers, Up at the type the
+        # numbers typed before, not the case number typed just now.
         with tempfile.TemporaryDirectory() as directory:
             child = spawn(directory, state_home=False)
             answer(child, BLOCKAGE, "2")
-            answer(child, " Enter case ", CTRL_D)
+            answer(child, " Enter case ", "3")
+            answer(child, " Enter type: -1 Cassegrain, 1 Gregorian ", "-1")
+            answer(child, " Enter feed diameter ", CTRL_D)
             child.expect(pexpect.EOF)
             child.close()
             history = os.path.join(directory, ".local", "state", "vantorel", "history")
             self.assertTrue(os.path.isfile(history))
-            # The next run recalls it: Up at the blockage prompt gives 2, and
-            # the minimum-blockage case table follows.
             child = spawn(directory, state_home=False)
             child.expect_exact(BLOCKAGE)
-            child.send(UP + "\r")
+            child.send(UP + UP + "\r")  # 3, then 2
             child.expect_exact("  t Sub.  Subt.")  # the minimum-blockage cases
-            answer(child, " Enter case ", CTRL_D)
+            answer(child, " Enter case ", "3")
+            answer(child, " Enter type: -1 Cassegrain, 1 Gregorian ", UP)
+            answer(child, " Enter feed diameter ", CTRL_D)
             child.expect(pexpect.EOF)
             child.close()
             self.assertEqual(child.exitstatus, 0)
+            self.assertNotIn("expected", child.before)
 
     def test_every_menu_and_the_yes_no_question_ask_again(self):
         # The phase centre choice, the input type and the yes/no question take
