@@ -1,6 +1,7 @@
 #include "radiation/diffraction.h"
 
 #include "radiation/diffraction_kernels.h"
+#include "radiation/fast_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,9 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
     const double amp0 = ETA / (PI * feed_total_power(d.q));  // A(t)^2 = amp0 P(t)
 
     CurrentElements J;
+    const std::size_t most = static_cast<std::size_t>(Nr) * 4 * static_cast<std::size_t>(std::ceil(2.0 * PI * h / (4.0 * s)) + 1);
+    for (auto* v : {&J.x, &J.y, &J.z}) v->reserve(most);
+    for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->reserve(most);
     for (int i = 0; i < Nr; ++i) {
         const double rho = (i + 0.5) * dr;
         const int Nphi = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * rho / (4.0 * s))));
@@ -412,7 +416,7 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
                                    int threads) {
     DiffractionResult r;
     MainReflectorField f = main_reflector_radii(d, s);
-    radiate_to_main(d, J, threads, f);
+    radiate_to_main_fast(d, J, threads, f);
     r.pairs = static_cast<double>(J.size()) * 2.0 * static_cast<double>(f.rho.size());
     r.aperture = aperture_cuts(d, f);
     r.gain = copolar_gain(r.aperture, 0.0, 0.0);
@@ -436,7 +440,7 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
     DiffractionPattern p;
     if (!diffraction_antenna_valid(d)) return p;
     const DiffractionSampling s{};
-    p.pairs = diffraction_pairs(d, s);
+    p.pairs = fast_field_work(d, s);
     if (d.DS / d.wavelength > MAX_SUBREFLECTOR_WAVELENGTHS) {
         p.status = DiffractionStatus::too_large;
         return p;
