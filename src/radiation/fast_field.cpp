@@ -51,6 +51,41 @@ void in_runs(std::size_t count, int threads, Fn&& fn) {
         if (e) std::rethrow_exception(e);
 }
 
+// exp(j x) for the phases here (|x| below 1e9): one reduction to r in
+// [-pi/4, pi/4] by whole quarter turns (pi/2 in three parts, Cody and Waite),
+// Taylor polynomials of r, and the quadrant choosing and signing them; the
+// pair kernel's sine and cosine, without the library call.
+cd expj(double x) {
+    const double n = std::nearbyint(x * 0.63661977236758134308);
+    double r = x - n * 1.570796325802803;
+    r -= n * 9.920935791635221e-10;
+    r -= n * 5.170182981794105e-19;
+    const double r2 = r * r;
+    double ps = -1.0 / 1307674368000.0;
+    ps = ps * r2 + 1.0 / 6227020800.0;
+    ps = ps * r2 - 1.0 / 39916800.0;
+    ps = ps * r2 + 1.0 / 362880.0;
+    ps = ps * r2 - 1.0 / 5040.0;
+    ps = ps * r2 + 1.0 / 120.0;
+    ps = ps * r2 - 1.0 / 6.0;
+    const double sr = r + ps * r2 * r;
+    double pc = 1.0 / 20922789888000.0;
+    pc = pc * r2 - 1.0 / 87178291200.0;
+    pc = pc * r2 + 1.0 / 479001600.0;
+    pc = pc * r2 - 1.0 / 3628800.0;
+    pc = pc * r2 + 1.0 / 40320.0;
+    pc = pc * r2 - 1.0 / 720.0;
+    pc = pc * r2 + 1.0 / 24.0;
+    pc = pc * r2 - 0.5;
+    const double cr = 1.0 + pc * r2;
+    switch (static_cast<long long>(n) & 3) {
+        case 0: return {cr, sr};
+        case 1: return {-sr, cr};
+        case 2: return {-cr, -sr};
+        default: return {sr, -cr};
+    }
+}
+
 // One cut of the main reflector: the meridian z = u^2 / (4 FM) in the plane
 // of the axis x (phi = 0) or y (phi = 90 degrees), at u = rho[i] (increasing).
 struct Cut {
@@ -122,21 +157,26 @@ struct Lagrange {
         long i0 = static_cast<long>(std::floor(t)) - order / 2 + 1;
         i0 = std::clamp(i0, 0L, last_start);
         const double x = t - static_cast<double>(i0);
-        double w[16];
-        double l = 1.0;
-        int exact = -1;
+        // w_j = c_j prod_{m != j} (x - m), by products from both ends
+        double w[16], below = 1.0;
         for (int j = 0; j < order; ++j) {
-            const double dx = x - j;
-            if (dx == 0.0) exact = j;
-            l *= dx;
+            w[j] = below * c[static_cast<std::size_t>(j)];
+            below *= x - j;
         }
-        for (int j = 0; j < order; ++j)
-            w[j] = exact >= 0 ? (j == exact ? 1.0 : 0.0) : l * c[static_cast<std::size_t>(j)] / (x - j);
-        cd s[3] = {0.0, 0.0, 0.0};
+        double above = 1.0;
+        for (int j = order - 1; j >= 0; --j) {
+            w[j] *= above;
+            above *= x - j;
+        }
+        double re[3] = {0.0, 0.0, 0.0}, im[3] = {0.0, 0.0, 0.0};
         const cd* F = p.F.data() + 3 * static_cast<std::size_t>(i0);
         for (int j = 0; j < order; ++j)
-            for (int k = 0; k < 3; ++k) s[k] += w[j] * F[3 * j + k];
-        for (int k = 0; k < 3; ++k) out[k] += scale * s[k];
+            for (int k = 0; k < 3; ++k) {
+                re[k] += w[j] * F[3 * j + k].real();
+                im[k] += w[j] * F[3 * j + k].imag();
+            }
+        for (int k = 0; k < 3; ++k)
+            out[k] += cd(scale.real() * re[k] - scale.imag() * im[k], scale.real() * im[k] + scale.imag() * re[k]);
     }
 };
 
@@ -201,9 +241,9 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
     const Lagrange lagrange(a.order);
 
     // The half, and the box of its projection.
-    double extent = 0.0;
-    for (std::size_t i = 0; i < J0.size(); ++i) extent = std::max(extent, std::hypot(J0.x[i], J0.y[i]));
-    const double on_plane = 1e-12 * extent;
+    double extent2 = 0.0;
+    for (std::size_t i = 0; i < J0.size(); ++i) extent2 = std::max(extent2, J0.x[i] * J0.x[i] + J0.y[i] * J0.y[i]);
+    const double on_plane = 1e-12 * std::sqrt(extent2);
     const std::vector<double>& across = cut.along_y ? J0.x : J0.y;
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = x1, z0 = x0, z1 = x1;
     std::size_t kept = 0;
@@ -313,8 +353,12 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             for (std::size_t i = 0; i < p.n; ++i) {
                 const double P[3] = {px[i], py[i], pz[i]};
                 const double R = distance(P, p.c);
-                const cd to_centre = R * cd(std::cos(k * R), std::sin(k * R));
-                for (int c = 0; c < 3; ++c) p.F[3 * i + c] = cd(E[6 * i + 2 * c], E[6 * i + 2 * c + 1]) * to_centre;
+                const cd to_centre = R * expj(k * R);
+                for (int c = 0; c < 3; ++c) {
+                    const double er = E[6 * i + 2 * c], ei = E[6 * i + 2 * c + 1];
+                    p.F[3 * i + c] = cd(er * to_centre.real() - ei * to_centre.imag(),
+                                        er * to_centre.imag() + ei * to_centre.real());
+                }
             }
         }
     });
@@ -360,7 +404,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
                         const double Rc = distance(P, ch.c);
                         const double ph = -k * (Rc - Rp);
                         lagrange.add(ch, beta_of(cut, ch.c, cut.in_plane(P), P[2]),
-                                     Rp / Rc * cd(std::cos(ph), std::sin(ph)), &p.F[3 * i]);
+                                     Rp / Rc * expj(ph), &p.F[3 * i]);
                     }
                 }
             }
@@ -378,7 +422,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             cd* o = &out[3 * i];
             for (const Patch& p : level) {
                 const double R = distance(P, p.c);
-                lagrange.add(p, beta_of(cut, p.c, u, P[2]), cd(std::cos(k * R), -std::sin(k * R)) / R, o);
+                lagrange.add(p, beta_of(cut, p.c, u, P[2]), expj(-k * R) / R, o);
             }
         }
     });
