@@ -192,11 +192,15 @@ bool make_grid(const Cut& cut, double k, double R_min, const FastFieldAccuracy& 
     if (!(4.0 * cut.FM * p.c[2] - uc * uc > 1e-9 * cut.FM * cut.FM) || !(hi >= lo)) return false;
     const double W = k * p.r * (1.0 + p.r / R_min) + W0;
     p.h = std::min(PI / (a.oversampling * W), 0.1);
-    const std::size_t m = static_cast<std::size_t>(a.order / 2);
-    p.n = static_cast<std::size_t>(std::ceil((hi - lo) / p.h)) + 1 + 2 * m;
-    p.beta0 = lo - static_cast<double>(m) * p.h;
-    const double end = p.beta0 + static_cast<double>(p.n - 1) * p.h;
-    return p.beta0 > -PI + 1e-3 && end < PI - 1e-3;
+    // order/2 extra samples at each end where the cut goes on (short of
+    // beta = +-pi, where the ray leaves the paraboloid's open end)
+    const double m = a.order / 2, edge = PI - 1e-3;
+    const double m_lo = std::min(m, std::floor((lo + edge) / p.h));
+    const double m_hi = std::min(m, std::floor((edge - hi) / p.h) - 1.0);
+    if (!(m_lo >= 0.0 && m_hi >= 0.0)) return false;
+    p.n = static_cast<std::size_t>(std::ceil((hi - lo) / p.h) + 1.0 + m_lo + m_hi);
+    p.beta0 = lo - m_lo * p.h;
+    return p.n >= static_cast<std::size_t>(a.order) && p.beta0 + static_cast<double>(p.n - 1) * p.h < edge;
 }
 
 std::uint64_t interleave(std::uint64_t ix, std::uint64_t iy) {

@@ -84,9 +84,20 @@ TEST(FastField, AgreesWithThePairSumOnBothCuts) {
             const DualReflector d = antenna(r, size);
             const CurrentElements J = physical_optics_currents(d, 0.25);
             const MainReflectorField truth = pair_sum(d, J), f = fast(d, J);
-            EXPECT_LT(field_error(f, truth), 1e-4) << size;
+            const double e = field_error(f, truth);
+            EXPECT_LT(e, 1e-4) << size;
+            EXPECT_GT(e, 0.0) << size;  // interpolated, not the pair sum again
             EXPECT_TRUE(f.H0[0].empty());
         }
+    // A deep main reflector (f/D 0.2: its rim 103 degrees off the axis seen
+    // from the focus, more from the subreflector) with a wide subreflector.
+    DualReflector deep = antenna(CASSEGRAIN, 20.0);
+    deep.FM = 2.0, deep.DS = 3.0, deep.wavelength = deep.DS / 20.0;
+    ASSERT_TRUE(diffraction_antenna_valid(deep));
+    const CurrentElements J = physical_optics_currents(deep, 0.25);
+    const double e = field_error(fast(deep, J), pair_sum(deep, J));
+    EXPECT_LT(e, 1e-4);
+    EXPECT_GT(e, 0.0);
 }
 
 TEST(FastField, ErrorFallsAsTheAccuracyTightens) {
