@@ -470,6 +470,9 @@ void radiate_to_main_fast(const DualReflector& d, const CurrentElements& J, int 
 }
 
 double fast_field_work(const DualReflector& d, const DiffractionSampling& s, const FastFieldAccuracy& a) {
+    // A rim seen within 20 degrees of the open end may leave no room for the
+    // grids (the subreflector sees it about as the focus does): the pairs.
+    if (!(2.0 * std::atan(d.DM / (4.0 * d.FM)) < 160.0 * PI / 180.0)) return diffraction_pairs(d, s);
     const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
     const double rings = std::ceil(h / sp);
     const double elements = rings * (2.0 * PI * h / sp / 2.0 + 4.0);  // rings of 4 ceil(2 pi rho / 4 s) points

@@ -85,5 +85,8 @@ void radiate_to_main_fast(const DualReflector& d, const CurrentElements& J, int 
 // computing the field: the elements times a leaf's grid (each cut takes half
 // of them), plus the field points of both cuts times (order + 100), the
 // interpolations and the aperture's integrals at a few tens of angles.
-// Bounded by DIFFRACTION_PAIR_CAP on the program path.
+// Where the main reflector's rim is more than 160 degrees off the axis seen
+// from its focus (f/D below 0.044), where the grids may not fit and the pair
+// sum may be run, the pair sum's count (diffraction_pairs) instead.  Bounded
+// by DIFFRACTION_PAIR_CAP on the program path.
 double fast_field_work(const DualReflector& d, const DiffractionSampling& s, const FastFieldAccuracy& a = {});

@@ -171,6 +171,10 @@ TEST(FastField, WorkGrowsAboutAsTheSubreflectorsArea) {
     d.wavelength /= 2.0;
     EXPECT_LT(fast_field_work(d, DiffractionSampling{}), DIFFRACTION_PAIR_CAP);
     EXPECT_GT(diffraction_pairs(d, DiffractionSampling{}), DIFFRACTION_PAIR_CAP);
+    // A main reflector open beyond 160 degrees (f/D 0.04) is counted as the
+    // pair sum, which may have to run there.
+    d.FM = 0.04 * d.DM;
+    EXPECT_EQ(fast_field_work(d, DiffractionSampling{}), diffraction_pairs(d, DiffractionSampling{}));
 }
 
 #ifndef DIFFRACTION_LIGHT_ONLY
