@@ -79,10 +79,14 @@ cd expj(double x) {
     pc = pc * r2 - 0.5;
     const double cr = 1.0 + pc * r2;
     switch (static_cast<long long>(n) & 3) {
-        case 0: return {cr, sr};
-        case 1: return {-sr, cr};
-        case 2: return {-cr, -sr};
-        default: return {sr, -cr};
+        case 0:
+            return {cr, sr};
+        case 1:
+            return {-sr, cr};
+        case 2:
+            return {-cr, -sr};
+        default:
+            return {sr, -cr};
     }
 }
 
@@ -104,11 +108,11 @@ struct Cut {
 
 struct Patch {
     double c[3] = {0, 0, 0};
-    double r = 0;            // largest distance of an element from c
-    double weight = 0;       // elements (for the parents' centres)
-    std::uint64_t key = 0;   // quadtree cell (Morton order) at the patch's level
-    std::size_t first = 0;   // leaves: elements [first, last) of the sorted sources;
-    std::size_t last = 0;    // parents: children [first, last) of the level below
+    double r = 0;             // largest distance of an element from c
+    double weight = 0;        // elements (for the parents' centres)
+    std::uint64_t key = 0;    // quadtree cell (Morton order) at the patch's level
+    std::size_t first = 0;    // leaves: elements [first, last) of the sorted sources;
+    std::size_t last = 0;     // parents: children [first, last) of the level below
     double beta0 = 0, h = 0;  // grid beta0 + i h, i < n
     std::size_t n = 0;
     std::vector<cd> F;  // F at the grid, 3 components a point
@@ -407,8 +411,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
                         const Patch& ch = level[j];
                         const double Rc = distance(P, ch.c);
                         const double ph = -k * (Rc - Rp);
-                        lagrange.add(ch, beta_of(cut, ch.c, cut.in_plane(P), P[2]),
-                                     Rp / Rc * expj(ph), &p.F[3 * i]);
+                        lagrange.add(ch, beta_of(cut, ch.c, cut.in_plane(P), P[2]), Rp / Rc * expj(ph), &p.F[3 * i]);
                     }
                 }
             }
@@ -440,8 +443,8 @@ void radiate_to_main_fast(const DualReflector& d, const CurrentElements& J, int 
     const std::size_t n = f.rho.size();
     const double k = 2.0 * PI / d.wavelength;
     const cd factor(0.0, -k * ETA / (4.0 * PI));
-    const bool usable = a.order >= 2 && a.order <= 16 && a.order % 2 == 0 && a.oversampling >= 1.0 &&
-                        a.leaf > 0.0 && std::is_sorted(f.rho.begin(), f.rho.end()) && (n == 0 || f.rho[0] >= 0.0);
+    const bool usable = a.order >= 2 && a.order <= 16 && a.order % 2 == 0 && a.oversampling >= 1.0 && a.leaf > 0.0 &&
+                        std::is_sorted(f.rho.begin(), f.rho.end()) && (n == 0 || f.rho[0] >= 0.0);
     std::vector<cd> out;
     for (int cut = 0; cut < 2; ++cut) {
         const Cut c{cut == 1, d.FM, &f.rho};
