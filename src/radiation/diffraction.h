@@ -227,7 +227,7 @@ double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
 // kernel evaluation a unit, and 100 a field point for the aperture's
 // integrals): 2e8, a few seconds of two workers.  A 100-wavelength
 // subreflector on a 1,000-wavelength main reflector costs 5.9e6, a
-// 400-wavelength one on a 4,000-wavelength main reflector 9.0e7 (the pair sum
+// 400-wavelength one on a 4,000-wavelength main reflector 8.9e7 (the pair sum
 // would be 6.4e10 pairs); the bound stops main reflectors of some 250,000
 // wavelengths and more.
 inline constexpr double DIFFRACTION_PAIR_CAP = 2e8;

@@ -53,6 +53,10 @@
 // (number of patches) x (grid points) x 4 x order, which halves from a level
 // to the next (a patch's grid grows as its side, their number falls as its
 // area): O(N + M log N) for M field points, against N M for the pair sum.
+// With the currents and the aperture's gain, one antenna takes 48 ms of
+// processor time for a 100-wavelength subreflector on a 1,000-wavelength
+// main reflector (the pair sum 1.1 s), 0.29 s at 200 on 2,000 and 1.1 s at
+// 400 on 4,000 (bench/bench_diffraction.cpp).
 //
 // The parametrisation: the cut is the meridian z = rho^2 / (4 FM) in the
 // plane phi = 0 (or 90 degrees), u the coordinate along the plane's axis; a
