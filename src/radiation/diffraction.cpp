@@ -1,6 +1,7 @@
 #include "radiation/diffraction.h"
 
 #include "radiation/diffraction_kernels.h"
+#include "radiation/fast_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,17 @@ void panels(double a, double b, double h, int order, std::vector<double>& x, std
         x.insert(x.end(), px.begin(), px.end());
         w.insert(w.end(), pw.begin(), pw.end());
     }
+}
+
+// The subreflector's rings over its projected radius [0, h]: 8-point
+// Gauss-Legendre panels of 8 s (s on average between rings), radii and
+// radial weights.  The current's phase runs along the radius up to twice as
+// fast as the wavelength allows; a midpoint rule at s = lambda / 4 leaves
+// 3-8 % in the main spillover of a 10- to 50-wavelength subreflector, the
+// panels 0.5 % at the same cost.
+void sub_rings(double h, double s, std::vector<double>& rho, std::vector<double>& w) {
+    rho.clear(), w.clear();
+    panels(0.0, h, 8.0 * s, 8, rho, w);
 }
 
 PairSources pair_sources(const CurrentElements& J) {
@@ -132,20 +144,23 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
     const double k = wavenumber(d);
     const double s = spacing * d.wavelength;
     const double h = d.DS / 2.0;
-    const int Nr = std::max(1, static_cast<int>(std::ceil(h / s)));
-    const double dr = h / Nr;
+    std::vector<double> ring, dr;
+    sub_rings(h, s, ring, dr);
     const double amp0 = ETA / (PI * feed_total_power(d.q));  // A(t)^2 = amp0 P(t)
 
     CurrentElements J;
-    for (int i = 0; i < Nr; ++i) {
-        const double rho = (i + 0.5) * dr;
+    const std::size_t most = ring.size() * 4 * static_cast<std::size_t>(std::ceil(2.0 * PI * h / (4.0 * s)) + 1);
+    for (auto* v : {&J.x, &J.y, &J.z}) v->reserve(most);
+    for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->reserve(most);
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const double rho = ring[i];
         const int Nphi = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * rho / (4.0 * s))));
         const double dphi = 2.0 * PI / Nphi;
         for (int j = 0; j < Nphi; ++j) {
             const double phi = j * dphi;
             const double x = rho * std::cos(phi), y = rho * std::sin(phi);
             const SurfacePoint p = sub_surface(c, x, y);
-            const double dA = rho * dr * dphi / std::fabs(p.n[2]);
+            const double dA = rho * dr[i] * dphi / std::fabs(p.n[2]);
             const double vz = p.z - c.zF;
             const double r = std::sqrt(x * x + y * y + vz * vz);
             const double cos_t = vz / r;
@@ -394,10 +409,10 @@ double far_field_power(const DualReflector& d, const CurrentElements& J, double 
 
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s) {
     const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
-    const int Nr = std::max(1, static_cast<int>(std::ceil(h / sp)));
+    std::vector<double> ring, dr;
+    sub_rings(h, sp, ring, dr);
     double points = 0.0;
-    for (int i = 0; i < Nr; ++i)
-        points += 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * (i + 0.5) * (h / Nr) / (4.0 * sp))));
+    for (const double rho : ring) points += 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * rho / (4.0 * sp))));
     const double ph = s.main_panel * d.wavelength;
     auto count = [&](double a, double b) { return b > a ? std::max(1.0, std::ceil((b - a) / ph - 1e-9)) : 0.0; };
     const double radii = (count(0.0, h) + count(h, d.DM / 2.0)) * s.main_order;
@@ -412,7 +427,7 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
                                    int threads) {
     DiffractionResult r;
     MainReflectorField f = main_reflector_radii(d, s);
-    radiate_to_main(d, J, threads, f);
+    radiate_to_main_fast(d, J, threads, f);
     r.pairs = static_cast<double>(J.size()) * 2.0 * static_cast<double>(f.rho.size());
     r.aperture = aperture_cuts(d, f);
     r.gain = copolar_gain(r.aperture, 0.0, 0.0);
@@ -436,7 +451,7 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
     DiffractionPattern p;
     if (!diffraction_antenna_valid(d)) return p;
     const DiffractionSampling s{};
-    p.pairs = diffraction_pairs(d, s);
+    p.pairs = fast_field_work(d, s);
     if (d.DS / d.wavelength > MAX_SUBREFLECTOR_WAVELENGTHS) {
         p.status = DiffractionStatus::too_large;
         return p;

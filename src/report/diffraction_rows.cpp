@@ -56,7 +56,7 @@ std::string diffraction_note(const std::vector<DiffractionPattern>& rows, bool s
     if (!capped.empty()) {
         char buf[160];
         std::snprintf(buf, sizeof buf,
-                      "%.2g pairs of subreflector points and main-reflector field points, above the cap of %.0e", most,
+                      "%.2g pairs' worth of work (subreflector points against main-reflector field points), above the cap of %.0e", most,
                       DIFFRACTION_PAIR_CAP);
         if (!s.empty()) s += " ";
         s += "PO subreflector not computed in " + row_numbers(capped) + ": up to " + buf + ".";

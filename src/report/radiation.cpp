@@ -12,6 +12,7 @@
 #include "constants.h"
 #include "report/catalogue_match.h"
 #include "report/design.h"
+#include "radiation/fast_field.h"
 #include "report/diffraction_rows.h"
 #include "report/evaluate.h"
 #include "report/text.h"
@@ -194,9 +195,12 @@ double po_vswr(const AnalysisRow& row) {
 
 namespace {
 
-// Measured rates (scripts/bench, one worker): the diffraction's pairs and
-// the analysis step's sample points per second.
-constexpr double PAIRS_PER_SECOND = 2e8;
+// Measured rates (scripts/bench, one worker): the diffraction's work
+// (fast_field_work's pair equivalents, the currents and the aperture's
+// integrals included: a 100-wavelength subreflector on a 1,000-wavelength
+// main reflector, 5.9e6, in some 50 ms) and the analysis step's sample
+// points per second.
+constexpr double WORK_PER_SECOND = 1.2e8;
 constexpr double POINTS_PER_SECOND = 4e7;
 
 double diffraction_seconds(const Design& d, double metres_per_unit, double f_GHz, int workers) {
@@ -204,8 +208,8 @@ double diffraction_seconds(const Design& d, double metres_per_unit, double f_GHz
     if (!diffraction_antenna_valid(a)) return 0;
     const double size = a.DS / a.wavelength;
     if (size < MIN_SUBREFLECTOR_WAVELENGTHS || size > MAX_SUBREFLECTOR_WAVELENGTHS) return 0;
-    const double pairs = diffraction_pairs(a, DiffractionSampling{});
-    return pairs > DIFFRACTION_PAIR_CAP ? 0 : pairs / (PAIRS_PER_SECOND * workers);
+    const double work = fast_field_work(a, DiffractionSampling{});
+    return work > DIFFRACTION_PAIR_CAP ? 0 : work / (WORK_PER_SECOND * workers);
 }
 
 // Sample points of the analysis step: a quarter wavelength apart up to 100

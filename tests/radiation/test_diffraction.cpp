@@ -1,6 +1,7 @@
 #include "radiation/diffraction.h"
 #include "radiation/diffraction_analysis.h"
 #include "radiation/diffraction_kernels.h"
+#include "radiation/fast_field.h"
 
 #include <gtest/gtest.h>
 
@@ -320,14 +321,14 @@ TEST(DiffractionPattern, ComputedWithinTheLimitsOnly) {
     EXPECT_GT(p.sub_spillover, 0.0);
     EXPECT_GT(p.main_spillover, 0.0);
 
-    // 200 wavelengths on 1,000 within the cap, 400 on 1,000 over it, 500
-    // too large for physical optics; no antenna, nothing
+    // 400 wavelengths on 4,000 within the bound on the work, on 400,000
+    // over it, 500 too large for physical optics; no antenna, nothing
     DualReflector big = d;
-    big.DS = 2.0, big.wavelength = 0.01;
-    EXPECT_LT(diffraction_pairs(big, DiffractionSampling{}), DIFFRACTION_PAIR_CAP);
-    big.DS = 4.0;
+    big.DS = 4.0, big.DM = 40.0, big.FM = 4.0 * d.FM, big.wavelength = 0.01;
+    EXPECT_LT(fast_field_work(big, DiffractionSampling{}), DIFFRACTION_PAIR_CAP);
+    big.DM = 4000.0, big.FM = 400.0 * d.FM;
     EXPECT_EQ(diffraction_pattern(big, {0.0}, 2).status, DiffractionStatus::over_pair_cap);
-    big.DS = 5.0;
+    big.DM = 40.0, big.FM = 4.0 * d.FM, big.DS = 5.0;
     EXPECT_EQ(diffraction_pattern(big, {0.0}, 2).status, DiffractionStatus::too_large);
     DualReflector wrong = d;
     wrong.TE = 60.0 * DEG;  // beyond the main reflector's rim seen from the focus (52 degrees)
