@@ -82,9 +82,12 @@ TEST(SubreflectorTrade, BannerRanksByWhatTheAntennaDoes) {
     const auto six = csv_rows(read_file(dir.path / "table-02-geometry.csv"));
     const size_t po = column(six[0], TRADE[0]), ap = column(six[0], "Antenna gain (dBi)"),
                  rl = column(six[0], "PO return loss (dB)");
-    EXPECT_EQ(six[1][po], "56.141");
-    EXPECT_EQ(six[2][po], "56.234");
-    EXPECT_EQ(six[3][po], "55.988");
+    // (The quarter-wavelength grid of the subreflector's currents gave
+    // 56.141, 56.234 and 55.988; its Gauss-Legendre rings move the
+    // 5-wavelength subreflector's figure by 0.013 dB.)
+    EXPECT_NEAR(std::stod(six[1][po]), 56.141, 0.02);
+    EXPECT_NEAR(std::stod(six[2][po]), 56.234, 0.02);
+    EXPECT_NEAR(std::stod(six[3][po]), 55.988, 0.02);
     // The aperture method favours the smallest subreflector, the return
     // loss the largest.
     EXPECT_GT(std::stod(six[1][ap]), std::stod(six[2][ap]));
