@@ -344,6 +344,19 @@ FeedFile feed_from_arrays(std::span<const double> angle_deg, std::span<const std
     return finish(name, a, e, h, [&](std::size_t i) { return name + ": sample " + std::to_string(i) + ": "; });
 }
 
+namespace {
+
+// " d.dddddddddE+xx", or all 17 digits where ten would round past the
+// largest double.
+std::string value(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, " %16.9E", v);
+    if (!std::isfinite(std::strtod(buf, nullptr))) std::snprintf(buf, sizeof buf, " %.16E", v);
+    return buf;
+}
+
+}  // namespace
+
 std::string write_cut_file(const std::string& title, double step_deg, std::span<const std::complex<double>> E,
                            std::span<const std::complex<double>> H) {
     std::string out;
@@ -355,8 +368,7 @@ std::string write_cut_file(const std::string& title, double step_deg, std::span<
         out += buf;
         for (std::size_t i = 0; i < n; ++i) {
             cd v = cut == 0 ? E[i] : H[i];
-            std::snprintf(buf, sizeof buf, " %16.9E %16.9E %16.9E %16.9E\n", v.real(), v.imag(), 0.0, 0.0);
-            out += buf;
+            out += value(v.real()) + value(v.imag()) + value(0) + value(0) + "\n";
         }
     }
     return out;

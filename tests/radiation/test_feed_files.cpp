@@ -8,10 +8,14 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../fuzz/feed_check.h"
 #include "analysis/feed.h"
 #include "radiation/feed_files.h"
 #include "radiation/feed_patterns.h"
@@ -291,6 +295,28 @@ TEST(FeedFiles, CsvAndCutFileToldApartByContent) {
               "and imaginary parts)");
     EXPECT_EQ(read_feed_file("Angle (deg);E-plane (dB)\n", "f").error,
               "f: line 1: the file ends after a cut's text line, expected the line V_INI V_INC V_NUM C ICOMP ICUT NCOMP");
+}
+
+// The fuzz target's seeds (good files of both kinds, made by this code or
+// written from the model) and the inputs it found harmful
+// (tests/fuzz/feed-regressions), under the fuzz target's checks.
+TEST(FeedFiles, FuzzSeedsAndFindingsHoldTogether) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const char* dir : {FEED_SEEDS_DIR, FEED_REGRESSIONS_DIR})
+        if (fs::is_directory(dir))
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.is_regular_file() && e.path().filename().string()[0] != '.') files.push_back(e.path());
+    EXPECT_GE(files.size(), 3u);
+    for (const fs::path& p : files) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(feed_check::feed_files_hold_together(text.str()), "") << p;
+        if (p.parent_path() == fs::path(FEED_SEEDS_DIR)) {
+            EXPECT_TRUE(read_feed_file(text.str(), "seed").ok) << p;
+        }
+    }
 }
 
 }  // namespace
