@@ -83,7 +83,9 @@ FeedFile failure(std::string message) {
     return f;
 }
 
-std::string at_line(const std::string& name, std::size_t line) { return name + ": line " + std::to_string(line) + ": "; }
+std::string at_line(const std::string& name, std::size_t line) {
+    return name + ": line " + std::to_string(line) + ": ";
+}
 
 // The feed of checked samples, with its warnings; `where(i)` names the line
 // of sample i for a fault of the samples.
@@ -217,8 +219,7 @@ std::string read_cuts(const std::vector<std::string_view>& lines, const std::str
         Cut cut;
         cut.text_line = i + 1;
         ++i;
-        if (i == n)
-            return at_line(name, n) + "the file ends after a cut's text line, expected the line " + PARAMETERS;
+        if (i == n) return at_line(name, n) + "the file ends after a cut's text line, expected the line " + PARAMETERS;
         cut.parameter_line = i + 1;
         std::vector<std::string_view> t = tokens(lines[i]);
         std::string here = at_line(name, i + 1);
@@ -294,8 +295,9 @@ FeedFile read_cut_file(std::string_view text, const std::string& name) {
     if (b.v_num != a.v_num || std::fabs(b.v_ini - a.v_ini) > ANGLE_TOLERANCE ||
         std::fabs(b.v_inc - a.v_inc) > ANGLE_TOLERANCE)
         return failure(at_line(name, b.parameter_line) + "theta from " + number(b.v_ini) + " in steps of " +
-                       number(b.v_inc) + ", " + std::to_string(b.v_num) + " samples, expected those of the cut at phi = 0 (line " +
-                       std::to_string(a.parameter_line) + ")");
+                       number(b.v_inc) + ", " + std::to_string(b.v_num) +
+                       " samples, expected those of the cut at phi = 0 (line " + std::to_string(a.parameter_line) +
+                       ")");
     std::string here = at_line(name, a.parameter_line);
     if (a.v_num > 1 && !(a.v_inc > 0))
         return failure(here + "V_INC " + number(a.v_inc) + ", expected a positive step (angles that increase)");
@@ -316,10 +318,11 @@ FeedFile read_cut_file(std::string_view text, const std::string& name) {
     std::vector<cd> E(count), H(count);
     for (std::size_t k = 0; k < count; ++k) {
         angle[k] = std::min(180.0, static_cast<double>(k) * a.v_inc);
-        E[k] = a.first[first + k];  // E_theta or co-polar at phi = 0
+        E[k] = a.first[first + k];                                        // E_theta or co-polar at phi = 0
         H[k] = b.icomp == 1 ? -b.second[first + k] : b.first[first + k];  // -E_phi or co-polar at phi = 90
     }
-    FeedFile f = finish(name, angle, E, H, [&](std::size_t k) { return at_line(name, a.parameter_line + 1 + first + k); });
+    FeedFile f =
+        finish(name, angle, E, H, [&](std::size_t k) { return at_line(name, a.parameter_line + 1 + first + k); });
     if (f.ok)
         f.cuts = "the cuts at phi = 0 (line " + std::to_string(a.text_line) + ") and phi = 90 (line " +
                  std::to_string(b.text_line) + ")";
@@ -330,7 +333,8 @@ FeedFile read_feed_file(std::string_view text, const std::string& name) {
     std::vector<std::string_view> lines = split_lines(text);
     if (lines.size() >= 2) {
         std::vector<std::string_view> t = tokens(lines[1]);
-        bool seven = t.size() == 7 && std::all_of(t.begin(), t.end(), [](std::string_view s) { return to_number(s).has_value(); });
+        bool seven = t.size() == 7 &&
+                     std::all_of(t.begin(), t.end(), [](std::string_view s) { return to_number(s).has_value(); });
         if (seven) return read_cut_file(text, name);
     }
     if (!lines.empty() && lines[0].find(',') != std::string_view::npos) return read_feed_csv(text, name);

@@ -136,7 +136,7 @@ FeedRule rule_on(const FeedPattern& f, double t0, double t1, std::span<const dou
     }
     tol.power *= 1e-14;
     tol.amplitude = amplitude_test ? tol.amplitude * 1e-14 : std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i + 1 < fine.size(); ++i) refine(f, r, fine[i], fine[i + 1], panels[i], tol, 24);
+    for (std::size_t i = 0; i + 1 < fine.size(); ++i) refine(f, r, fine[i], fine[i + 1], panels[i], tol, 20);
     return r;
 }
 
@@ -277,9 +277,8 @@ PhaseCentre phase_centre(const FeedPattern& f, double TE) {
         bool right = k == steps || v >= grid[static_cast<std::size_t>(k + 1)];
         if (left && right) peaks.push_back(k);
     }
-    std::sort(peaks.begin(), peaks.end(), [&](int a, int b) {
-        return grid[static_cast<std::size_t>(a)] > grid[static_cast<std::size_t>(b)];
-    });
+    std::sort(peaks.begin(), peaks.end(),
+              [&](int a, int b) { return grid[static_cast<std::size_t>(a)] > grid[static_cast<std::size_t>(b)]; });
     if (peaks.size() > 3) peaks.resize(3);
     double best_d = 0, best_F = -1;
     bool best_on_bound = false;
@@ -333,7 +332,8 @@ CorrugatedHorn corrugated_horn(double a_wavelengths, double L_wavelengths) {
     CorrugatedHorn h;
     h.a = a_wavelengths;
     h.L = L_wavelengths;
-    bool good = std::isfinite(h.a) && h.a > 0 && (h.L > h.a || h.L == std::numeric_limits<double>::infinity());
+    bool good = std::isfinite(h.a) && h.a > 0 && (h.L > h.a || h.L == std::numeric_limits<double>::infinity()) &&
+                (std::isinf(h.L) || h.a <= HORN_MAX_SLANT_RADIUS);
     if (!good) {
         h.a = NaN;
         return h;
@@ -408,7 +408,8 @@ SampleFault check_samples(std::span<const double> angle_deg, std::span<const std
             return f;
         }
         if (i > 0 && !(a > angle_deg[i - 1])) {
-            f.what = "angle " + number(a) + (a == angle_deg[i - 1] ? " repeated" : " after " + number(angle_deg[i - 1])) +
+            f.what = "angle " + number(a) +
+                     (a == angle_deg[i - 1] ? " repeated" : " after " + number(angle_deg[i - 1])) +
                      ", expected angles that increase";
             return f;
         }
@@ -425,8 +426,8 @@ SampleFault check_samples(std::span<const double> angle_deg, std::span<const std
     }
     f.index = SampleFault::npos;
     if (angle_deg.size() < 3)
-        f.what = std::to_string(angle_deg.size()) + (angle_deg.size() == 1 ? " angle" : " angles") +
-                 ", expected at least 3";
+        f.what =
+            std::to_string(angle_deg.size()) + (angle_deg.size() == 1 ? " angle" : " angles") + ", expected at least 3";
     else if (!any)
         f.what = "every amplitude zero, expected a pattern";
     return f;
@@ -543,8 +544,7 @@ std::string axis_balance_warning(const std::string& name, const SampledFeed& s) 
 
 // ---------------------------------------------------------------------------
 double cross_polar_peak_dB(const FeedPattern& f, double TE, double DS_DM, double DM_wavelengths) {
-    if (!(TE > 0 && TE < PI) || !(DS_DM >= 0 && DS_DM < 1) || !(DM_wavelengths >= 0) ||
-        !std::isfinite(DM_wavelengths))
+    if (!(TE > 0 && TE < PI) || !(DS_DM >= 0 && DS_DM < 1) || !(DM_wavelengths >= 0) || !std::isfinite(DM_wavelengths))
         return NaN;
     double T = std::tan(TE / 2);
     double tb = std::min(TE, 2 * std::atan(DS_DM * T));

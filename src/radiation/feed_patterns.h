@@ -60,7 +60,7 @@ struct FeedPattern {
 };
 
 // A composite quadrature rule on [t0, t1] with the pattern at its nodes:
-// Gauss-Legendre panels of 10 points, edges at the kinks and at most a
+// Gauss-Legendre panels of 12 points, edges at the kinks and at most a
 // degree apart, bisected where a panel and its two halves disagree on the
 // integrals of (|A_E|^2 + |A_H|^2) sin t and of |C| tan(t/2) by more than
 // 1e-14 of their totals (a narrow beam).
@@ -124,7 +124,10 @@ struct CorrugatedHorn {
     std::vector<double> rho;
     std::vector<std::complex<double>> weighted_field;
 };
-// a > 0 finite, L > a or infinite; otherwise a horn whose pattern is NaN.
+// a > 0 finite, L > a or infinite; with L finite, a at most 200 wavelengths
+// (the integral costs some 17 a Bessel functions per angle); otherwise a
+// horn whose pattern is NaN.
+inline constexpr double HORN_MAX_SLANT_RADIUS = 200;
 CorrugatedHorn corrugated_horn(double a_wavelengths, double L_wavelengths);
 // ((1 + cos t)/2) J0(u) / (1 - (u/x0)^2), u = k a sin t: the closed form.
 double horn_closed_form(double a_wavelengths, double t);

@@ -4,9 +4,10 @@
 // checks.  Each reader (the CSV table, the cut file, the one that tells
 // them apart) either fails with one line naming the file, or gives samples
 // from 0 up to 180 degrees, finite, whose interpolated pattern carries
-// finite positive power; the factors of the first 400 samples' feed over a
-// 30-degree cone lie in [0, 1] and its phase centre is found; a uniform
-// table written as a cut file reads back to ten digits.
+// finite positive power; the factors of a feed of at most 400 samples over a
+// 30-degree cone lie in [0, 1] (the blockage factor at least 0) and its
+// phase centre is within range; a uniform table written as a cut file reads
+// back to ten digits.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -42,13 +43,17 @@ inline std::string holds(const FeedFile& f, const std::string& name) {
     double W = sampled_whole_power(s);
     if (!(W > 0) || !std::isfinite(W)) return "whole power not finite and positive";
     for (double t : {0.0, 0.01, 0.3, 1.0, 3.0})
-        if (!finite(sampled_value(s, t).E) || !finite(sampled_value(s, t).H)) return "a value between samples not finite";
+        if (!finite(sampled_value(s, t).E) || !finite(sampled_value(s, t).H))
+            return "a value between samples not finite";
     if (n <= 400) {
         const double TE = 30 * 3.14159265358979323846 / 180;
         FeedPattern p = sampled_pattern(s);
         FeedEfficiency e = feed_efficiency(p, W, TE, 0.1);
-        for (double v : {e.spillover, e.polarisation, e.taper, e.phase, e.blockage})
+        // The blockage factor may exceed 1 (a blocked centre out of phase
+        // with the rest); the aperture efficiency may not.
+        for (double v : {e.spillover, e.polarisation, e.taper, e.phase, e.aperture})
             if (!std::isnan(v) && !(v >= 0 && v <= 1 + 1e-9)) return "a factor outside [0, 1]";
+        if (!std::isnan(e.blockage) && !(e.blockage >= 0)) return "a negative blockage factor";
         PhaseCentre pc = phase_centre(p, TE);
         if (pc.ok && !(std::fabs(pc.d) <= PHASE_CENTRE_RANGE)) return "phase centre out of range";
     }

@@ -206,7 +206,8 @@ TEST(FeedFiles, EveryCsvFaultIsOneLine) {
     const std::string head = "Angle (deg),E-plane (dB),H-plane (dB)\n";
     const Bad cases[] = {
         {"", std::string("f.csv: empty, ") + EXPECTED_COLUMNS},
-        {"Angle (deg),E-plane (dB)\n0,0\n10,-3\n20,-9\n", std::string("f.csv: line 1: no column H-plane (dB), ") + EXPECTED_COLUMNS},
+        {"Angle (deg),E-plane (dB)\n0,0\n10,-3\n20,-9\n",
+         std::string("f.csv: line 1: no column H-plane (dB), ") + EXPECTED_COLUMNS},
         {"Angle (deg),E-plane (dB),H-plane (dB),E-plane phase (deg)\n0,0,0,0\n10,-3,-3,0\n20,-9,-9,0\n",
          std::string("f.csv: line 1: column E-plane phase (deg) alone, ") + EXPECTED_COLUMNS},
         {"Angle (deg),E-plane (dB),H-plane (dB),E-plane (dB)\n",
@@ -231,7 +232,8 @@ TEST(FeedFiles, EveryCsvFaultIsOneLine) {
 
 // A cut file of two cuts of three samples each, with the parameter lines
 // and the sample lines given.
-std::string cuts(const std::string& p0, const std::string& p90, const std::string& rows0 = "1 0 0 0\n0.5 0 0 0\n0.1 0 0 0\n",
+std::string cuts(const std::string& p0, const std::string& p90,
+                 const std::string& rows0 = "1 0 0 0\n0.5 0 0 0\n0.1 0 0 0\n",
                  const std::string& rows90 = "1 0 0 0\n0.5 0 0 0\n0.1 0 0 0\n") {
     return "horn, phi = 0\n" + p0 + "\n" + rows0 + "horn, phi = 90\n" + p90 + "\n" + rows90;
 }
@@ -249,7 +251,8 @@ TEST(FeedFiles, EveryCutFileFaultIsOneLine) {
         {cuts("0 10 2.5 0 3 1 2", P90), "c.cut: line 2: V_NUM 2.5, expected a whole number of samples, 1 or more"},
         {cuts(P0, "0 10 3 45 3 1 2"), "c.cut: no cut at phi = 90"},
         {cuts("0 10 3 1e-5 3 1 2", P90), "c.cut: no cut at phi = 0"},
-        {cuts(P0, "0 10 4 90 3 1 2"), "c.cut: line 10: the file ends after 3 of the 4 lines of the cut at line 6, expected 4"},
+        {cuts(P0, "0 10 4 90 3 1 2"),
+         "c.cut: line 10: the file ends after 3 of the 4 lines of the cut at line 6, expected 4"},
         {cuts("0 10 4 0 3 1 2", P90),
          "c.cut: line 6: \"horn,\" in sample 4 of 4 of the cut at line 1, expected a number"},
         {cuts(P0, P90, "1 0 0 0\n0.5 0 0\n0.1 0 0 0\n"),
@@ -268,8 +271,9 @@ TEST(FeedFiles, EveryCutFileFaultIsOneLine) {
         {cuts(P0, P90, "0 0 0 0\n0 0 0 0\n0 0 0 0\n", "0 0 0 0\n0 0 0 0\n0 0 0 0\n"),
          "c.cut: every amplitude zero, expected a pattern"},
         {"", "c.cut: no cut, expected a line of text and the line V_INI V_INC V_NUM C ICOMP ICUT NCOMP"},
-        {"title\n", "c.cut: line 1: the file ends after a cut's text line, expected the line V_INI V_INC V_NUM C ICOMP "
-                    "ICUT NCOMP"},
+        {"title\n",
+         "c.cut: line 1: the file ends after a cut's text line, expected the line V_INI V_INC V_NUM C ICOMP "
+         "ICUT NCOMP"},
     };
     for (const Bad& b : cases) {
         FeedFile f = read_cut_file(b.text, "c.cut");
@@ -293,8 +297,9 @@ TEST(FeedFiles, CsvAndCutFileToldApartByContent) {
     EXPECT_EQ(read_feed_file(cuts("0 10 3 0 3 1 3", "0 10 3 90 3 1 2"), "f").error,
               "f: line 3: 4 numbers in sample 1 of 3 of the cut at line 1, expected 6 (NCOMP 3 complex values as real "
               "and imaginary parts)");
-    EXPECT_EQ(read_feed_file("Angle (deg);E-plane (dB)\n", "f").error,
-              "f: line 1: the file ends after a cut's text line, expected the line V_INI V_INC V_NUM C ICOMP ICUT NCOMP");
+    EXPECT_EQ(
+        read_feed_file("Angle (deg);E-plane (dB)\n", "f").error,
+        "f: line 1: the file ends after a cut's text line, expected the line V_INI V_INC V_NUM C ICOMP ICUT NCOMP");
 }
 
 // The fuzz target's seeds (good files of both kinds, made by this code or

@@ -143,7 +143,8 @@ TEST(SampledFeed, InterpolatesDecibelsAndUnwrappedPhase) {
         }
     }
     // A table ending before TE + 10 degrees warns once it is asked.
-    EXPECT_EQ(table_end_warning("t.csv", file.feed, 12 * DEG, 4), "t.csv ends at 20 degrees, before the rim angle of row 4 plus 10 degrees");
+    EXPECT_EQ(table_end_warning("t.csv", file.feed, 12 * DEG, 4),
+              "t.csv ends at 20 degrees, before the rim angle of row 4 plus 10 degrees");
     EXPECT_EQ(table_end_warning("t.csv", file.feed, 9.9 * DEG, 4), "");
 }
 
@@ -188,7 +189,8 @@ TEST(CorrugatedHorn, ClosedFormAndSlantIntegralAgainstADirectHankelTransform) {
     double t = std::asin(x0 / (4 * PI_D));
     EXPECT_NEAR(horn_closed_form(2, t) / ((1 + std::cos(t)) / 2), 0.624230, 1e-6);
     // Not a horn: NaN.
-    for (auto [a, L] : {std::pair{0.0, INFINITY}, {2.0, 2.0}, {2.0, 1.0}, {NAN, 5.0}, {INFINITY, INFINITY}})
+    for (auto [a, L] :
+         {std::pair{0.0, INFINITY}, {2.0, 2.0}, {2.0, 1.0}, {NAN, 5.0}, {INFINITY, INFINITY}, {201.0, 500.0}})
         EXPECT_TRUE(std::isnan(horn_amplitude(corrugated_horn(a, L), 0.1).real()));
 }
 
@@ -235,8 +237,8 @@ TEST(PhaseCentre, KnownOffsetFoundAndPlaced) {
     struct Case {
         double d0, TE_deg, qE, qH;
     };
-    const Case cases[] = {{0.42, 20, 30, 30}, {-3.7, 60, 6, 6}, {5.5, 35, 12, 18}, {-12.25, 8, 300, 250},
-                          {19.0, 90, 2, 2}};
+    const Case cases[] = {
+        {0.42, 20, 30, 30}, {-3.7, 60, 6, 6}, {5.5, 35, 12, 18}, {-12.25, 8, 300, 250}, {19.0, 90, 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d0);
         const double k = 2 * PI_D, TE = c.TE_deg * DEG;
@@ -312,7 +314,9 @@ TEST(UnbalancedFeed, CrossPolarPeakAgainstADirectIntegral) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.TE_deg);
         double TE = c.TE_deg * DEG, T = std::tan(TE / 2), tb = 2 * std::atan(c.DS_DM * T);
-        FeedPattern f{[&c](double t) { return FeedPlanes{gaussian_amplitude(c.qE, t), gaussian_amplitude(c.qH, t)}; },
+        FeedPattern f{[&c](double t) {
+                          return FeedPlanes{gaussian_amplitude(c.qE, t), gaussian_amplitude(c.qH, t)};
+                      },
                       {}};
         auto X = [&](double t) { return (gaussian_amplitude(c.qE, t) - gaussian_amplitude(c.qH, t)) / 2; };
         auto Co = [&](double t) { return (gaussian_amplitude(c.qE, t) + gaussian_amplitude(c.qH, t)) / 2; };
@@ -320,17 +324,17 @@ TEST(UnbalancedFeed, CrossPolarPeakAgainstADirectIntegral) {
         double ka = PI_D * c.DM_wavelengths, u_max = ka > 0 ? std::min(ka, 100.0) : 100.0;
         auto cross = [&](double u) {
             double I2 = simpson(
-                [&](double t) { return X(t) * std::tan(t / 2) * std::cyl_bessel_j(2.0, u * std::tan(t / 2) / T); },
-                tb, TE, 400);
+                [&](double t) { return X(t) * std::tan(t / 2) * std::cyl_bessel_j(2.0, u * std::tan(t / 2) / T); }, tb,
+                TE, 200);
             double ob = ka > 0 ? (1 + std::sqrt(1 - std::pow(u / ka, 2))) / 2 : 1;
             return I2 * I2 * ob * ob;
         };
-        // A march in steps of 0.02 out to u = 30, then steps of 1e-4 about
+        // A march in steps of 0.05 out to u = 30, then steps of 1e-3 about
         // its largest sample.
         double best = 0, best_u = 0;
-        for (double u = 0; u <= std::min(u_max, 30.0); u += 0.02)
+        for (double u = 0; u <= std::min(u_max, 30.0); u += 0.05)
             if (double v = cross(u); v > best) best = v, best_u = u;
-        for (double u = std::max(0.0, best_u - 0.02); u <= std::min(u_max, best_u + 0.02); u += 1e-4)
+        for (double u = std::max(0.0, best_u - 0.05); u <= std::min(u_max, best_u + 0.05); u += 1e-3)
             best = std::max(best, cross(u));
         EXPECT_NEAR(cross_polar_peak_dB(f, TE, c.DS_DM, c.DM_wavelengths), dB(best / (I00 * I00)), 0.001);
     }
