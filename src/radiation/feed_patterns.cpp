@@ -99,7 +99,11 @@ void refine(const FeedPattern& f, FeedRule& r, double a, double b, const Panel& 
     Panel left = panel(f, a, m), right = panel(f, m, b);
     bool converged = std::fabs(left.power + right.power - whole.power) <= tol.power &&
                      std::fabs(left.amplitude + right.amplitude - whole.amplitude) <= tol.amplitude;
-    if (converged || depth == 0 || !(m > a && m < b)) {
+    if (converged) {
+        keep(r, whole);
+        return;
+    }
+    if (depth == 0 || !(m > a && m < b)) {
         keep(r, left);
         keep(r, right);
         return;
@@ -582,9 +586,11 @@ double cross_polar_peak_dB(const FeedPattern& f, double TE, double DS_DM, double
         }
         return std::norm(I2) * ob * ob;
     };
-    // A march in u (the aperture's lobes are some pi apart in u), then a
-    // golden-section search around each of the three largest samples.
-    int steps = std::max(20, static_cast<int>(std::ceil(u_max / 0.1)));
+    // A march in u, then a golden-section search around each of the three
+    // largest samples.  The aperture's radius is 1, so I2 holds no
+    // frequency above 1 in u and |I2|^2 none above 2: steps of 0.3 sample
+    // its every lobe ten times and more.
+    int steps = std::max(20, static_cast<int>(std::ceil(u_max / 0.3)));
     double du = u_max / steps;
     std::vector<double> v(static_cast<std::size_t>(steps) + 1);
     for (int k = 0; k <= steps; ++k) v[static_cast<std::size_t>(k)] = cross_power(k * du);

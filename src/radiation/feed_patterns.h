@@ -63,7 +63,8 @@ struct FeedPattern {
 // Gauss-Legendre panels of 12 points, edges at the kinks and at most a
 // degree apart, bisected where a panel and its two halves disagree on the
 // integrals of (|A_E|^2 + |A_H|^2) sin t and of |C| tan(t/2) by more than
-// 1e-14 of their totals (a narrow beam).
+// 1e-14 of their totals (a narrow beam); a panel that agrees with its
+// halves keeps its own 12 nodes.
 struct FeedRule {
     std::vector<double> t, w;
     std::vector<FeedPlanes> A;
