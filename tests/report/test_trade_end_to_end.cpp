@@ -133,3 +133,41 @@ TEST(SubreflectorTrade, SwitchedOffAndOutOfRangeCellsStayEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t occurrences(const std::string& s, const std::string& part) {
+    size_t n = 0;
+    for (size_t p = s.find(part); p != std::string::npos; p = s.find(part, p + 1)) ++n;
+    return n;
+}
+
+// A table of 4,001 rows (DM 10 to 14 in steps of 0.001, the typical
+// Cassegrain): the CSV holds every row, the page every third (1,335 with the
+// last, 1,337 with the banner's and the most efficient row) and says so, and
+// no chart series has more than 2,000 points.
+TEST(LargeTables, PageShowsEveryKthRowAndTheCsvAll) {
+    TempDir dir;
+    ASSERT_EQ(run_vantorel(dir.path, "1\n1\n-1\n1\n1\n3\n20\n10,14,0.001\nno\n0\n0\n"), 0);
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE}).status, 0);
+    EXPECT_EQ(csv_rows(read_file(dir.path / "table-01-geometry.csv")).size(), 4002u);
+    const std::string page = read_file(dir.path / "vantorel-report.html");
+    const size_t table = page.find("<table class=\"data\">");
+    ASSERT_NE(table, std::string::npos);
+    const std::string rows = page.substr(table, page.find("</table>", table) - table);
+    const size_t shown = occurrences(rows, "<tr") - 1;  // the heading's row
+    EXPECT_GE(shown, 1335u);
+    EXPECT_LE(shown, 1337u);
+    EXPECT_NE(page.find(std::to_string(shown) + " of 4001 rows shown; every row is in table-01-geometry.csv"),
+              std::string::npos);
+    EXPECT_NE(rows.find("<td>10.0000</td>"), std::string::npos);  // the first row
+    EXPECT_NE(rows.find("<td>14.0000</td>"), std::string::npos);  // the last
+    EXPECT_EQ(rows.find("<td>10.0010</td>"), std::string::npos);  // the second is left out
+    for (size_t at = page.find("<polyline points=\""); at != std::string::npos;
+         at = page.find("<polyline points=\"", at + 1)) {
+        const std::string points = page.substr(at, page.find("\"/>", at) - at);
+        EXPECT_LE(occurrences(points, ","), 2000u);
+    }
+}
+
+}  // namespace
