@@ -227,8 +227,13 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 " + esc(geometry_title(g)) + "</h2>\n";
     o += "<p>Given " + esc(given) + "; each row solves " + esc(solved) + ". ";
-    o += g.unit.empty() ? "The file states no length unit for this table (no analysis follows it)."
-                        : "Lengths in " + esc(g.unit) + ", as stated by the analysis that follows the table.";
+    if (!g.unit.empty())
+        o += "Lengths in " + esc(g.unit) + ", as stated by the analysis that follows the table.";
+    else if (!g.given_unit.empty())
+        o += "The file states no length unit for this table (no analysis follows it); its lengths are read in " +
+             esc(g.given_unit) + " (--unit).";
+    else
+        o += "The file states no length unit for this table (no analysis follows it).";
     o += " <a href=\"" + csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a></p>\n";
     o += notes_html(t);
     // The banner: the best design and by what figure.  The success colour

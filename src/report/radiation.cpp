@@ -100,6 +100,7 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
                          const RowHook& hook) {
     g.sized = size.given;
     g.trade = trade;
+    g.given_unit = size.given && g.unit.empty() ? size.unit : "";
     for (GeometryRow& row : g.rows) {
         row.radiation = AntennaPattern{};
         row.traded = false;

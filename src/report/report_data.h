@@ -69,6 +69,7 @@ struct GeometryTable {
     std::vector<Qty> columns;        // varied quantity, row quantities, TL
     std::vector<GeometryRow> rows;
     std::string unit;          // user's length unit, when the follow-up states one
+    std::string given_unit;    // --unit, when the table states none and the rows were sized in it
     bool wavelengths = false;  // lengths in wavelengths
 
     // Worked out by the report (evaluate.h).
