@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
+
+#include "constants.h"
 
 namespace {
 
 constexpr double NONE = PatternFeatures::NONE;
-constexpr double PI = std::numbers::pi;
-constexpr double DEG_PER_RAD = 180 / PI;
+constexpr double PI = PI_DOUBLE;
+constexpr double DEG_PER_RAD = DEG_PER_RAD_DOUBLE;
 
 // ---------------------------------------------------------------------------
 // Gauss-Legendre rule of N points on [-1, 1], by Newton's method on P_N.

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "constants.h"
 
 namespace {
 
 using cd = std::complex<double>;
-constexpr double PI = std::numbers::pi;
-constexpr double ETA = 376.730313668;  // free-space impedance, ohms (mu0 c)
+constexpr double PI = PI_DOUBLE;
+constexpr double ETA = ETA_DOUBLE;  // free-space impedance, ohms (mu0 c)
 
 // exp(-j x) for a phase of thousands of radians.
 cd expj_minus(double x) { return {std::cos(x), -std::sin(x)}; }
@@ -456,7 +457,7 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
     p.main_spillover = r.main_spillover;
     auto dBi = [](double g) { return g > 0.0 ? 10.0 * std::log10(g) : std::numeric_limits<double>::quiet_NaN(); };
     for (const double a : angles_deg) {
-        const double theta = a * PI / 180.0;
+        const double theta = radians_of_degrees(a);
         p.E_dBi.push_back(dBi(copolar_gain(r.aperture, theta, 0.0)));
         p.H_dBi.push_back(dBi(copolar_gain(r.aperture, theta, PI / 2.0)));
         p.X45_dBi.push_back(dBi(crosspolar_gain_45(r.aperture, theta)));

@@ -9,7 +9,6 @@
 #include "radiation/diffraction_kernels.h"
 
 #include <algorithm>
-#include <numbers>
 
 HWY_BEFORE_NAMESPACE();
 namespace vantorel_pairs {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <numbers>
 
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
-constexpr double DEG_PER_RAD = 180 / std::numbers::pi;
 
 std::string printf_text(const char* format, double v, int decimals) {
     char buf[64];
@@ -100,7 +98,7 @@ void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed, bool diffrac
                 feed.BW = x.value;
                 feed.known = level_line.ok();
             } else {
-                feed.BW = 2 * d.TE * DEG_PER_RAD;
+                feed.BW = 2 * d.TE * DEG_PER_RAD_DOUBLE;
                 feed.level = x.value;
                 feed.known = design;
             }
