@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "design.h"
-#include "report/efficiency.h"
+#include "radiation/feed_choice.h"
 
 namespace py = pybind11;
 

@@ -114,9 +114,6 @@ struct ApertureAntenna {
 // E(r) of the model, normalised radius r.
 double aperture_field(const ApertureAntenna& a, double r);
 
-// I_P(pi), the feed's whole power: (1/4) integral from 0 to 2 of (2 - s)^2 exp(-q s) ds.
-double feed_total_power(double q);
-
 // The antenna's aperture ready for evaluation up to u_max.
 struct AperturePattern {
     double ka = 0;              // pi DM / lambda; 0 in the large-aperture limit

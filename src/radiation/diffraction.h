@@ -128,10 +128,6 @@ struct CurrentElements {
     std::size_t size() const { return x.size(); }
 };
 
-// Feed power pattern P(t); its integral over the sphere, I_P, is
-// feed_total_power (aperture.h).
-double feed_power_pattern(double q, double t);
-
 // The physical-optics currents of the feed above on the subreflector
 // sampled at `spacing` (wavelengths).
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing);
@@ -211,15 +207,13 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
 
 // What the report shows of one antenna.  Computed at the default sampling
-// when the subreflector is from MIN_SUBREFLECTOR_WAVELENGTHS to
-// MAX_SUBREFLECTOR_WAVELENGTHS across and
+// when the subreflector is at least MIN_SUBREFLECTOR_WAVELENGTHS across and
 // the pairs (every current element against every field point of the two
 // cuts) are at most PAIR_CAP: 4e9 pairs, about 5 s of two workers (the
 // kernel computes some 200 M pairs per second per worker, and the symmetry
 // computes half of the pairs counted); a 200-wavelength subreflector on a
 // 1,000-wavelength main reflector costs 2.0e9, a 400-wavelength one 8.0e9.
 inline constexpr double DIFFRACTION_PAIR_CAP = 4e9;
-inline constexpr double MAX_SUBREFLECTOR_WAVELENGTHS = 400.0;
 // Below some 5 wavelengths physical optics no longer describes the
 // subreflector: the power its currents carry no longer follows from the
 // feed's (at 2 wavelengths, with a feed 10 dB down at 10 degrees, 7 % more
@@ -244,6 +238,9 @@ struct DiffractionPattern {
 // (Gregorian), a real conic, a finite q, a wavelength above 0.
 bool diffraction_antenna_valid(const DualReflector& d);
 
+// Whether the subreflector is small enough for physical optics at all is the
+// analysis step's decision (PO_SIZE_LIMIT, analysis/step.h), which radiate()
+// (antenna.h) reads and reports as too_large.
 // `pair_cap` bounds the work (DIFFRACTION_PAIR_CAP for the programs; the
 // report's fuzz target asks for less).
 DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads,

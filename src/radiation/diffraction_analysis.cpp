@@ -3,6 +3,7 @@
 #include "analysis/feed.h"
 #include "analysis/step.h"
 #include "constants.h"
+#include "radiation/feed_pattern.h"
 
 #include <cmath>
 #include <complex>
@@ -24,7 +25,7 @@ CurrentElements analysis_currents(const DualReflector& d, float BW_deg, float L_
     cfloat U, Uph;
     GAUPAN(feed, static_cast<float>(R), 0.0f, 0.0f, U, Uph);
     const double q = 2.0 * static_cast<double>(feed.k) * static_cast<double>(feed.patg.bE);
-    const double target = std::sqrt(ETA_DOUBLE / (PI_DOUBLE * feed_total_power(q)));
+    const double target = std::sqrt(ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{q}.total_power()));
     const double scale = target / (std::abs(std::complex<double>(U)) * R);
 
     CurrentElements J;

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/step.h"
 #include "constants.h"
 
-DualReflector analysed_antenna(const Design& d, float metres_per_unit, double f_GHz, double q) {
+Antenna analysed_antenna(const Design& d, float metres_per_unit, double f_GHz, double q) {
     const double m = metres_per_unit;
-    DualReflector a;
+    Antenna a;
     a.DM = d.DM * m;
     a.FM = d.FM * m;
     a.DS = d.DS * m;
     a.TE = d.TE;
-    a.gregorian = d.T == 1 || (d.T == 0 && d.FS < d.A);
+    a.gregorian = ellipsoid_subreflector(static_cast<float>(d.FS), static_cast<float>(d.A));
     a.wavelength = static_cast<double>(C_LIGHT) / f_GHz;
-    a.q = q;
+    a.feed = GaussianFeedPattern{q};
     return a;
 }
 

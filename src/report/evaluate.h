@@ -32,8 +32,3 @@ int echo_row(const GeometryTable& g, const std::string& echo_line);
 // wavelengths); false for an unknown unit.
 bool unit_factor(const std::string& unit, bool wavelengths, float& metres);
 
-// DS over the wavelength, in single precision as the analysis forms it.
-float electrical_size(float DS, float metres_per_unit, float f_GHz);
-
-// The analysis computes the physical optics only up to this size.
-inline constexpr float PO_SIZE_LIMIT = 400.0f;

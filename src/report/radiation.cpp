@@ -45,11 +45,13 @@ struct FeedSettings {
 
 // One analysis row's antenna: the design analysed at that row's frequency
 // with that row's feed.
-AntennaPattern analysis_row(const Design& d, double metres_per_unit, double f_GHz, double BW, double level) {
+// Its physical optics when asked for.
+Radiation analysis_row(const Design& d, float metres_per_unit, double f_GHz, double BW, double level,
+                       bool diffraction, double pair_cap) {
     double q = q_of_beamwidth(BW, level);
     if (!(q >= 0) || !std::isfinite(q)) return {};
-    double size = d.DM * metres_per_unit * f_GHz / static_cast<double>(C_LIGHT);
-    return antenna_pattern({.q = q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = size}, true);
+    return radiate(analysed_antenna(d, metres_per_unit, f_GHz, q),
+                   {.samples = true, .diffraction = diffraction, .threads = analysis_threads(), .pair_cap = pair_cap});
 }
 
 void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed, bool diffraction, const RadiationLimits& limits,
@@ -106,11 +108,10 @@ void evaluate_analysis(ReportData& r, Table& t, FeedSettings& feed, bool diffrac
         const Cell& f = a.kind == 1 ? x : f_line;
         if (!design || !unit || !f.ok() || !feed.known) continue;
         if (limits.pattern_rows >= 0 && rows_left-- <= 0) continue;
-        a.radiation[i] = analysis_row(d, metres, f.value, feed.BW, feed.level);
         const bool po_ran = i < a.po_not_computed.size() && !a.po_not_computed[i] && std::isfinite(a.electrical_size[i]);
-        if (diffraction && po_ran && std::isfinite(a.radiation[i].gain_dBi))
-            a.diffraction[i] = diffraction_pattern(analysed_antenna(d, metres, f.value, q_of_beamwidth(feed.BW, feed.level)),
-                                                   a.radiation[i].angle_deg, analysis_threads(), limits.pair_cap);
+        Radiation row = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap);
+        a.radiation[i] = std::move(row.aperture);
+        a.diffraction[i] = std::move(row.po);
     }
 }
 
@@ -121,15 +122,16 @@ void evaluate_geometry(GeometryTable& g, const AntennaSize& size) {
         const RowEfficiency& e = g.efficiency[i];
         if (!e.ok || !(e.q >= 0)) continue;
         Design d = reconstruct_design(g, g.rows[i]);
-        ApertureAntenna a{.q = e.q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = 0};
+        // The design in its own unit, the wavelength c'/f in that unit.
+        Antenna a{.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{e.q}};
+        if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
+        const Radiation r = radiate(a, {.large_aperture_sidelobe = true});
         AntennaPattern& p = g.radiation[i];
         if (size.given) {
-            a.DM_wavelengths = d.DM * size.metres_per_unit * size.f_GHz / static_cast<double>(C_LIGHT);
-            AntennaPattern sized = antenna_pattern(a, false);
-            p.gain_dBi = sized.gain_dBi;
-            p.hpbw_deg = sized.hpbw_deg;
+            p.gain_dBi = r.aperture.gain_dBi;
+            p.hpbw_deg = r.aperture.hpbw_deg;
         }
-        p.sidelobe_dB = large_aperture_sidelobe_dB(a);
+        p.sidelobe_dB = r.large_aperture_sidelobe_dB;
     }
 }
 
