@@ -107,7 +107,7 @@ PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<con
 struct ApertureAntenna {
     double q = 0;               // exponent of the feed pattern (finite)
     double TE = 0;              // feed half subtended angle, radians, 0 < TE < pi
-    double DS_DM = 0;           // subreflector over main diameter: the shaded radius over a
+    double DS_DM = 0;           // subreflector over main diameter: the shaded radius over DM/2
     double DM_wavelengths = 0;  // main diameter over the wavelength; 0 for the large-aperture limit
 };
 

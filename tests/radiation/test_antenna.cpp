@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/step.h"
-#include "dialogue/sweep_warnings.h"
+#include "analysis/sweep.h"
 
 namespace {
 
