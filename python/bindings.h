@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "design.h"
+#include "design_table.h"
 #include "radiation/feed_choice.h"
 
 namespace py = pybind11;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "radiation/antenna.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 
 // The subreflector's diffraction (radiation/diffraction.h) for the rows of
 // an analysis table: the analysed design at the row's frequency and feed,

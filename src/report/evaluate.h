@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/report_data.h"
 
 // What the report works out beyond what the file prints: the aperture

@@ -9,7 +9,7 @@
 
 #include "report/catalogue_match.h"
 #include "report/csv.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/diffraction_rows.h"
 #include "report/evaluate.h"
 #include "report/profile.h"

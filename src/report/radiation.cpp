@@ -11,7 +11,7 @@
 #include "constants.h"
 #include "output_file/texts.h"
 #include "report/csv.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/diffraction_rows.h"
 #include "report/evaluate.h"
 #include "report/parse.h"

@@ -16,7 +16,7 @@
 
 #include "files.h"
 #include "radiation/aperture.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/evaluate.h"
 #include "report/parse.h"
 

@@ -1,4 +1,4 @@
-#include "design.h"
+#include "design_table.h"
 
 #include <cmath>
 
