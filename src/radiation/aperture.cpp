@@ -295,53 +295,6 @@ PatternFeatures analyse_pattern(const std::function<double(double)>& G, double x
     return pf;
 }
 
-PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<const double> G) {
-    PatternFeatures pf;
-    size_t n = std::min(x.size(), G.size());
-    if (n == 0) return pf;
-    pf.peak = G[0];
-    if (!(pf.peak > 0)) return pf;
-    auto dB = [&](size_t i) { return 10 * std::log10(std::max(G[i], 1e-300) / pf.peak); };
-    size_t i = 1;
-    while (i < n && G[i] > pf.peak / 2) ++i;
-    if (i >= n) return pf;
-    double d0 = dB(i - 1), d1 = dB(i), target = 10 * std::log10(0.5);
-    pf.half_power = x[i - 1] + (x[i] - x[i - 1]) * (target - d0) / (d1 - d0);
-    // The vertex of the parabola through three samples around an extremum.
-    auto vertex = [&](size_t k, double& g) {
-        double xa = x[k - 1], xb = x[k], xc = x[k + 1], ga = G[k - 1], gb = G[k], gc = G[k + 1];
-        double den = (xb - xa) * (gb - gc) - (xb - xc) * (gb - ga);
-        if (den == 0) {
-            g = gb;
-            return xb;
-        }
-        double xv = xb - ((xb - xa) * (xb - xa) * (gb - gc) - (xb - xc) * (xb - xc) * (gb - ga)) / (2 * den);
-        xv = std::clamp(xv, xa, xc);
-        // The value at the vertex from the Lagrange parabola.
-        g = ga * (xv - xb) * (xv - xc) / ((xa - xb) * (xa - xc)) +
-            gb * (xv - xa) * (xv - xc) / ((xb - xa) * (xb - xc)) + gc * (xv - xa) * (xv - xb) / ((xc - xa) * (xc - xb));
-        return xv;
-    };
-    bool after_null = false;
-    for (size_t k = std::max<size_t>(i, 1); k + 1 < n; ++k) {
-        if (G[k] <= G[k - 1] && G[k] < G[k + 1]) {
-            double g = 0;
-            pf.nulls.push_back(vertex(k, g));
-            if (!after_null) pf.first_null = pf.nulls.back();
-            after_null = true;
-        } else if (after_null && std::isnan(pf.sidelobe) && G[k] >= G[k - 1] && G[k] > G[k + 1]) {
-            double g = 0;
-            pf.sidelobe_at = vertex(k, g);
-            pf.sidelobe = std::max(g, G[k]) / pf.peak;
-        }
-    }
-    if (after_null && std::isnan(pf.sidelobe) && n >= 2 && G[n - 1] > G[n - 2] && x[n - 1] > pf.first_null) {
-        pf.sidelobe = G[n - 1] / pf.peak;
-        pf.sidelobe_at = x[n - 1];
-    }
-    return pf;
-}
-
 // ---------------------------------------------------------------------------
 
 double aperture_field(const ApertureAntenna& a, double r) {
@@ -368,11 +321,6 @@ double antenna_gain(const AperturePattern& p, double theta) {
     double A = aperture_amplitude(p, p.ka * std::sin(theta));
     double obliquity = (1 + std::cos(theta)) / 2;
     return p.ka * p.ka * 2 * A * A / p.power * obliquity * obliquity;
-}
-
-double aperture_efficiency(const AperturePattern& p) {
-    double A = aperture_amplitude(p, 0);
-    return 2 * A * A / p.power;
 }
 
 namespace {

@@ -97,11 +97,6 @@ struct PatternFeatures {
 PatternFeatures analyse_pattern(const std::function<double(double)>& G, double x_max, double step,
                                 int nulls_wanted = 1);
 
-// The same from samples G[i] at increasing x[i] (x[0] = 0), refined by a
-// parabola through the three samples around each minimum and maximum and by
-// linear interpolation in decibels at the half-power point.
-PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<const double> G);
-
 // ---------------------------------------------------------------------------
 // The dual reflector fed by the Gaussian feed.
 struct ApertureAntenna {
@@ -126,9 +121,6 @@ AperturePattern aperture_pattern(const ApertureAntenna& a, double u_max);
 // A(u), and G(theta) as a power ratio over isotropic (needs ka > 0).
 double aperture_amplitude(const AperturePattern& p, double u);
 double antenna_gain(const AperturePattern& p, double theta);
-
-// G(0) / (pi DM / lambda)^2: the aperture efficiency, 2 A(0)^2 / W.
-double aperture_efficiency(const AperturePattern& p);
 
 // What the report shows of one antenna at one frequency.
 struct AntennaPattern {

@@ -256,48 +256,6 @@ void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threa
         }
 }
 
-MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f) {
-    MainReflectorFlux flux;
-    for (std::size_t i = 0; i < f.rho.size() && i < f.H0[0].size(); ++i) {
-        const double rho = f.rho[i];
-        const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));  // dS / dA
-        const double m = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
-        auto inward = [&](const std::vector<cd>* E, const std::vector<cd>* H, const double n[3]) {
-            const cd Hc[3] = {std::conj(H[0][i]), std::conj(H[1][i]), std::conj(H[2][i])};
-            const cd S[3] = {E[1][i] * Hc[2] - E[2][i] * Hc[1], E[2][i] * Hc[0] - E[0][i] * Hc[2],
-                             E[0][i] * Hc[1] - E[1][i] * Hc[0]};
-            return -(S[0].real() * n[0] + S[1].real() * n[1] + S[2].real() * n[2]) / 2.0;
-        };
-        const double n0[3] = {m, 0.0, nz}, n90[3] = {0.0, m, nz};
-        const double p = PI_DOUBLE * (inward(f.E0, f.H0, n0) + inward(f.E90, f.H90, n90)) * len * rho * f.weight[i];
-        (i < f.blocked ? flux.centre : flux.annulus) += p;
-    }
-    return flux;
-}
-
-void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f) {
-    const double k = wavenumber(d);
-    const double K = (d.DM / 2.0) / std::tan(d.TE / 2.0);
-    const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());
-    for (std::size_t i = 0; i < f.rho.size(); ++i) {
-        const double rho = f.rho[i];
-        const double t = 2.0 * std::atan(rho / K);
-        const double ch = std::cos(t / 2.0);
-        const double a = 2.0 * ch * ch / K * std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(t));
-        const double z = rho * rho / (4.0 * d.FM);
-        const cd wave = a * expj_minus(k * (z + d.FM));  // |P - focus| = z + FM
-        const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
-        const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
-        // E = a (2 n_x n - x^): reflected at the paraboloid it is a x^
-        f.E0[0][i] = wave * (2.0 * nx * nx - 1.0);
-        f.E0[1][i] = 0.0;
-        f.E0[2][i] = wave * (2.0 * nx * nz);
-        f.E90[0][i] = -wave;
-        f.E90[1][i] = 0.0;
-        f.E90[2][i] = 0.0;
-    }
-}
-
 ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f) {
     ApertureCuts a;
     a.k = wavenumber(d);

@@ -157,18 +157,6 @@ MainReflectorField main_reflector_radii(const DualReflector& d, const Diffractio
 void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
                      bool magnetic = false);
 
-// The Poynting flux of E, H into the main reflector (needs H): over the
-// annulus and over the blocked centre, pi integral (S(0) + S(90)) dS/dA rho drho
-// with S = Re(E x H*) . (-n^) / 2 on each cut.
-struct MainReflectorFlux {
-    double annulus = 0, centre = 0;
-};
-MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f);
-
-// The subreflector's geometrical-optics field instead: the spherical wave
-// from the main focus that the aperture-field method assumes.
-void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f);
-
 // Aperture field A, B at the radii, and the pattern.
 struct ApertureCuts {
     std::vector<double> rho, weight;  // annulus only (the blocked centre left out)

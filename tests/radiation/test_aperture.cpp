@@ -16,6 +16,7 @@
 
 #include "files.h"
 #include "radiation/aperture.h"
+#include "radiation/reference/instruments.h"
 #include "report/rebuilt_design.h"
 #include "report/evaluate.h"
 #include "report/parse.h"

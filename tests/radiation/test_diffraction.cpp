@@ -1,5 +1,6 @@
 #include "radiation/diffraction.h"
-#include "radiation/diffraction_analysis.h"
+#include "radiation/reference/diffraction_analysis.h"
+#include "radiation/reference/instruments.h"
 #include "radiation/diffraction_kernels.h"
 #include "radiation/feed_pattern.h"
 

@@ -1,7 +1,7 @@
-#include "radiation/diffraction_analysis.h"
+#include "radiation/reference/diffraction_analysis.h"
 
 #include "analysis/feed.h"
-#include "analysis/step.h"
+#include "analysis/reference/step_currents.h"
 #include "constants.h"
 #include "radiation/feed_pattern.h"
 
