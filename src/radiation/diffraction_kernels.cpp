@@ -204,9 +204,7 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
-#include <exception>
-#include <system_error>
-#include <thread>
+#include "analysis/workers.h"
 
 namespace vantorel_pairs {
 HWY_EXPORT(NearPairs);
@@ -221,40 +219,21 @@ using PairKernel = void (*)(const PairSources&, double, const double*, const dou
                             std::size_t, double*);
 
 // Field points [0, points) in `threads` contiguous runs.
-void run_workers(PairKernel kernel, const PairSources& s, double k, const double* px, const double* py,
+void run_pairs(PairKernel kernel, const PairSources& s, double k, const double* px, const double* py,
                  const double* pz, std::size_t points, double* out, int threads) {
     if (points == 0) return;
     const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, points);
-    std::vector<std::exception_ptr> errors(workers);
-    auto work = [&](std::size_t w) {
-        try {
-            kernel(s, k, px, py, pz, points * w / workers, points * (w + 1) / workers, out);
-        } catch (...) {
-            errors[w] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        std::vector<std::size_t> not_started;  // no thread to be had: the caller runs them
-        for (std::size_t w = 1; w < workers; ++w) {
-            try {
-                pool.emplace_back(work, w);
-            } catch (const std::system_error&) {
-                not_started.push_back(w);
-            }
-        }
-        work(0);
-        for (const std::size_t w : not_started) work(w);
-    }  // joined
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
+    ::run_workers(static_cast<std::int64_t>(workers), [&](std::int64_t part) {
+        const std::size_t w = static_cast<std::size_t>(part);
+        kernel(s, k, px, py, pz, points * w / workers, points * (w + 1) / workers, out);
+    });
 }
 
 }  // namespace
 
 void near_field_pairs(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                       std::size_t points, double* out, int threads) {
-    run_workers(
+    run_pairs(
         [](const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t b,
            std::size_t e, double* out) { HWY_DYNAMIC_DISPATCH(vantorel_pairs::NearPairs)(s, k, px, py, pz, b, e, out); },
         s, k, px, py, pz, points, out, threads);
@@ -262,7 +241,7 @@ void near_field_pairs(const PairSources& s, double k, const double* px, const do
 
 void near_field_pairs_eh(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                          std::size_t points, double* out, int threads) {
-    run_workers(
+    run_pairs(
         [](const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t b,
            std::size_t e, double* out) {
             HWY_DYNAMIC_DISPATCH(vantorel_pairs::NearPairsEH)(s, k, px, py, pz, b, e, out);
@@ -272,7 +251,7 @@ void near_field_pairs_eh(const PairSources& s, double k, const double* px, const
 
 void far_field_pairs(const PairSources& s, double k, const double* dx, const double* dy, const double* dz,
                      std::size_t points, double* out, int threads) {
-    run_workers(
+    run_pairs(
         [](const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t b,
            std::size_t e, double* out) { HWY_DYNAMIC_DISPATCH(vantorel_pairs::FarPairs)(s, k, px, py, pz, b, e, out); },
         s, k, dx, dy, dz, points, out, threads);
