@@ -3,6 +3,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Far field of an axisymmetric dual reflector with the subreflector treated
@@ -137,10 +138,6 @@ struct CurrentElements {
     std::size_t size() const { return x.size(); }
 };
 
-// Feed power pattern P(t); its integral over the sphere, I_P, is
-// feed_total_power (aperture.h).
-double feed_power_pattern(double q, double t);
-
 // The physical-optics currents of the feed above on the subreflector
 // sampled at `spacing` (wavelengths).
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing);
@@ -169,18 +166,6 @@ MainReflectorField main_reflector_radii(const DualReflector& d, const Diffractio
 //     H(P) = (1 / 4 pi) sum (1/R + j k) exp(-j k R)/R (J x R^) dA.
 void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
                      bool magnetic = false);
-
-// The Poynting flux of E, H into the main reflector (needs H): over the
-// annulus and over the blocked centre, pi integral (S(0) + S(90)) dS/dA rho drho
-// with S = Re(E x H*) . (-n^) / 2 on each cut.
-struct MainReflectorFlux {
-    double annulus = 0, centre = 0;
-};
-MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f);
-
-// The subreflector's geometrical-optics field instead: the spherical wave
-// from the main focus that the aperture-field method assumes.
-void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f);
 
 // Aperture field A, B at the radii, and the pattern.
 struct ApertureCuts {
@@ -220,8 +205,8 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
 
 // What the report shows of one antenna.  Computed at the default sampling
-// when the subreflector is from MIN_SUBREFLECTOR_WAVELENGTHS to
-// MAX_SUBREFLECTOR_WAVELENGTHS across and the work is at most
+// when the subreflector is at least MIN_SUBREFLECTOR_WAVELENGTHS across and
+// the work is at most
 // DIFFRACTION_PAIR_CAP pair equivalents (fast_field_work in fast_field.h:
 // the field on the main reflector by patches and interpolation, one pair
 // kernel evaluation a unit, and 100 a field point for the aperture's
@@ -231,7 +216,6 @@ double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
 // would be 6.4e10 pairs); the bound stops main reflectors of some 250,000
 // wavelengths and more.
 inline constexpr double DIFFRACTION_PAIR_CAP = 2e8;
-inline constexpr double MAX_SUBREFLECTOR_WAVELENGTHS = 400.0;
 // Below some 5 wavelengths physical optics no longer describes the
 // subreflector: the power its currents carry no longer follows from the
 // feed's (at 2 wavelengths, with a feed 10 dB down at 10 degrees, 7 % more
@@ -256,8 +240,17 @@ struct DiffractionPattern {
 // (Gregorian), a real conic, a finite q, a wavelength above 0.
 bool diffraction_antenna_valid(const DualReflector& d);
 
+// Whether the subreflector is small enough for physical optics at all is the
+// analysis step's decision (PO_SIZE_LIMIT, analysis/step.h), which radiate()
+// (antenna.h) reads and reports as too_large.
 // `pair_cap` bounds the work, in pair equivalents (DIFFRACTION_PAIR_CAP for
 // the programs; the report's fuzz target asks for less); `pairs` is that
 // work.
+// Why a diffraction was not computed, as the report and the module say it:
+// "the subreflector is less than 5 wavelengths across, where physical
+// optics does not describe it", ... ; for over_pair_cap with up to `work`
+// pair equivalents.  "" for a computed one.
+std::string not_computed_reason(DiffractionStatus status, double work);
+
 DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads,
                                        double pair_cap = DIFFRACTION_PAIR_CAP);

@@ -9,7 +9,6 @@
 #include "radiation/diffraction_kernels.h"
 
 #include <algorithm>
-#include <numbers>
 
 HWY_BEFORE_NAMESPACE();
 namespace vantorel_pairs {
@@ -64,14 +63,18 @@ constexpr std::size_t SOURCE_BLOCK = 1024;
 // The field points [begin, end) against every source: the running sums of
 // each field point are kept per lane in `acc` (6 vectors a point) from one
 // block of sources to the next, and the lanes are added in order at the end.
-// MODE: 0 the near field E, 1 the near field E and H, 2 the far field.
-template <int MODE>
+// What a pair kernel sums: the near field E (the programs' mode), the near
+// field E and H, or the far field (the last two for the tests' energy
+// balance).
+enum class PairMode { near_e, near_eh, far };
+
+template <PairMode MODE>
 void Pairs(const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t begin,
            std::size_t end, double* out) {
     const hn::ScalableTag<double> d;
     const std::size_t N = hn::Lanes(d);
     const std::size_t points = end - begin;
-    constexpr std::size_t W = MODE == 1 ? 12 : 6;  // sums per field point
+    constexpr std::size_t W = MODE == PairMode::near_eh ? 12 : 6;  // sums per field point
     std::vector<double> acc_store(points * W * N + N, 0.0);
     double* acc = acc_store.data();
     const std::size_t columns = s.x.size();  // a whole number of vectors
@@ -85,7 +88,7 @@ void Pairs(const PairSources& s, double k, const double* px, const double* py, c
             double* a = acc + i * W * N;
             double* ah = a + 6 * N;
             auto Hxr = hn::Zero(d), Hxi = Hxr, Hyr = Hxr, Hyi = Hxr, Hzr = Hxr, Hzi = Hxr;
-            if constexpr (MODE == 1) {
+            if constexpr (MODE == PairMode::near_eh) {
                 Hxr = hn::LoadU(d, ah), Hxi = hn::LoadU(d, ah + N), Hyr = hn::LoadU(d, ah + 2 * N);
                 Hyi = hn::LoadU(d, ah + 3 * N), Hzr = hn::LoadU(d, ah + 4 * N), Hzi = hn::LoadU(d, ah + 5 * N);
             }
@@ -98,7 +101,7 @@ void Pairs(const PairSources& s, double k, const double* px, const double* py, c
                 const auto J4 = hn::LoadU(d, s.J[4].data() + j), J5 = hn::LoadU(d, s.J[5].data() + j);
                 const auto sx = hn::LoadU(d, s.x.data() + j), sy = hn::LoadU(d, s.y.data() + j);
                 const auto sz = hn::LoadU(d, s.z.data() + j);
-                if constexpr (MODE != 2) {
+                if constexpr (MODE != PairMode::far) {
                     const auto dx = hn::Sub(Px, sx), dy = hn::Sub(Py, sy), dz = hn::Sub(Pz, sz);
                     const auto R = hn::Sqrt(hn::Add(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Mul(dz, dz)));
                     const auto inv_R = hn::Div(one, R);
@@ -127,7 +130,7 @@ void Pairs(const PairSources& s, double k, const double* px, const double* py, c
                     Eyi = hn::Add(Eyi, hn::Sub(hn::Add(hn::Mul(ar, J3), hn::Mul(ai, J2)), hn::Mul(bi, ry)));
                     Ezr = hn::Add(Ezr, hn::Sub(hn::Sub(hn::Mul(ar, J4), hn::Mul(ai, J5)), hn::Mul(br, rz)));
                     Ezi = hn::Add(Ezi, hn::Sub(hn::Add(hn::Mul(ar, J5), hn::Mul(ai, J4)), hn::Mul(bi, rz)));
-                    if constexpr (MODE == 1) {
+                    if constexpr (MODE == PairMode::near_eh) {
                         // H: (1/R + j k) g (J x R^)
                         const auto hr = hn::Sub(hn::Mul(inv_R, gr), hn::Mul(kv, gi));
                         const auto hi = hn::Add(hn::Mul(inv_R, gi), hn::Mul(kv, gr));
@@ -163,7 +166,7 @@ void Pairs(const PairSources& s, double k, const double* px, const double* py, c
             hn::StoreU(Eyi, d, a + 3 * N);
             hn::StoreU(Ezr, d, a + 4 * N);
             hn::StoreU(Ezi, d, a + 5 * N);
-            if constexpr (MODE == 1) {
+            if constexpr (MODE == PairMode::near_eh) {
                 hn::StoreU(Hxr, d, ah);
                 hn::StoreU(Hxi, d, ah + N);
                 hn::StoreU(Hyr, d, ah + 2 * N);
@@ -184,17 +187,17 @@ void Pairs(const PairSources& s, double k, const double* px, const double* py, c
 
 void NearPairs(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                std::size_t begin, std::size_t end, double* out) {
-    Pairs<0>(s, k, px, py, pz, begin, end, out);
+    Pairs<PairMode::near_e>(s, k, px, py, pz, begin, end, out);
 }
 
 void NearPairsEH(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                  std::size_t begin, std::size_t end, double* out) {
-    Pairs<1>(s, k, px, py, pz, begin, end, out);
+    Pairs<PairMode::near_eh>(s, k, px, py, pz, begin, end, out);
 }
 
 void FarPairs(const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t begin,
               std::size_t end, double* out) {
-    Pairs<2>(s, k, px, py, pz, begin, end, out);
+    Pairs<PairMode::far>(s, k, px, py, pz, begin, end, out);
 }
 
 const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
@@ -205,9 +208,7 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
-#include <exception>
-#include <system_error>
-#include <thread>
+#include "analysis/workers.h"
 
 namespace vantorel_pairs {
 HWY_EXPORT(NearPairs);
@@ -222,40 +223,21 @@ using PairKernel = void (*)(const PairSources&, double, const double*, const dou
                             std::size_t, double*);
 
 // Field points [0, points) in `threads` contiguous runs.
-void run_workers(PairKernel kernel, const PairSources& s, double k, const double* px, const double* py,
+void run_pairs(PairKernel kernel, const PairSources& s, double k, const double* px, const double* py,
                  const double* pz, std::size_t points, double* out, int threads) {
     if (points == 0) return;
     const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, points);
-    std::vector<std::exception_ptr> errors(workers);
-    auto work = [&](std::size_t w) {
-        try {
-            kernel(s, k, px, py, pz, points * w / workers, points * (w + 1) / workers, out);
-        } catch (...) {
-            errors[w] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        std::vector<std::size_t> not_started;  // no thread to be had: the caller runs them
-        for (std::size_t w = 1; w < workers; ++w) {
-            try {
-                pool.emplace_back(work, w);
-            } catch (const std::system_error&) {
-                not_started.push_back(w);
-            }
-        }
-        work(0);
-        for (const std::size_t w : not_started) work(w);
-    }  // joined
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
+    ::run_workers(static_cast<std::int64_t>(workers), [&](std::int64_t part) {
+        const std::size_t w = static_cast<std::size_t>(part);
+        kernel(s, k, px, py, pz, points * w / workers, points * (w + 1) / workers, out);
+    });
 }
 
 }  // namespace
 
 void near_field_pairs(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                       std::size_t points, double* out, int threads) {
-    run_workers(
+    run_pairs(
         [](const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t b,
            std::size_t e, double* out) { HWY_DYNAMIC_DISPATCH(vantorel_pairs::NearPairs)(s, k, px, py, pz, b, e, out); },
         s, k, px, py, pz, points, out, threads);
@@ -263,7 +245,7 @@ void near_field_pairs(const PairSources& s, double k, const double* px, const do
 
 void near_field_pairs_eh(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                          std::size_t points, double* out, int threads) {
-    run_workers(
+    run_pairs(
         [](const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t b,
            std::size_t e, double* out) {
             HWY_DYNAMIC_DISPATCH(vantorel_pairs::NearPairsEH)(s, k, px, py, pz, b, e, out);
@@ -273,7 +255,7 @@ void near_field_pairs_eh(const PairSources& s, double k, const double* px, const
 
 void far_field_pairs(const PairSources& s, double k, const double* dx, const double* dy, const double* dz,
                      std::size_t points, double* out, int threads) {
-    run_workers(
+    run_pairs(
         [](const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t b,
            std::size_t e, double* out) { HWY_DYNAMIC_DISPATCH(vantorel_pairs::FarPairs)(s, k, px, py, pz, b, e, out); },
         s, k, dx, dy, dz, points, out, threads);

@@ -5,8 +5,9 @@
 // The pair kernels of the subreflector's diffraction (diffraction.h): every
 // current element against every field point, compiled for several
 // instruction sets (Google Highway) and chosen once at run time.  Double
-// precision throughout; the sine and cosine of the reduced phase are
-// Highway's vector polynomials.
+// precision throughout; the sine and cosine of the phase are the kernel's
+// own (SinCos in diffraction_kernels.cpp: one reduction to [-pi/4, pi/4]
+// and Taylor polynomials, errors below 1e-15).
 //
 // The current elements are held as columns (PairSources), padded to a whole
 // number of the widest vectors with copies of the last position and zero

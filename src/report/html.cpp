@@ -9,7 +9,7 @@
 #include "report/catalogue_match.h"
 #include "report/columns.h"
 #include "report/csv.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/diffraction_rows.h"
 #include "report/parse.h"
 #include "report/pattern.h"

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <numbers>
 
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
+#include "analysis/step.h"
 #include "constants.h"
-#include "report/catalogue_match.h"
-#include "report/design.h"
 #include "radiation/fast_field.h"
+#include "report/catalogue_match.h"
+#include "report/rebuilt_design.h"
 #include "report/diffraction_rows.h"
 #include "report/evaluate.h"
 #include "report/text.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
-constexpr double DEG_PER_RAD = 180 / std::numbers::pi;
 
 // The feed as the dialogue holds it between sweeps: beamwidth and level,
 // both 0 before the first sweep that sets them.
@@ -32,11 +31,13 @@ struct FeedSettings {
 
 // One analysis row's antenna: the design analysed at that row's frequency
 // with that row's feed.
-AntennaPattern analysis_row(const Design& d, double metres_per_unit, double f_GHz, double BW, double level) {
+// Its physical optics when asked for.
+Radiation analysis_row(const Design& d, float metres_per_unit, double f_GHz, double BW, double level,
+                       bool diffraction, double pair_cap) {
     double q = q_of_beamwidth(BW, level);
     if (!(q >= 0) || !std::isfinite(q)) return {};
-    double size = d.DM * metres_per_unit * f_GHz / static_cast<double>(C_LIGHT);
-    return antenna_pattern({.q = q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = size}, true);
+    return radiate(analysed_antenna(d, metres_per_unit, f_GHz, q),
+                   {.samples = true, .diffraction = diffraction, .threads = analysis_threads(), .pair_cap = pair_cap});
 }
 
 // After each row: whether to go on (RowHook(done, rows)).
@@ -75,7 +76,7 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
                 feed.BW = x.value;
                 feed.known = level_line.ok();
             } else {
-                feed.BW = 2 * d.TE * DEG_PER_RAD;
+                feed.BW = 2 * d.TE * DEG_PER_RAD_DOUBLE;
                 feed.level = x.value;
                 feed.known = design;
             }
@@ -83,11 +84,10 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
         const Cell& f = a.kind == SweepKind::Frequency ? x : a.frequency_line;
         if (!design || !unit || !f.ok() || !feed.known) return;
         if (limits.pattern_rows >= 0 && rows_left-- <= 0) return;
-        row.radiation = analysis_row(d, metres, f.value, feed.BW, feed.level);
         const bool po_ran = !row.po_not_computed && std::isfinite(row.electrical_size);
-        if (diffraction && po_ran && std::isfinite(row.radiation.gain_dBi))
-            row.diffraction = diffraction_pattern(analysed_antenna(d, metres, f.value, q_of_beamwidth(feed.BW, feed.level)),
-                                                  row.radiation.angle_deg, analysis_threads(), limits.pair_cap);
+        Radiation r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap);
+        row.radiation = std::move(r.aperture);
+        row.diffraction = std::move(r.po);
     };
     for (size_t i = 0; i < a.rows.size(); ++i) {
         one(a.rows[i]);
@@ -113,17 +113,18 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         const RowEfficiency& e = row.efficiency;
         if (!e.ok || !(e.q >= 0)) continue;
         Design d = reconstruct_design(g, row.cells);
-        ApertureAntenna a{.q = e.q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = 0};
+        // The design in its own unit, the wavelength c'/f in that unit.
+        Antenna a{.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{e.q}};
+        if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
+        const Radiation r = radiate(a, {.large_aperture_sidelobe = true});
         AntennaPattern& p = row.radiation;
         if (size.given) {
-            a.DM_wavelengths = d.DM * size.metres_per_unit * size.f_GHz / static_cast<double>(C_LIGHT);
-            AntennaPattern sized = antenna_pattern(a, false);
-            p.gain_dBi = sized.gain_dBi;
-            p.hpbw_deg = sized.hpbw_deg;
+            p.gain_dBi = r.aperture.gain_dBi;
+            p.hpbw_deg = r.aperture.hpbw_deg;
             row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade);
             row.traded = true;
         }
-        p.sidelobe_dB = large_aperture_sidelobe_dB(a);
+        p.sidelobe_dB = r.large_aperture_sidelobe_dB;
     }
     if (done == g.rows.size() && done > 0 && !hook(done, g.rows.size())) return done;  // the last row told
     rank_geometry(g);
@@ -205,10 +206,15 @@ constexpr double WORK_PER_SECOND = 1.2e8;
 constexpr double POINTS_PER_SECOND = 4e7;
 
 double diffraction_seconds(const Design& d, double metres_per_unit, double f_GHz, int workers) {
-    const DualReflector a = analysed_antenna(d, static_cast<float>(metres_per_unit), f_GHz, 0);
+    const Antenna antenna = analysed_antenna(d, static_cast<float>(metres_per_unit), f_GHz, 0);
+    const DualReflector a{.DM = antenna.DM, .FM = antenna.FM, .DS = antenna.DS, .TE = antenna.TE,
+                          .gregorian = antenna.gregorian, .wavelength = antenna.wavelength, .q = 0};
     if (!diffraction_antenna_valid(a)) return 0;
     const double size = a.DS / a.wavelength;
-    if (size < MIN_SUBREFLECTOR_WAVELENGTHS || size > MAX_SUBREFLECTOR_WAVELENGTHS) return 0;
+    if (size < MIN_SUBREFLECTOR_WAVELENGTHS ||
+        !po_within_size(electrical_size(static_cast<float>(d.DS), static_cast<float>(metres_per_unit),
+                                        static_cast<float>(f_GHz))))
+        return 0;
     const double work = fast_field_work(a, DiffractionSampling{});
     return work > DIFFRACTION_PAIR_CAP ? 0 : work / (WORK_PER_SECOND * workers);
 }

@@ -6,7 +6,7 @@
 #include "geometry/catalogue.h"
 #include "radiation/aperture.h"
 #include "radiation/diffraction.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/efficiency.h"
 #include "report/ranking.h"
 #include "report/trade_rows.h"

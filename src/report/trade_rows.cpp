@@ -26,10 +26,11 @@ TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const 
     const RowFeed rf = row_feed(feed, d.TE);
     const float unit = static_cast<float>(metres_per_unit);
     const float f = static_cast<float>(f_GHz);
-    r.electrical_size = static_cast<float>(d.DS) * unit * f / C_LIGHT;
+    r.electrical_size = electrical_size(static_cast<float>(d.DS), unit, f);
     const bool real = std::isfinite(d.DM) && std::isfinite(d.FM) && std::isfinite(d.FS) && std::isfinite(d.A) &&
                       std::isfinite(d.TE) && std::isfinite(d.LS) && std::isfinite(d.DS) && d.DS > 0 && d.DM > d.DS;
-    if (options.return_loss && real && r.electrical_size <= 400.0f) {
+    const bool within = po_within_size(r.electrical_size);
+    if (options.return_loss && real && within) {
         const AnalysisDesign a{static_cast<float>(d.DM), static_cast<float>(d.FM), static_cast<float>(d.FS),
                                static_cast<float>(d.A),  static_cast<float>(d.TE), static_cast<float>(d.LS),
                                static_cast<float>(d.DS)};
@@ -46,7 +47,8 @@ TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const 
         }
     }
     if (options.diffraction && real)
-        r.po = diffraction_pattern(analysed_antenna(d, unit, f_GHz, q_of_beamwidth(rf.BW_deg, rf.level_dB)), {},
-                                   analysis_threads());
+        r.po = radiate(analysed_antenna(d, unit, f_GHz, q_of_beamwidth(rf.BW_deg, rf.level_dB)),
+                       {.diffraction = true, .po_within_size = within})
+                   .po;
     return r;
 }
