@@ -191,7 +191,7 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
         // The frequency: the swept value of a frequency sweep, else the
         // frequency line before the table.
         for (AnalysisRow& row : a.rows) {
-            const Cell& f = a.kind == SweepKind::Frequency ? row.cells[0] : a.frequency_line;
+            const Cell& f = a.kind == SweepKind::frequency ? row.cells[0] : a.frequency_line;
             if (!f.ok()) continue;
             float size = electrical_size(static_cast<float>(d.DS), metres, static_cast<float>(f.value));
             row.electrical_size = size;

@@ -312,8 +312,8 @@ std::string analysed_value_text(const std::string& echo) {
 
 std::string analysis_section(const ReportData& r, const Table& t, size_t index) {
     const AnalysisTable& a = t.a;
-    const std::string kind = a.kind == SweepKind::Frequency   ? "frequency"
-                             : a.kind == SweepKind::Beamwidth ? "feed beamwidth"
+    const std::string kind = a.kind == SweepKind::frequency   ? "frequency"
+                             : a.kind == SweepKind::beamwidth ? "feed beamwidth"
                                                               : "feed edge taper";
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 Return-loss analysis: " + kind + " swept</h2>\n<p>";
@@ -441,8 +441,8 @@ std::string render_page(const ReportData& r, const std::string& source) {
             const Table& t = r.tables[i];
             std::string title = t.kind == Table::Geometry ? geometry_title(t.g)
                                                           : std::string("Return-loss analysis, ") +
-                                                                (t.a.kind == SweepKind::Frequency   ? "frequency"
-                                                                 : t.a.kind == SweepKind::Beamwidth ? "beamwidth"
+                                                                (t.a.kind == SweepKind::frequency   ? "frequency"
+                                                                 : t.a.kind == SweepKind::beamwidth ? "beamwidth"
                                                                                                     : "edge taper") +
                                                                 " swept";
             o += "<li><a href=\"#table-" + std::to_string(i + 1) + "\">" + esc(title) + "</a></li>\n";

@@ -60,19 +60,19 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
     bool unit = unit_factor(a.unit, a.wavelengths, metres);
     // A beamwidth sweep reads its level before the rows; a frequency sweep
     // without a feed line keeps the beamwidth and level of the sweep before.
-    if (a.kind == SweepKind::Beamwidth) {
+    if (a.kind == SweepKind::beamwidth) {
         feed.known = feed.known && level_line.ok();
         feed.level = level_line.value;
     }
     auto one = [&](AnalysisRow& row) {
         const Cell& x = row.cells[0];
         // Each step of a beamwidth or taper sweep sets the feed anew.
-        if (a.kind == SweepKind::Beamwidth || a.kind == SweepKind::EdgeTaper) {
+        if (a.kind == SweepKind::beamwidth || a.kind == SweepKind::edge_taper) {
             if (!x.ok()) {
                 feed.known = false;
                 return;
             }
-            if (a.kind == SweepKind::Beamwidth) {
+            if (a.kind == SweepKind::beamwidth) {
                 feed.BW = x.value;
                 feed.known = level_line.ok();
             } else {
@@ -81,7 +81,7 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
                 feed.known = design;
             }
         }
-        const Cell& f = a.kind == SweepKind::Frequency ? x : a.frequency_line;
+        const Cell& f = a.kind == SweepKind::frequency ? x : a.frequency_line;
         if (!design || !unit || !f.ok() || !feed.known) return;
         if (limits.pattern_rows >= 0 && rows_left-- <= 0) return;
         const bool po_ran = !row.po_not_computed && std::isfinite(row.electrical_size);
@@ -259,7 +259,7 @@ WorkEstimate estimate_radiation_work(const ReportData& r, const AntennaSize& siz
         float metres = 0;
         if (!diffraction || !a.design_known || !unit_factor(a.unit, a.wavelengths, metres)) continue;
         for (const AnalysisRow& row : a.rows) {
-            const Cell& f = a.kind == SweepKind::Frequency ? row.cells[0] : a.frequency_line;
+            const Cell& f = a.kind == SweepKind::frequency ? row.cells[0] : a.frequency_line;
             if (row.po_not_computed || !f.ok()) continue;
             const double s = diffraction_seconds(a.design, metres, f.value, workers);
             w.po_rows += s > 0;
