@@ -41,5 +41,28 @@ void near_field_pairs_eh(const PairSources& s, double k, const double* px, const
 void far_field_pairs(const PairSources& s, double k, const double* dx, const double* dy, const double* dz,
                      std::size_t points, double* out, int threads);
 
+// A patch's field sampled on a uniform grid of angles (fast_field.h): the
+// grid point i at beta0 + i h, n of them, F[6 i .. 6 i + 5] = Re, Im of its
+// three components; its centre (uc, vc, zc) with uc along the cut's plane
+// axis, vc across it.
+struct SampledPatch {
+    const double* F = nullptr;
+    std::size_t n = 0;
+    double beta0 = 0, h = 0;
+    double uc = 0, vc = 0, zc = 0;
+};
+
+// The patch's field at the points (u[i], z[i]) of a cut (across coordinate
+// 0), moved to a centre at the distance Rp[i]: with R = |P_i - c| and
+// beta = atan2(u - uc, zc - z), t = (beta - beta0) / h,
+//     out[6 i .. 6 i + 5] = Rp / R exp(-j k (R - Rp)) sum_m w_m(t) F[i0 + m],
+// Lagrange interpolation of `order` points (even, at most 16) starting at
+// i0 = clamp(floor(t) - order/2 + 1, 0, n - order), w_m = lagrange_c[m]
+// prod_{l != m} (t - i0 - l), lagrange_c[m] = 1 / prod_{l != m} (m - l).
+// Each point on its own (lanes do not mix), so the result does not depend
+// on how the points are split.  n >= order.
+void interpolate_patch(const SampledPatch& p, int order, const double* lagrange_c, double k, const double* u,
+                       const double* z, const double* Rp, std::size_t points, double* out);
+
 // The instruction set the pair kernels run on.
 const char* pair_kernel_target();

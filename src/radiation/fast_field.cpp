@@ -397,22 +397,30 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
         if (largest > M) break;
         std::vector<char> bad(up.size(), 0);
         in_runs(up.size(), threads, [&](std::size_t b, std::size_t e) {
+            std::vector<double> pu, pz, Rp, contribution;
             for (std::size_t l = b; l < e; ++l) {
                 Patch& p = up[l];
                 p.F.assign(3 * p.n, cd(0.0, 0.0));
+                pu.resize(p.n), pz.resize(p.n), Rp.resize(p.n), contribution.resize(6 * p.n);
                 for (std::size_t i = 0; i < p.n; ++i) {
                     double P[3];
                     if (!point_at(cut, p.c, p.beta0 + static_cast<double>(i) * p.h, P)) {
                         bad[l] = 1;
                         break;
                     }
-                    const double Rp = distance(P, p.c);
-                    for (std::size_t j = p.first; j < p.last; ++j) {
-                        const Patch& ch = level[j];
-                        const double Rc = distance(P, ch.c);
-                        const double ph = -k * (Rc - Rp);
-                        lagrange.add(ch, beta_of(cut, ch.c, cut.in_plane(P), P[2]), Rp / Rc * expj(ph), &p.F[3 * i]);
-                    }
+                    pu[i] = cut.in_plane(P), pz[i] = P[2], Rp[i] = distance(P, p.c);
+                }
+                if (bad[l]) continue;
+                double* F = reinterpret_cast<double*>(p.F.data());
+                for (std::size_t j = p.first; j < p.last; ++j) {
+                    const Patch& ch = level[j];
+                    SampledPatch s;
+                    s.F = reinterpret_cast<const double*>(ch.F.data());
+                    s.n = ch.n, s.beta0 = ch.beta0, s.h = ch.h;
+                    s.uc = cut.in_plane(ch.c), s.vc = cut.along_y ? ch.c[0] : ch.c[1], s.zc = ch.c[2];
+                    interpolate_patch(s, a.order, lagrange.c.data(), k, pu.data(), pz.data(), Rp.data(), p.n,
+                                      contribution.data());
+                    for (std::size_t m = 0; m < 6 * p.n; ++m) F[m] += contribution[m];
                 }
             }
         });
