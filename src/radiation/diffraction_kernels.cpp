@@ -293,6 +293,44 @@ void InterpolatePatch(const SampledPatch& p, int order, const double* lagrange_c
     }
 }
 
+bool CutPoints(double FM, double uc, double vc, double zc, double beta0, double h, std::size_t n, double k,
+               double* u, double* z, double* R, double* phase) {
+    const hn::ScalableTag<double> d;
+    const std::size_t N = hn::Lanes(d);
+    constexpr std::size_t MAX = HWY_MAX_BYTES / sizeof(double);
+    HWY_ALIGN double res[5 * MAX];
+    const double D = 4.0 * FM * zc - uc * uc;
+    if (!(D > 0.0)) return false;
+    const auto Dv = hn::Set(d, D), ucv = hn::Set(d, uc), zcv = hn::Set(d, zc), vc2 = hn::Set(d, vc * vc);
+    const auto fm4 = hn::Set(d, 4.0 * FM), two = hn::Set(d, 2.0), four = hn::Set(d, 4.0), kv = hn::Set(d, k);
+    const auto b0 = hn::Set(d, beta0), hv = hn::Set(d, h);
+    auto ok = hn::Eq(hn::Zero(d), hn::Zero(d));
+    for (std::size_t i = 0; i < n; i += N) {
+        const std::size_t lanes = std::min(N, n - i);
+        const auto beta = hn::Add(b0, hn::Mul(hn::Add(hn::Iota(d, 0.0), hn::Set(d, static_cast<double>(i))), hv));
+        hn::Vec<decltype(d)> sn, cs;
+        SinCos(d, beta, sn, cs);
+        const auto B = hn::Add(hn::Mul(hn::Mul(two, ucv), sn), hn::Mul(fm4, cs));
+        const auto den = hn::Add(B, hn::Sqrt(hn::Add(hn::Mul(B, B), hn::Mul(hn::Mul(hn::Mul(four, sn), sn), Dv))));
+        const auto t = hn::Div(hn::Mul(two, Dv), den);
+        const auto U = hn::Add(ucv, hn::Mul(t, sn)), Z = hn::Sub(zcv, hn::Mul(t, cs));
+        const auto du = hn::Sub(U, ucv), dz = hn::Sub(Z, zcv);
+        const auto r = hn::Sqrt(hn::Add(hn::Add(hn::Mul(du, du), vc2), hn::Mul(dz, dz)));
+        const auto good = hn::And(hn::Gt(den, hn::Zero(d)), hn::IsFinite(t));
+        hn::Store(U, d, res), hn::Store(Z, d, res + N), hn::Store(r, d, res + 2 * N);
+        if (phase) {
+            SinCos(d, hn::Mul(kv, r), sn, cs);
+            hn::Store(hn::Mul(r, cs), d, res + 3 * N), hn::Store(hn::Mul(r, sn), d, res + 4 * N);
+        }
+        ok = hn::And(ok, lanes == N ? good : hn::Or(good, hn::Not(hn::FirstN(d, lanes))));
+        for (std::size_t l = 0; l < lanes; ++l) {
+            u[i + l] = res[l], z[i + l] = res[N + l], R[i + l] = res[2 * N + l];
+            if (phase) phase[2 * (i + l)] = res[3 * N + l], phase[2 * (i + l) + 1] = res[4 * N + l];
+        }
+    }
+    return hn::AllTrue(d, ok);
+}
+
 const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace HWY_NAMESPACE
@@ -310,6 +348,7 @@ HWY_EXPORT(NearPairs);
 HWY_EXPORT(NearPairsEH);
 HWY_EXPORT(FarPairs);
 HWY_EXPORT(InterpolatePatch);
+HWY_EXPORT(CutPoints);
 HWY_EXPORT(TargetName);
 }  // namespace vantorel_pairs
 
@@ -379,6 +418,11 @@ void far_field_pairs(const PairSources& s, double k, const double* dx, const dou
 void interpolate_patch(const SampledPatch& p, int order, const double* lagrange_c, double k, const double* u,
                        const double* z, const double* Rp, std::size_t points, double* out) {
     HWY_DYNAMIC_DISPATCH(vantorel_pairs::InterpolatePatch)(p, order, lagrange_c, k, u, z, Rp, points, out);
+}
+
+bool cut_points(double FM, double uc, double vc, double zc, double beta0, double h, std::size_t n, double k,
+                double* u, double* z, double* R, double* phase) {
+    return HWY_DYNAMIC_DISPATCH(vantorel_pairs::CutPoints)(FM, uc, vc, zc, beta0, h, n, k, u, z, R, phase);
 }
 
 const char* pair_kernel_target() { return HWY_DYNAMIC_DISPATCH(vantorel_pairs::TargetName)(); }

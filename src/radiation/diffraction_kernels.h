@@ -64,5 +64,19 @@ struct SampledPatch {
 void interpolate_patch(const SampledPatch& p, int order, const double* lagrange_c, double k, const double* u,
                        const double* z, const double* Rp, std::size_t points, double* out);
 
+// The points of a main reflector's cut, the meridian z = u^2 / (4 FM) of a
+// plane through the axis (u along the plane's axis), met by the rays in
+// that plane from the centre (uc, vc, zc) (vc across the plane) at the
+// angles beta = beta0 + i h, i < n, beta from the axis' negative direction
+// toward +u (fast_field.h):
+//     D = 4 FM zc - uc^2,  B = 2 uc sin(beta) + 4 FM cos(beta),
+//     t = 2 D / (B + sqrt(B^2 + 4 sin^2(beta) D)),
+//     u = uc + t sin(beta),  z = zc - t cos(beta),
+// R[i] = |P_i - c| and, with `phase` not null, phase[2 i], phase[2 i + 1] =
+// Re, Im of R exp(j k R).  False (the arrays then undefined) where a ray
+// misses the cut: D or the denominator not positive, t not finite.
+bool cut_points(double FM, double uc, double vc, double zc, double beta0, double h, std::size_t n, double k,
+                double* u, double* z, double* R, double* phase);
+
 // The instruction set the pair kernels run on.
 const char* pair_kernel_target();

@@ -122,22 +122,6 @@ double beta_of(const Cut& cut, const double c[3], double u, double z) {
     return std::atan2(u - cut.in_plane(c), c[2] - z);
 }
 
-// The point of the cut at beta seen from c (false when the ray misses it).
-bool point_at(const Cut& cut, const double c[3], double beta, double P[3]) {
-    const double uc = cut.in_plane(c);
-    const double D = 4.0 * cut.FM * c[2] - uc * uc;
-    const double s = std::sin(beta), co = std::cos(beta);
-    const double B = 2.0 * uc * s + 4.0 * cut.FM * co;
-    const double den = B + std::sqrt(B * B + 4.0 * s * s * D);
-    if (!(D > 0.0) || !(den > 0.0)) return false;
-    const double t = 2.0 * D / den;
-    const double u = uc + t * s;
-    P[0] = cut.along_y ? 0.0 : u;
-    P[1] = cut.along_y ? u : 0.0;
-    P[2] = c[2] - t * co;
-    return std::isfinite(t);
-}
-
 double distance(const double a[3], const double b[3]) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -345,27 +329,26 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
     std::vector<char> failed(level.size(), 0);
     in_runs(level.size(), threads, [&](std::size_t b, std::size_t e) {
         PairSources s;
-        std::vector<double> px, py, pz, E;
+        std::vector<double> pu, zero, pz, R, to_centre, E;
         for (std::size_t l = b; l < e; ++l) {
             Patch& p = level[l];
-            px.resize(p.n), py.resize(p.n), pz.resize(p.n), E.resize(6 * p.n);
-            for (std::size_t i = 0; i < p.n; ++i) {
-                double P[3] = {0.0, 0.0, 0.0};
-                if (!point_at(cut, p.c, p.beta0 + static_cast<double>(i) * p.h, P)) failed[l] = 1;
-                px[i] = P[0], py[i] = P[1], pz[i] = P[2];
+            pu.resize(p.n), zero.assign(p.n, 0.0), pz.resize(p.n), R.resize(p.n), to_centre.resize(2 * p.n);
+            E.resize(6 * p.n);
+            if (!cut_points(cut.FM, cut.in_plane(p.c), cut.along_y ? p.c[0] : p.c[1], p.c[2], p.beta0, p.h, p.n, k,
+                            pu.data(), pz.data(), R.data(), to_centre.data())) {
+                failed[l] = 1;
+                continue;
             }
-            if (failed[l]) continue;
             fill_sources(J0, perm, weight, p.first, p.last, s);
-            near_field_pairs(s, k, px.data(), py.data(), pz.data(), p.n, E.data(), 1);
+            const double* px = cut.along_y ? zero.data() : pu.data();
+            const double* py = cut.along_y ? pu.data() : zero.data();
+            near_field_pairs(s, k, px, py, pz.data(), p.n, E.data(), 1);
             p.F.resize(3 * p.n);
             for (std::size_t i = 0; i < p.n; ++i) {
-                const double P[3] = {px[i], py[i], pz[i]};
-                const double R = distance(P, p.c);
-                const cd to_centre = R * expj(k * R);
+                const double tr = to_centre[2 * i], ti = to_centre[2 * i + 1];
                 for (int c = 0; c < 3; ++c) {
                     const double er = E[6 * i + 2 * c], ei = E[6 * i + 2 * c + 1];
-                    p.F[3 * i + c] = cd(er * to_centre.real() - ei * to_centre.imag(),
-                                        er * to_centre.imag() + ei * to_centre.real());
+                    p.F[3 * i + c] = cd(er * tr - ei * ti, er * ti + ei * tr);
                 }
             }
         }
@@ -402,14 +385,9 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
                 Patch& p = up[l];
                 p.F.assign(3 * p.n, cd(0.0, 0.0));
                 pu.resize(p.n), pz.resize(p.n), Rp.resize(p.n), contribution.resize(6 * p.n);
-                for (std::size_t i = 0; i < p.n; ++i) {
-                    double P[3];
-                    if (!point_at(cut, p.c, p.beta0 + static_cast<double>(i) * p.h, P)) {
-                        bad[l] = 1;
-                        break;
-                    }
-                    pu[i] = cut.in_plane(P), pz[i] = P[2], Rp[i] = distance(P, p.c);
-                }
+                if (!cut_points(cut.FM, cut.in_plane(p.c), cut.along_y ? p.c[0] : p.c[1], p.c[2], p.beta0, p.h, p.n,
+                                k, pu.data(), pz.data(), Rp.data(), nullptr))
+                    bad[l] = 1;
                 if (bad[l]) continue;
                 double* F = reinterpret_cast<double*>(p.F.data());
                 for (std::size_t j = p.first; j < p.last; ++j) {
