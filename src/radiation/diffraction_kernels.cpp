@@ -66,20 +66,19 @@ constexpr std::size_t SOURCE_BLOCK = 1024;
 // block of sources to the next, and the lanes are added in order at the end.
 // MODE: 0 the near field E, 1 the near field E and H, 2 the far field.
 template <int MODE>
-void Pairs(const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t begin,
-           std::size_t end, double* out) {
+void Pairs(const PairSources& s, std::size_t first, std::size_t columns, double k, const double* px,
+           const double* py, const double* pz, std::size_t begin, std::size_t end, double* out) {
     const hn::ScalableTag<double> d;
     const std::size_t N = hn::Lanes(d);
     const std::size_t points = end - begin;
     constexpr std::size_t W = MODE == 1 ? 12 : 6;  // sums per field point
     std::vector<double> acc_store(points * W * N + N, 0.0);
     double* acc = acc_store.data();
-    const std::size_t columns = s.x.size();  // a whole number of vectors
 
     const auto kv = hn::Set(d, k), inv_k = hn::Set(d, 1.0 / k);
     const auto one = hn::Set(d, 1.0), three = hn::Set(d, 3.0);
 
-    for (std::size_t b0 = 0; b0 < columns; b0 += SOURCE_BLOCK) {
+    for (std::size_t b0 = first; b0 < columns; b0 += SOURCE_BLOCK) {
         const std::size_t b1 = std::min(columns, b0 + SOURCE_BLOCK);
         for (std::size_t i = 0; i < points; ++i) {
             double* a = acc + i * W * N;
@@ -184,17 +183,22 @@ void Pairs(const PairSources& s, double k, const double* px, const double* py, c
 
 void NearPairs(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                std::size_t begin, std::size_t end, double* out) {
-    Pairs<0>(s, k, px, py, pz, begin, end, out);
+    Pairs<0>(s, 0, s.x.size(), k, px, py, pz, begin, end, out);
+}
+
+void NearPairsColumns(const PairSources& s, std::size_t first, std::size_t last, double k, const double* px,
+                      const double* py, const double* pz, std::size_t points, double* out) {
+    Pairs<0>(s, first, last, k, px, py, pz, 0, points, out);
 }
 
 void NearPairsEH(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                  std::size_t begin, std::size_t end, double* out) {
-    Pairs<1>(s, k, px, py, pz, begin, end, out);
+    Pairs<1>(s, 0, s.x.size(), k, px, py, pz, begin, end, out);
 }
 
 void FarPairs(const PairSources& s, double k, const double* px, const double* py, const double* pz, std::size_t begin,
               std::size_t end, double* out) {
-    Pairs<2>(s, k, px, py, pz, begin, end, out);
+    Pairs<2>(s, 0, s.x.size(), k, px, py, pz, begin, end, out);
 }
 
 // atan2(y, x): the octant's reduction to a in [0, 1] and the polynomial of
@@ -349,6 +353,7 @@ HWY_EXPORT(NearPairsEH);
 HWY_EXPORT(FarPairs);
 HWY_EXPORT(InterpolatePatch);
 HWY_EXPORT(CutPoints);
+HWY_EXPORT(NearPairsColumns);
 HWY_EXPORT(TargetName);
 }  // namespace vantorel_pairs
 
@@ -423,6 +428,11 @@ void interpolate_patch(const SampledPatch& p, int order, const double* lagrange_
 bool cut_points(double FM, double uc, double vc, double zc, double beta0, double h, std::size_t n, double k,
                 double* u, double* z, double* R, double* phase) {
     return HWY_DYNAMIC_DISPATCH(vantorel_pairs::CutPoints)(FM, uc, vc, zc, beta0, h, n, k, u, z, R, phase);
+}
+
+void near_field_pairs_columns(const PairSources& s, std::size_t first, std::size_t last, double k, const double* px,
+                              const double* py, const double* pz, std::size_t points, double* out) {
+    HWY_DYNAMIC_DISPATCH(vantorel_pairs::NearPairsColumns)(s, first, last, k, px, py, pz, points, out);
 }
 
 const char* pair_kernel_target() { return HWY_DYNAMIC_DISPATCH(vantorel_pairs::TargetName)(); }

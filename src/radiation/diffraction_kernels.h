@@ -28,6 +28,11 @@ struct PairSources {
 void near_field_pairs(const PairSources& s, double k, const double* px, const double* py, const double* pz,
                       std::size_t points, double* out, int threads);
 
+// The same on one worker for the sources in the columns [first, last) of s,
+// both whole numbers of PAD.
+void near_field_pairs_columns(const PairSources& s, std::size_t first, std::size_t last, double k, const double* px,
+                              const double* py, const double* pz, std::size_t points, double* out);
+
 // The same with the magnetic field: out[12 i .. 12 i + 5] as above, then
 // out[12 i + 6 .. 12 i + 11] = Re, Im of Hx, Hy, Hz of
 //     sum (1/R + j k) exp(-j k R)/R (J x R^)

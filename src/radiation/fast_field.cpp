@@ -111,7 +111,7 @@ struct Patch {
     double r = 0;             // largest distance of an element from c
     double weight = 0;        // elements (for the parents' centres)
     std::uint64_t key = 0;    // quadtree cell (Morton order) at the patch's level
-    std::size_t first = 0;    // leaves: elements [first, last) of the sorted sources;
+    std::size_t first = 0;    // leaves: columns [first, last) of the kernel's sources;
     std::size_t last = 0;     // parents: children [first, last) of the level below
     double beta0 = 0, h = 0;  // grid beta0 + i h, i < n
     std::size_t n = 0;
@@ -197,27 +197,6 @@ std::uint64_t interleave(std::uint64_t ix, std::uint64_t iy) {
     return key;
 }
 
-// Columns of the pair kernel for the elements perm[first, last) of J, their
-// currents times weight(i).
-template <class Weight>
-void fill_sources(const CurrentElements& J, const std::vector<std::size_t>& perm, Weight&& weight, std::size_t first,
-                  std::size_t last, PairSources& s) {
-    s.count = last - first;
-    const std::size_t n = (s.count + PairSources::PAD - 1) / PairSources::PAD * PairSources::PAD;
-    const std::size_t end = perm[last - 1];
-    s.x.assign(n, J.x[end]);
-    s.y.assign(n, J.y[end]);
-    s.z.assign(n, J.z[end]);
-    for (auto& col : s.J) col.assign(n, 0.0);
-    for (std::size_t m = 0; m < s.count; ++m) {
-        const std::size_t i = perm[first + m];
-        s.x[m] = J.x[i], s.y[m] = J.y[i], s.z[m] = J.z[i];
-        const double w = weight(i);
-        const cd c[3] = {w * J.Jx[i], w * J.Jy[i], w * J.Jz[i]};
-        for (int k = 0; k < 3; ++k) s.J[2 * k][m] = c[k].real(), s.J[2 * k + 1][m] = c[k].imag();
-    }
-}
-
 // The field at the cut's points of the elements of J on one side of the
 // cut's plane (those on it once, the others twice: by the symmetry of the
 // subreflector and its feed, the mirrored elements add the same Ex and Ez
@@ -266,7 +245,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             cell_of.push_back(cell(J0.y[i], y0) * row + cell(J0.x[i], x0));
             kept_index.push_back(i);
         }
-    std::vector<std::size_t> perm(kept);  // element i of J0 at perm[j], cell by cell
+    std::vector<std::size_t> slot(kept);  // kept element j at slot[j] of the cell by cell order
     struct Leaf {
         std::uint64_t key;  // Morton
         std::size_t first, last;
@@ -279,7 +258,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             if (start[c + 1] > 0) leaves.push_back({interleave(c % row, c / row), start[c], start[c] + start[c + 1]});
             start[c + 1] += start[c];
         }
-        for (std::size_t j = 0; j < kept; ++j) perm[start[cell_of[j]]++] = kept_index[j];
+        for (std::size_t j = 0; j < kept; ++j) slot[j] = start[cell_of[j]]++;
     } else {
         std::vector<std::size_t> by(kept);
         for (std::size_t j = 0; j < kept; ++j) by[j] = j;
@@ -290,12 +269,39 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             std::size_t e = j;
             while (e < kept && cell_of[by[e]] == cell_of[by[j]]) ++e;
             leaves.push_back({interleave(cell_of[by[j]] % row, cell_of[by[j]] / row), j, e});
-            for (std::size_t m = j; m < e; ++m) perm[m] = kept_index[by[m]];
+            for (std::size_t m = j; m < e; ++m) slot[by[m]] = m;
             j = e;
         }
     }
     std::sort(leaves.begin(), leaves.end(), [](const Leaf& p, const Leaf& q) { return p.key < q.key; });
-    auto weight = [&](std::size_t i) { return across[i] > on_plane ? 2.0 : 1.0; };
+    // The kernel's columns, leaf by leaf in their order, each leaf padded to
+    // whole vectors (copies of its last position, zero currents); the
+    // elements' currents doubled off the plane.  Filled in the elements'
+    // order, then the leaves' [first, last) are their columns.
+    auto padded = [](std::size_t count) { return (count + PairSources::PAD - 1) / PairSources::PAD * PairSources::PAD; };
+    std::vector<std::size_t> column_of(kept);  // cell by cell position -> column
+    std::size_t columns = 0;
+    for (Leaf& leaf : leaves) {
+        for (std::size_t m = leaf.first; m < leaf.last; ++m) column_of[m] = columns + (m - leaf.first);
+        const std::size_t count = leaf.last - leaf.first;
+        leaf.first = columns, leaf.last = columns + count;
+        columns += padded(count);
+    }
+    PairSources sources;
+    sources.count = columns;
+    for (auto* col : {&sources.x, &sources.y, &sources.z}) col->resize(columns);
+    for (auto& col : sources.J) col.assign(columns, 0.0);
+    for (std::size_t j = 0; j < kept; ++j) {
+        const std::size_t i = kept_index[j], m = column_of[slot[j]];
+        sources.x[m] = J0.x[i], sources.y[m] = J0.y[i], sources.z[m] = J0.z[i];
+        const double w = across[i] > on_plane ? 2.0 : 1.0;
+        const cd c[3] = {w * J0.Jx[i], w * J0.Jy[i], w * J0.Jz[i]};
+        for (int q = 0; q < 3; ++q) sources.J[2 * q][m] = c[q].real(), sources.J[2 * q + 1][m] = c[q].imag();
+    }
+    for (const Leaf& leaf : leaves)
+        for (std::size_t m = leaf.last; m < leaf.first + padded(leaf.last - leaf.first); ++m)
+            sources.x[m] = sources.x[leaf.last - 1], sources.y[m] = sources.y[leaf.last - 1],
+            sources.z[m] = sources.z[leaf.last - 1];
 
     // The distance from the elements' box to the cut, at least.
     double R_min = std::numeric_limits<double>::infinity();
@@ -316,10 +322,10 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
         p.key = leaf.key, p.first = leaf.first, p.last = leaf.last;
         p.weight = static_cast<double>(leaf.last - leaf.first);
         for (std::size_t j = leaf.first; j < leaf.last; ++j)
-            p.c[0] += J0.x[perm[j]], p.c[1] += J0.y[perm[j]], p.c[2] += J0.z[perm[j]];
+            p.c[0] += sources.x[j], p.c[1] += sources.y[j], p.c[2] += sources.z[j];
         for (double& v : p.c) v /= p.weight;
         for (std::size_t j = leaf.first; j < leaf.last; ++j) {
-            const double q[3] = {J0.x[perm[j]], J0.y[perm[j]], J0.z[perm[j]]};
+            const double q[3] = {sources.x[j], sources.y[j], sources.z[j]};
             p.r = std::max(p.r, distance(q, p.c));
         }
         if (!make_grid(cut, k, R_min, a, p)) return false;
@@ -328,7 +334,6 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
     bool ok = true;
     std::vector<char> failed(level.size(), 0);
     in_runs(level.size(), threads, [&](std::size_t b, std::size_t e) {
-        PairSources s;
         std::vector<double> pu, zero, pz, R, to_centre, E;
         for (std::size_t l = b; l < e; ++l) {
             Patch& p = level[l];
@@ -339,10 +344,10 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
                 failed[l] = 1;
                 continue;
             }
-            fill_sources(J0, perm, weight, p.first, p.last, s);
             const double* px = cut.along_y ? zero.data() : pu.data();
             const double* py = cut.along_y ? pu.data() : zero.data();
-            near_field_pairs(s, k, px, py, pz.data(), p.n, E.data(), 1);
+            near_field_pairs_columns(sources, p.first, p.first + padded(p.last - p.first), k, px, py, pz.data(), p.n,
+                                     E.data());
             p.F.resize(3 * p.n);
             for (std::size_t i = 0; i < p.n; ++i) {
                 const double tr = to_centre[2 * i], ti = to_centre[2 * i + 1];
