@@ -163,10 +163,9 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
         Nphi[i] = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * ring[i] / (4.0 * s))));
         count += static_cast<std::size_t>(Nphi[i]);
     }
-    for (auto* v : {&J.x, &J.y, &J.z}) v->resize(count);
-    for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->resize(count);
+    for (auto* v : {&J.x, &J.y, &J.z}) v->reserve(count);
+    for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->reserve(count);
     std::vector<double> cq, sq;
-    std::size_t at = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const double rho = ring[i];
         const int m = Nphi[i] / 4;
@@ -200,14 +199,13 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
                 const double g[3] = {-rQ * co * si, 1.0 - rQ * si * si, -rho * si / r};
                 const double nxg[3] = {nr * si * g[2] - nz * g[1], nz * g[0] - nr * co * g[2],
                                        nr * (co * g[1] - si * g[0])};
-                J.x[at] = rho * co;
-                J.y[at] = rho * si;
-                J.z[at] = p.z;
-                J.Jx[at] = nxg[0] * H2;
-                J.Jy[at] = nxg[1] * H2;
-                J.Jz[at] = nxg[2] * H2;
+                J.x.push_back(rho * co);
+                J.y.push_back(rho * si);
+                J.z.push_back(p.z);
+                J.Jx.push_back(nxg[0] * H2);
+                J.Jy.push_back(nxg[1] * H2);
+                J.Jz.push_back(nxg[2] * H2);
                 J.flux += dflux;
-                ++at;
             }
     }
     return J;

@@ -72,7 +72,16 @@ void Pairs(const PairSources& s, std::size_t first, std::size_t columns, double 
     const std::size_t N = hn::Lanes(d);
     const std::size_t points = end - begin;
     constexpr std::size_t W = MODE == 1 ? 12 : 6;  // sums per field point
-    std::vector<double> acc_store(points * W * N + N, 0.0);
+    // One block (a patch's few sources): a point's sums kept only while it
+    // is in hand, added up as soon as its sources are done.
+    if (first >= columns) {  // no sources
+        std::fill(out + begin * W, out + end * W, 0.0);
+        return;
+    }
+    const bool one_block = columns - first <= SOURCE_BLOCK;
+    std::vector<double> acc_store(one_block ? 0 : points * W * N + N, 0.0);
+    constexpr std::size_t MAX = HWY_MAX_BYTES / sizeof(double);
+    HWY_ALIGN double point_acc[12 * MAX];
     double* acc = acc_store.data();
 
     const auto kv = hn::Set(d, k), inv_k = hn::Set(d, 1.0 / k);
@@ -81,7 +90,8 @@ void Pairs(const PairSources& s, std::size_t first, std::size_t columns, double 
     for (std::size_t b0 = first; b0 < columns; b0 += SOURCE_BLOCK) {
         const std::size_t b1 = std::min(columns, b0 + SOURCE_BLOCK);
         for (std::size_t i = 0; i < points; ++i) {
-            double* a = acc + i * W * N;
+            double* a = one_block ? point_acc : acc + i * W * N;
+            if (one_block) std::fill(point_acc, point_acc + W * N, 0.0);
             double* ah = a + 6 * N;
             auto Hxr = hn::Zero(d), Hxi = Hxr, Hyr = Hxr, Hyi = Hxr, Hzr = Hxr, Hzi = Hxr;
             if constexpr (MODE == 1) {
@@ -170,15 +180,22 @@ void Pairs(const PairSources& s, std::size_t first, std::size_t columns, double 
                 hn::StoreU(Hzr, d, ah + 4 * N);
                 hn::StoreU(Hzi, d, ah + 5 * N);
             }
+            if (one_block)
+                for (std::size_t c = 0; c < W; ++c) {
+                    double sum = 0.0;
+                    for (std::size_t l = 0; l < N; ++l) sum += a[c * N + l];
+                    out[(begin + i) * W + c] = sum;
+                }
         }
     }
-    for (std::size_t i = 0; i < points; ++i)
-        for (std::size_t c = 0; c < W; ++c) {
-            const double* a = acc + (i * W + c) * N;
-            double sum = 0.0;
-            for (std::size_t l = 0; l < N; ++l) sum += a[l];
-            out[(begin + i) * W + c] = sum;
-        }
+    if (!one_block)
+        for (std::size_t i = 0; i < points; ++i)
+            for (std::size_t c = 0; c < W; ++c) {
+                const double* a = acc + (i * W + c) * N;
+                double sum = 0.0;
+                for (std::size_t l = 0; l < N; ++l) sum += a[l];
+                out[(begin + i) * W + c] = sum;
+            }
 }
 
 void NearPairs(const PairSources& s, double k, const double* px, const double* py, const double* pz,
