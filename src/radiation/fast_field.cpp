@@ -20,17 +20,25 @@ constexpr double ETA = 376.730313668;  // free-space impedance, ohms (mu0 c)
 constexpr double W0 = 4.0;             // band of the near-field amplitudes, radians per radian
 constexpr int EDGE_SAMPLES = 2;        // a grid's samples beyond the cut at each end (at most order / 2)
 
-// fn(begin, end) on [0, count) in `threads` contiguous runs, the calling
-// thread running the first (the project's worker arrangement: a run per
-// worker, so that what each value sums does not depend on their number).
+// The workers of in_runs for `count` values.
+std::size_t workers_for(std::size_t count, int threads) {
+    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(count, 1));
+}
+
+// fn(worker, begin, end) on [0, count) in `threads` contiguous runs, the
+// calling thread running the first (the project's worker arrangement: a run
+// per worker, so that what each value sums does not depend on their
+// number).  The workers allocate nothing that outlives them: memory a short
+// lived thread frees goes back to the system, and touching it afresh for
+// every antenna cost as much as the computation.
 template <class Fn>
 void in_runs(std::size_t count, int threads, Fn&& fn) {
     if (count == 0) return;
-    const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, count);
+    const std::size_t workers = workers_for(count, threads);
     std::vector<std::exception_ptr> errors(workers);
     auto work = [&](std::size_t w) {
         try {
-            fn(count * w / workers, count * (w + 1) / workers);
+            fn(w, count * w / workers, count * (w + 1) / workers);
         } catch (...) {
             errors[w] = std::current_exception();
         }
@@ -332,14 +340,24 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
         if (!make_grid(cut, k, R_min, a, p)) return false;
         level.push_back(std::move(p));
     }
+    // Each worker's scratch and every patch's samples allocated here, by the
+    // calling thread (see in_runs).
+    struct Scratch {
+        std::vector<double> pu, zero, pz, R, to_centre, E;
+    };
+    std::size_t most = 0;
+    for (Patch& p : level) p.F.resize(3 * p.n), most = std::max(most, p.n);
+    std::vector<Scratch> scratch(workers_for(level.size(), threads));
+    for (Scratch& w : scratch) {
+        w.pu.resize(most), w.zero.assign(most, 0.0), w.pz.resize(most), w.R.resize(most);
+        w.to_centre.resize(2 * most), w.E.resize(6 * most);
+    }
     bool ok = true;
     std::vector<char> failed(level.size(), 0);
-    in_runs(level.size(), threads, [&](std::size_t b, std::size_t e) {
-        std::vector<double> pu, zero, pz, R, to_centre, E;
+    in_runs(level.size(), threads, [&](std::size_t worker, std::size_t b, std::size_t e) {
+        auto& [pu, zero, pz, R, to_centre, E] = scratch[worker];
         for (std::size_t l = b; l < e; ++l) {
             Patch& p = level[l];
-            pu.resize(p.n), zero.assign(p.n, 0.0), pz.resize(p.n), R.resize(p.n), to_centre.resize(2 * p.n);
-            E.resize(6 * p.n);
             if (!cut_points(cut.FM, cut.in_plane(p.c), cut.along_y ? p.c[0] : p.c[1], p.c[2], p.beta0, p.h, p.n, k,
                             pu.data(), pz.data(), R.data(), to_centre.data())) {
                 failed[l] = 1;
@@ -349,7 +367,6 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             const double* py = cut.along_y ? pu.data() : zero.data();
             near_field_pairs_columns(sources, p.first, p.first + padded(p.last - p.first), k, px, py, pz.data(), p.n,
                                      E.data());
-            p.F.resize(3 * p.n);
             for (std::size_t i = 0; i < p.n; ++i) {
                 const double tr = to_centre[2 * i], ti = to_centre[2 * i + 1];
                 for (int c = 0; c < 3; ++c) {
@@ -385,14 +402,15 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
         for (const Patch& p : up) largest = std::max(largest, p.n);
         if (largest > M) break;
         std::vector<char> bad(up.size(), 0);
-        in_runs(up.size(), threads, [&](std::size_t b, std::size_t e) {
-            std::vector<double> pu, pz, Rp, contribution;
+        for (Patch& p : up) p.F.assign(3 * p.n, cd(0.0, 0.0));
+        std::vector<std::vector<double>> work(workers_for(up.size(), threads), std::vector<double>(9 * largest));
+        in_runs(up.size(), threads, [&](std::size_t worker, std::size_t b, std::size_t e) {
+            double* pu = work[worker].data();
+            double *pz = pu + largest, *Rp = pz + largest, *contribution = Rp + largest;
             for (std::size_t l = b; l < e; ++l) {
                 Patch& p = up[l];
-                p.F.assign(3 * p.n, cd(0.0, 0.0));
-                pu.resize(p.n), pz.resize(p.n), Rp.resize(p.n), contribution.resize(6 * p.n);
                 if (!cut_points(cut.FM, cut.in_plane(p.c), cut.along_y ? p.c[0] : p.c[1], p.c[2], p.beta0, p.h, p.n,
-                                k, pu.data(), pz.data(), Rp.data(), nullptr))
+                                k, pu, pz, Rp, nullptr))
                     bad[l] = 1;
                 if (bad[l]) continue;
                 double* F = reinterpret_cast<double*>(p.F.data());
@@ -402,8 +420,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
                     s.F = reinterpret_cast<const double*>(ch.F.data());
                     s.n = ch.n, s.beta0 = ch.beta0, s.h = ch.h;
                     s.uc = cut.in_plane(ch.c), s.vc = cut.along_y ? ch.c[0] : ch.c[1], s.zc = ch.c[2];
-                    interpolate_patch(s, a.order, lagrange.c.data(), k, pu.data(), pz.data(), Rp.data(), p.n,
-                                      contribution.data());
+                    interpolate_patch(s, a.order, lagrange.c.data(), k, pu, pz, Rp, p.n, contribution);
                     for (std::size_t m = 0; m < 6 * p.n; ++m) F[m] += contribution[m];
                 }
             }
@@ -414,7 +431,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
     }
 
     // The cut's points from the top patches.
-    in_runs(M, threads, [&](std::size_t b, std::size_t e) {
+    in_runs(M, threads, [&](std::size_t, std::size_t b, std::size_t e) {
         for (std::size_t i = b; i < e; ++i) {
             double P[3];
             const double u = cut.point(i, P);
