@@ -18,7 +18,6 @@ using cd = std::complex<double>;
 constexpr double PI = std::numbers::pi;
 constexpr double ETA = 376.730313668;  // free-space impedance, ohms (mu0 c)
 constexpr double W0 = 4.0;             // band of the near-field amplitudes, radians per radian
-constexpr int EDGE_SAMPLES = 2;        // a grid's samples beyond the cut at each end (at most order / 2)
 
 // The workers of in_runs for `count` values.
 std::size_t workers_for(std::size_t count, int threads) {
@@ -189,9 +188,9 @@ bool make_grid(const Cut& cut, double k, double R_min, const FastFieldAccuracy& 
     if (!(4.0 * cut.FM * p.c[2] - uc * uc > 1e-9 * cut.FM * cut.FM) || !(hi >= lo)) return false;
     const double W = k * p.r * (1.0 + p.r / R_min) + W0;
     p.h = std::min(PI / (a.oversampling * W), 0.1);
-    // EDGE_SAMPLES extra samples at each end where the cut goes on (short of
+    // order/2 extra samples at each end where the cut goes on (short of
     // beta = +-pi, where the ray leaves the paraboloid's open end)
-    const double m = std::min(a.order / 2, EDGE_SAMPLES), edge = PI - 1e-3;
+    const double m = a.order / 2, edge = PI - 1e-3;
     const double m_lo = std::min(m, std::floor((lo + edge) / p.h));
     const double m_hi = std::min(m, std::floor((edge - hi) / p.h) - 1.0);
     if (!(m_lo >= 0.0 && m_hi >= 0.0)) return false;
@@ -489,7 +488,7 @@ double fast_field_work(const DualReflector& d, const DiffractionSampling& s, con
     const double rings = std::ceil(h / sp);
     const double elements = rings * (2.0 * PI * h / sp / 2.0 + 4.0);  // rings of 4 ceil(2 pi rho / 4 s) points
     const double W = 2.0 * PI * a.leaf / std::sqrt(2.0) + W0;
-    const double leaf_grid = a.oversampling * W + 2.0 * std::min(a.order / 2, EDGE_SAMPLES) + 1.0;  // a span of pi at most
+    const double leaf_grid = a.oversampling * W + a.order + 1.0;  // a span of pi at most
     const double points = 2.0 * std::ceil(d.DM / 2.0 / (s.main_panel * d.wavelength) + 1.0) * s.main_order;
     return elements * leaf_grid + points * (a.order + 100.0);
 }

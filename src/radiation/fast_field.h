@@ -24,17 +24,13 @@
 // W_0 = 4 for the slower changes of the near-field amplitudes); F_p is a
 // function of beta band-limited to W_p.  F_p is therefore sampled on a
 // uniform grid in beta of step h_p = pi / (s W_p) (s the oversampling over
-// Nyquist) spanning the cut, with two extra samples at each end, and
+// Nyquist) spanning the cut, with order/2 extra samples at each end, and
 // read anywhere by Lagrange interpolation of `order` points.  For a function
 // of band W the error of that interpolation is at most
 //     (W h)^n / n! * prod |t - t_i|  <=  (pi/s)^n (1*3*...*(n-1))^2 / (2^n n!)
 // of its amplitude (n = order, t_i the nodes, t in the central interval):
 // 2.4e-3 at s = 2.5, n = 10 (3.8e-4 at s = 3, 2.4e-2 at s = 2), each level
-// adding its own.  Within `order`/2 samples of a grid's ends the window of
-// nodes is held inside the grid and the product is larger (up to some ten
-// times for n = 10); there the cut's own rim and centre lie, and the field
-// measured there is no worse than elsewhere (the order/2 samples of margin
-// a centred window would need cost a fifth of the leaves' work).  W_p is a worst case (every element at r_p, the cut seen
+// adding its own.  W_p is a worst case (every element at r_p, the cut seen
 // broadside); on the typical Cassegrain and Gregorian (TE 20 degrees, 12 dB)
 // at 20 to 100 wavelengths the defaults give the field to 2e-5 of its peak,
 // the gain to 1e-5 dB and the pattern to 1e-4 dB down to the fifth sidelobe
