@@ -119,7 +119,7 @@ struct Patch {
     double r = 0;             // largest distance of an element from c
     double weight = 0;        // elements (for the parents' centres)
     std::uint64_t key = 0;    // quadtree cell (Morton order) at the patch's level
-    std::size_t first = 0;    // leaves: columns [first, last) of the kernel's sources;
+    std::size_t first = 0;    // leaves: elements [first, last) of the cell by cell order;
     std::size_t last = 0;     // parents: children [first, last) of the level below
     double beta0 = 0, h = 0;  // grid beta0 + i h, i < n
     std::size_t n = 0;
@@ -282,34 +282,13 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
         }
     }
     std::sort(leaves.begin(), leaves.end(), [](const Leaf& p, const Leaf& q) { return p.key < q.key; });
-    // The kernel's columns, leaf by leaf in their order, each leaf padded to
-    // whole vectors (copies of its last position, zero currents); the
-    // elements' currents doubled off the plane.  Filled in the elements'
-    // order, then the leaves' [first, last) are their columns.
+    // The elements cell by cell; each leaf's columns for the pair kernel
+    // are laid out by its worker in scratch of the calling thread (padded
+    // to whole vectors with copies of the last position and zero currents,
+    // the currents doubled off the plane).
     auto padded = [](std::size_t count) { return (count + PairSources::PAD - 1) / PairSources::PAD * PairSources::PAD; };
-    std::vector<std::size_t> column_of(kept);  // cell by cell position -> column
-    std::size_t columns = 0;
-    for (Leaf& leaf : leaves) {
-        for (std::size_t m = leaf.first; m < leaf.last; ++m) column_of[m] = columns + (m - leaf.first);
-        const std::size_t count = leaf.last - leaf.first;
-        leaf.first = columns, leaf.last = columns + count;
-        columns += padded(count);
-    }
-    PairSources sources;
-    sources.count = columns;
-    for (auto* col : {&sources.x, &sources.y, &sources.z}) col->resize(columns);
-    for (auto& col : sources.J) col.assign(columns, 0.0);
-    for (std::size_t j = 0; j < kept; ++j) {
-        const std::size_t i = kept_index[j], m = column_of[slot[j]];
-        sources.x[m] = J0.x[i], sources.y[m] = J0.y[i], sources.z[m] = J0.z[i];
-        const double w = across[i] > on_plane ? 2.0 : 1.0;
-        const cd c[3] = {w * J0.Jx[i], w * J0.Jy[i], w * J0.Jz[i]};
-        for (int q = 0; q < 3; ++q) sources.J[2 * q][m] = c[q].real(), sources.J[2 * q + 1][m] = c[q].imag();
-    }
-    for (const Leaf& leaf : leaves)
-        for (std::size_t m = leaf.last; m < leaf.first + padded(leaf.last - leaf.first); ++m)
-            sources.x[m] = sources.x[leaf.last - 1], sources.y[m] = sources.y[leaf.last - 1],
-            sources.z[m] = sources.z[leaf.last - 1];
+    std::vector<std::size_t> perm(kept);  // cell by cell position -> element of J0
+    for (std::size_t j = 0; j < kept; ++j) perm[slot[j]] = kept_index[j];
 
     // The distance from the elements' box to the cut, at least.
     double R_min = std::numeric_limits<double>::infinity();
@@ -330,10 +309,10 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
         p.key = leaf.key, p.first = leaf.first, p.last = leaf.last;
         p.weight = static_cast<double>(leaf.last - leaf.first);
         for (std::size_t j = leaf.first; j < leaf.last; ++j)
-            p.c[0] += sources.x[j], p.c[1] += sources.y[j], p.c[2] += sources.z[j];
+            p.c[0] += J0.x[perm[j]], p.c[1] += J0.y[perm[j]], p.c[2] += J0.z[perm[j]];
         for (double& v : p.c) v /= p.weight;
         for (std::size_t j = leaf.first; j < leaf.last; ++j) {
-            const double q[3] = {sources.x[j], sources.y[j], sources.z[j]};
+            const double q[3] = {J0.x[perm[j]], J0.y[perm[j]], J0.z[perm[j]]};
             p.r = std::max(p.r, distance(q, p.c));
         }
         if (!make_grid(cut, k, R_min, a, p)) return false;
@@ -343,18 +322,22 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
     // calling thread (see in_runs).
     struct Scratch {
         std::vector<double> pu, zero, pz, R, to_centre, E;
+        PairSources s;
     };
-    std::size_t most = 0;
-    for (Patch& p : level) p.F.resize(3 * p.n), most = std::max(most, p.n);
+    std::size_t most = 0, most_sources = 0;
+    for (Patch& p : level)
+        p.F.resize(3 * p.n), most = std::max(most, p.n), most_sources = std::max(most_sources, p.last - p.first);
     std::vector<Scratch> scratch(workers_for(level.size(), threads));
     for (Scratch& w : scratch) {
+        for (auto* col : {&w.s.x, &w.s.y, &w.s.z}) col->resize(padded(most_sources));
+        for (auto& col : w.s.J) col.resize(padded(most_sources));
         w.pu.resize(most), w.zero.assign(most, 0.0), w.pz.resize(most), w.R.resize(most);
         w.to_centre.resize(2 * most), w.E.resize(6 * most);
     }
     bool ok = true;
     std::vector<char> failed(level.size(), 0);
     in_runs(level.size(), threads, [&](std::size_t worker, std::size_t b, std::size_t e) {
-        auto& [pu, zero, pz, R, to_centre, E] = scratch[worker];
+        auto& [pu, zero, pz, R, to_centre, E, s] = scratch[worker];
         for (std::size_t l = b; l < e; ++l) {
             Patch& p = level[l];
             if (!cut_points(cut.FM, cut.in_plane(p.c), cut.along_y ? p.c[0] : p.c[1], p.c[2], p.beta0, p.h, p.n, k,
@@ -364,8 +347,16 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             }
             const double* px = cut.along_y ? zero.data() : pu.data();
             const double* py = cut.along_y ? pu.data() : zero.data();
-            near_field_pairs_columns(sources, p.first, p.first + padded(p.last - p.first), k, px, py, pz.data(), p.n,
-                                     E.data());
+            const std::size_t count = p.last - p.first, columns = padded(count);
+            for (std::size_t m = 0; m < columns; ++m) {
+                const std::size_t i = perm[p.first + std::min(m, count - 1)];
+                s.x[m] = J0.x[i], s.y[m] = J0.y[i], s.z[m] = J0.z[i];
+                const double w = m >= count ? 0.0 : across[i] > on_plane ? 2.0 : 1.0;
+                const cd c[3] = {w * J0.Jx[i], w * J0.Jy[i], w * J0.Jz[i]};
+                for (int q = 0; q < 3; ++q) s.J[2 * q][m] = c[q].real(), s.J[2 * q + 1][m] = c[q].imag();
+            }
+            s.count = count;
+            near_field_pairs_columns(s, 0, columns, k, px, py, pz.data(), p.n, E.data());
             for (std::size_t i = 0; i < p.n; ++i) {
                 const double tr = to_centre[2 * i], ti = to_centre[2 * i + 1];
                 for (int c = 0; c < 3; ++c) {
