@@ -144,40 +144,65 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
     sub_rings(h, s, ring, dr);
     const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());  // A(t)^2 = amp0 P(t)
 
+    // On a ring everything but the azimuth's direction is the same: the
+    // height, the normal's tilt, the distance and angle from the feed, the
+    // feed's amplitude and phase, the area.  With x = rho cos(phi),
+    // y = rho sin(phi), n = (nr cos(phi), nr sin(phi), nz) and Q as below,
+    //     g = (-rho^2 Q c s, 1 - rho^2 Q s^2, -rho s / r),
+    //     n x g = (nr s g_z - nz g_y, nz g_x - nr c g_z, nr (c g_y - s g_x)).
+    // The ring's Nphi = 4 m azimuths are a quarter turn's m, turned:
+    // (c, s) at j + m is (-s, c) at j.
     CurrentElements J;
-    const std::size_t most = ring.size() * 4 * static_cast<std::size_t>(std::ceil(2.0 * PI_DOUBLE * h / (4.0 * s)) + 1);
-    for (auto* v : {&J.x, &J.y, &J.z}) v->reserve(most);
-    for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->reserve(most);
+    std::size_t count = 0;
+    std::vector<int> Nphi(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        Nphi[i] = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * ring[i] / (4.0 * s))));
+        count += static_cast<std::size_t>(Nphi[i]);
+    }
+    for (auto* v : {&J.x, &J.y, &J.z}) v->reserve(count);
+    for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->reserve(count);
+    std::vector<double> cq, sq;
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const double rho = ring[i];
-        const int Nphi = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * rho / (4.0 * s))));
-        const double dphi = 2.0 * PI_DOUBLE / Nphi;
-        for (int j = 0; j < Nphi; ++j) {
+        const int m = Nphi[i] / 4;
+        const double dphi = 2.0 * PI_DOUBLE / Nphi[i];
+        cq.resize(static_cast<std::size_t>(m)), sq.resize(static_cast<std::size_t>(m));
+        for (int j = 0; j < m; ++j) {
             const double phi = j * dphi;
-            const double x = rho * std::cos(phi), y = rho * std::sin(phi);
-            const SurfacePoint p = sub_surface(c, x, y);
-            const double dA = rho * dr[i] * dphi / std::fabs(p.n[2]);
-            const double vz = p.z - c.zF;
-            const double r = std::sqrt(x * x + y * y + vz * vz);
-            const double cos_t = vz / r;
-            const double hc = (1.0 + cos_t) / 2.0;
-            const double P = hc * hc * std::exp(-d.q * (1.0 - cos_t));
-            const double A = std::sqrt(amp0 * P);
-            const double Q = 1.0 / (r * (r + vz));
-            const double g[3] = {-x * y * Q, 1.0 - y * y * Q, -y / r};
-            // H = A exp(-j k r) / (r eta) g; J dA = 2 n x H dA
-            const cd H = A / (r * ETA_DOUBLE) * expj_minus(k * r);
-            const double nxg[3] = {p.n[1] * g[2] - p.n[2] * g[1], p.n[2] * g[0] - p.n[0] * g[2],
-                                   p.n[0] * g[1] - p.n[1] * g[0]};
-            J.x.push_back(x);
-            J.y.push_back(y);
-            J.z.push_back(p.z);
-            J.Jx.push_back(2.0 * dA * nxg[0] * H);
-            J.Jy.push_back(2.0 * dA * nxg[1] * H);
-            J.Jz.push_back(2.0 * dA * nxg[2] * H);
-            const double rn = -(x * p.n[0] + y * p.n[1] + vz * p.n[2]) / r;
-            J.flux += A * A / (2.0 * ETA_DOUBLE * r * r) * rn * dA;
+            cq[static_cast<std::size_t>(j)] = std::cos(phi), sq[static_cast<std::size_t>(j)] = std::sin(phi);
         }
+        const SurfacePoint p = sub_surface(c, rho, 0.0);  // n = (nr, 0, nz) at phi = 0
+        const double nr = p.n[0], nz = p.n[2];
+        const double dA = rho * dr[i] * dphi / std::fabs(nz);
+        const double vz = p.z - c.zF;
+        const double r = std::sqrt(rho * rho + vz * vz);
+        const double cos_t = vz / r;
+        const double hc = (1.0 + cos_t) / 2.0;
+        const double P = hc * hc * std::exp(-d.q * (1.0 - cos_t));
+        const double A = std::sqrt(amp0 * P);
+        const double rQ = rho * rho / (r * (r + vz));
+        // H = A exp(-j k r) / (r eta) g; J dA = 2 n x H dA
+        const cd H2 = 2.0 * dA * (A / (r * ETA_DOUBLE) * expj_minus(k * r));
+        const double rn = -(rho * nr + vz * nz) / r;
+        const double dflux = A * A / (2.0 * ETA_DOUBLE * r * r) * rn * dA;
+        for (int q = 0; q < 4; ++q)
+            for (int j = 0; j < m; ++j) {
+                double co = cq[static_cast<std::size_t>(j)], si = sq[static_cast<std::size_t>(j)];
+                for (int t = 0; t < q; ++t) {
+                    const double turned = co;
+                    co = -si, si = turned;
+                }
+                const double g[3] = {-rQ * co * si, 1.0 - rQ * si * si, -rho * si / r};
+                const double nxg[3] = {nr * si * g[2] - nz * g[1], nz * g[0] - nr * co * g[2],
+                                       nr * (co * g[1] - si * g[0])};
+                J.x.push_back(rho * co);
+                J.y.push_back(rho * si);
+                J.z.push_back(p.z);
+                J.Jx.push_back(nxg[0] * H2);
+                J.Jy.push_back(nxg[1] * H2);
+                J.Jz.push_back(nxg[2] * H2);
+                J.flux += dflux;
+            }
     }
     return J;
 }

@@ -1,5 +1,7 @@
 #include "radiation/fast_field.h"
 
+#include "constants.h"
+
 #include "radiation/diffraction_kernels.h"
 
 #include <algorithm>
@@ -15,21 +17,27 @@
 namespace {
 
 using cd = std::complex<double>;
-constexpr double PI = std::numbers::pi;
-constexpr double ETA = 376.730313668;  // free-space impedance, ohms (mu0 c)
 constexpr double W0 = 4.0;             // band of the near-field amplitudes, radians per radian
 
-// fn(begin, end) on [0, count) in `threads` contiguous runs, the calling
-// thread running the first (the project's worker arrangement: a run per
-// worker, so that what each value sums does not depend on their number).
+// The workers of in_runs for `count` values.
+std::size_t workers_for(std::size_t count, int threads) {
+    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(count, 1));
+}
+
+// fn(worker, begin, end) on [0, count) in `threads` contiguous runs, the
+// calling thread running the first (the project's worker arrangement: a run
+// per worker, so that what each value sums does not depend on their
+// number).  The workers allocate nothing that outlives them: memory a short
+// lived thread frees goes back to the system, and touching it afresh for
+// every antenna cost as much as the computation.
 template <class Fn>
 void in_runs(std::size_t count, int threads, Fn&& fn) {
     if (count == 0) return;
-    const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, count);
+    const std::size_t workers = workers_for(count, threads);
     std::vector<std::exception_ptr> errors(workers);
     auto work = [&](std::size_t w) {
         try {
-            fn(count * w / workers, count * (w + 1) / workers);
+            fn(w, count * w / workers, count * (w + 1) / workers);
         } catch (...) {
             errors[w] = std::current_exception();
         }
@@ -111,7 +119,7 @@ struct Patch {
     double r = 0;             // largest distance of an element from c
     double weight = 0;        // elements (for the parents' centres)
     std::uint64_t key = 0;    // quadtree cell (Morton order) at the patch's level
-    std::size_t first = 0;    // leaves: elements [first, last) of the sorted sources;
+    std::size_t first = 0;    // leaves: elements [first, last) of the cell by cell order;
     std::size_t last = 0;     // parents: children [first, last) of the level below
     double beta0 = 0, h = 0;  // grid beta0 + i h, i < n
     std::size_t n = 0;
@@ -120,22 +128,6 @@ struct Patch {
 
 double beta_of(const Cut& cut, const double c[3], double u, double z) {
     return std::atan2(u - cut.in_plane(c), c[2] - z);
-}
-
-// The point of the cut at beta seen from c (false when the ray misses it).
-bool point_at(const Cut& cut, const double c[3], double beta, double P[3]) {
-    const double uc = cut.in_plane(c);
-    const double D = 4.0 * cut.FM * c[2] - uc * uc;
-    const double s = std::sin(beta), co = std::cos(beta);
-    const double B = 2.0 * uc * s + 4.0 * cut.FM * co;
-    const double den = B + std::sqrt(B * B + 4.0 * s * s * D);
-    if (!(D > 0.0) || !(den > 0.0)) return false;
-    const double t = 2.0 * D / den;
-    const double u = uc + t * s;
-    P[0] = cut.along_y ? 0.0 : u;
-    P[1] = cut.along_y ? u : 0.0;
-    P[2] = c[2] - t * co;
-    return std::isfinite(t);
 }
 
 double distance(const double a[3], const double b[3]) {
@@ -195,10 +187,10 @@ bool make_grid(const Cut& cut, double k, double R_min, const FastFieldAccuracy& 
     const double uc = cut.in_plane(p.c);
     if (!(4.0 * cut.FM * p.c[2] - uc * uc > 1e-9 * cut.FM * cut.FM) || !(hi >= lo)) return false;
     const double W = k * p.r * (1.0 + p.r / R_min) + W0;
-    p.h = std::min(PI / (a.oversampling * W), 0.1);
+    p.h = std::min(PI_DOUBLE / (a.oversampling * W), 0.1);
     // order/2 extra samples at each end where the cut goes on (short of
     // beta = +-pi, where the ray leaves the paraboloid's open end)
-    const double m = a.order / 2, edge = PI - 1e-3;
+    const double m = a.order / 2, edge = PI_DOUBLE - 1e-3;
     const double m_lo = std::min(m, std::floor((lo + edge) / p.h));
     const double m_hi = std::min(m, std::floor((edge - hi) / p.h) - 1.0);
     if (!(m_lo >= 0.0 && m_hi >= 0.0)) return false;
@@ -213,27 +205,6 @@ std::uint64_t interleave(std::uint64_t ix, std::uint64_t iy) {
     return key;
 }
 
-// Columns of the pair kernel for the elements perm[first, last) of J, their
-// currents times weight(i).
-template <class Weight>
-void fill_sources(const CurrentElements& J, const std::vector<std::size_t>& perm, Weight&& weight, std::size_t first,
-                  std::size_t last, PairSources& s) {
-    s.count = last - first;
-    const std::size_t n = (s.count + PairSources::PAD - 1) / PairSources::PAD * PairSources::PAD;
-    const std::size_t end = perm[last - 1];
-    s.x.assign(n, J.x[end]);
-    s.y.assign(n, J.y[end]);
-    s.z.assign(n, J.z[end]);
-    for (auto& col : s.J) col.assign(n, 0.0);
-    for (std::size_t m = 0; m < s.count; ++m) {
-        const std::size_t i = perm[first + m];
-        s.x[m] = J.x[i], s.y[m] = J.y[i], s.z[m] = J.z[i];
-        const double w = weight(i);
-        const cd c[3] = {w * J.Jx[i], w * J.Jy[i], w * J.Jz[i]};
-        for (int k = 0; k < 3; ++k) s.J[2 * k][m] = c[k].real(), s.J[2 * k + 1][m] = c[k].imag();
-    }
-}
-
 // The field at the cut's points of the elements of J on one side of the
 // cut's plane (those on it once, the others twice: by the symmetry of the
 // subreflector and its feed, the mirrored elements add the same Ex and Ez
@@ -245,7 +216,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
     const std::size_t M = cut.rho->size();
     out.assign(3 * M, cd(0.0, 0.0));
     if (J0.size() == 0 || M == 0) return true;
-    const double k = 2.0 * PI / d.wavelength;
+    const double k = 2.0 * PI_DOUBLE / d.wavelength;
     const Lagrange lagrange(a.order);
 
     // The half, and the box of its projection.
@@ -282,7 +253,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             cell_of.push_back(cell(J0.y[i], y0) * row + cell(J0.x[i], x0));
             kept_index.push_back(i);
         }
-    std::vector<std::size_t> perm(kept);  // element i of J0 at perm[j], cell by cell
+    std::vector<std::size_t> slot(kept);  // kept element j at slot[j] of the cell by cell order
     struct Leaf {
         std::uint64_t key;  // Morton
         std::size_t first, last;
@@ -295,7 +266,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             if (start[c + 1] > 0) leaves.push_back({interleave(c % row, c / row), start[c], start[c] + start[c + 1]});
             start[c + 1] += start[c];
         }
-        for (std::size_t j = 0; j < kept; ++j) perm[start[cell_of[j]]++] = kept_index[j];
+        for (std::size_t j = 0; j < kept; ++j) slot[j] = start[cell_of[j]]++;
     } else {
         std::vector<std::size_t> by(kept);
         for (std::size_t j = 0; j < kept; ++j) by[j] = j;
@@ -306,12 +277,18 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
             std::size_t e = j;
             while (e < kept && cell_of[by[e]] == cell_of[by[j]]) ++e;
             leaves.push_back({interleave(cell_of[by[j]] % row, cell_of[by[j]] / row), j, e});
-            for (std::size_t m = j; m < e; ++m) perm[m] = kept_index[by[m]];
+            for (std::size_t m = j; m < e; ++m) slot[by[m]] = m;
             j = e;
         }
     }
     std::sort(leaves.begin(), leaves.end(), [](const Leaf& p, const Leaf& q) { return p.key < q.key; });
-    auto weight = [&](std::size_t i) { return across[i] > on_plane ? 2.0 : 1.0; };
+    // The elements cell by cell; each leaf's columns for the pair kernel
+    // are laid out by its worker in scratch of the calling thread (padded
+    // to whole vectors with copies of the last position and zero currents,
+    // the currents doubled off the plane).
+    auto padded = [](std::size_t count) { return (count + PairSources::PAD - 1) / PairSources::PAD * PairSources::PAD; };
+    std::vector<std::size_t> perm(kept);  // cell by cell position -> element of J0
+    for (std::size_t j = 0; j < kept; ++j) perm[slot[j]] = kept_index[j];
 
     // The distance from the elements' box to the cut, at least.
     double R_min = std::numeric_limits<double>::infinity();
@@ -341,31 +318,50 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
         if (!make_grid(cut, k, R_min, a, p)) return false;
         level.push_back(std::move(p));
     }
+    // Each worker's scratch and every patch's samples allocated here, by the
+    // calling thread (see in_runs).
+    struct Scratch {
+        std::vector<double> pu, zero, pz, R, to_centre, E;
+        PairSources s;
+    };
+    std::size_t most = 0, most_sources = 0;
+    for (Patch& p : level)
+        p.F.resize(3 * p.n), most = std::max(most, p.n), most_sources = std::max(most_sources, p.last - p.first);
+    std::vector<Scratch> scratch(workers_for(level.size(), threads));
+    for (Scratch& w : scratch) {
+        for (auto* col : {&w.s.x, &w.s.y, &w.s.z}) col->resize(padded(most_sources));
+        for (auto& col : w.s.J) col.resize(padded(most_sources));
+        w.pu.resize(most), w.zero.assign(most, 0.0), w.pz.resize(most), w.R.resize(most);
+        w.to_centre.resize(2 * most), w.E.resize(6 * most);
+    }
     bool ok = true;
     std::vector<char> failed(level.size(), 0);
-    in_runs(level.size(), threads, [&](std::size_t b, std::size_t e) {
-        PairSources s;
-        std::vector<double> px, py, pz, E;
+    in_runs(level.size(), threads, [&](std::size_t worker, std::size_t b, std::size_t e) {
+        auto& [pu, zero, pz, R, to_centre, E, s] = scratch[worker];
         for (std::size_t l = b; l < e; ++l) {
             Patch& p = level[l];
-            px.resize(p.n), py.resize(p.n), pz.resize(p.n), E.resize(6 * p.n);
-            for (std::size_t i = 0; i < p.n; ++i) {
-                double P[3] = {0.0, 0.0, 0.0};
-                if (!point_at(cut, p.c, p.beta0 + static_cast<double>(i) * p.h, P)) failed[l] = 1;
-                px[i] = P[0], py[i] = P[1], pz[i] = P[2];
+            if (!cut_points(cut.FM, cut.in_plane(p.c), cut.along_y ? p.c[0] : p.c[1], p.c[2], p.beta0, p.h, p.n, k,
+                            pu.data(), pz.data(), R.data(), to_centre.data())) {
+                failed[l] = 1;
+                continue;
             }
-            if (failed[l]) continue;
-            fill_sources(J0, perm, weight, p.first, p.last, s);
-            near_field_pairs(s, k, px.data(), py.data(), pz.data(), p.n, E.data(), 1);
-            p.F.resize(3 * p.n);
+            const double* px = cut.along_y ? zero.data() : pu.data();
+            const double* py = cut.along_y ? pu.data() : zero.data();
+            const std::size_t count = p.last - p.first, columns = padded(count);
+            for (std::size_t m = 0; m < columns; ++m) {
+                const std::size_t i = perm[p.first + std::min(m, count - 1)];
+                s.x[m] = J0.x[i], s.y[m] = J0.y[i], s.z[m] = J0.z[i];
+                const double w = m >= count ? 0.0 : across[i] > on_plane ? 2.0 : 1.0;
+                const cd c[3] = {w * J0.Jx[i], w * J0.Jy[i], w * J0.Jz[i]};
+                for (int q = 0; q < 3; ++q) s.J[2 * q][m] = c[q].real(), s.J[2 * q + 1][m] = c[q].imag();
+            }
+            s.count = count;
+            near_field_pairs_columns(s, 0, columns, k, px, py, pz.data(), p.n, E.data());
             for (std::size_t i = 0; i < p.n; ++i) {
-                const double P[3] = {px[i], py[i], pz[i]};
-                const double R = distance(P, p.c);
-                const cd to_centre = R * expj(k * R);
+                const double tr = to_centre[2 * i], ti = to_centre[2 * i + 1];
                 for (int c = 0; c < 3; ++c) {
                     const double er = E[6 * i + 2 * c], ei = E[6 * i + 2 * c + 1];
-                    p.F[3 * i + c] = cd(er * to_centre.real() - ei * to_centre.imag(),
-                                        er * to_centre.imag() + ei * to_centre.real());
+                    p.F[3 * i + c] = cd(er * tr - ei * ti, er * ti + ei * tr);
                 }
             }
         }
@@ -396,23 +392,26 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
         for (const Patch& p : up) largest = std::max(largest, p.n);
         if (largest > M) break;
         std::vector<char> bad(up.size(), 0);
-        in_runs(up.size(), threads, [&](std::size_t b, std::size_t e) {
+        for (Patch& p : up) p.F.assign(3 * p.n, cd(0.0, 0.0));
+        std::vector<std::vector<double>> work(workers_for(up.size(), threads), std::vector<double>(9 * largest));
+        in_runs(up.size(), threads, [&](std::size_t worker, std::size_t b, std::size_t e) {
+            double* pu = work[worker].data();
+            double *pz = pu + largest, *Rp = pz + largest, *contribution = Rp + largest;
             for (std::size_t l = b; l < e; ++l) {
                 Patch& p = up[l];
-                p.F.assign(3 * p.n, cd(0.0, 0.0));
-                for (std::size_t i = 0; i < p.n; ++i) {
-                    double P[3];
-                    if (!point_at(cut, p.c, p.beta0 + static_cast<double>(i) * p.h, P)) {
-                        bad[l] = 1;
-                        break;
-                    }
-                    const double Rp = distance(P, p.c);
-                    for (std::size_t j = p.first; j < p.last; ++j) {
-                        const Patch& ch = level[j];
-                        const double Rc = distance(P, ch.c);
-                        const double ph = -k * (Rc - Rp);
-                        lagrange.add(ch, beta_of(cut, ch.c, cut.in_plane(P), P[2]), Rp / Rc * expj(ph), &p.F[3 * i]);
-                    }
+                if (!cut_points(cut.FM, cut.in_plane(p.c), cut.along_y ? p.c[0] : p.c[1], p.c[2], p.beta0, p.h, p.n,
+                                k, pu, pz, Rp, nullptr))
+                    bad[l] = 1;
+                if (bad[l]) continue;
+                double* F = reinterpret_cast<double*>(p.F.data());
+                for (std::size_t j = p.first; j < p.last; ++j) {
+                    const Patch& ch = level[j];
+                    SampledPatch s;
+                    s.F = reinterpret_cast<const double*>(ch.F.data());
+                    s.n = ch.n, s.beta0 = ch.beta0, s.h = ch.h;
+                    s.uc = cut.in_plane(ch.c), s.vc = cut.along_y ? ch.c[0] : ch.c[1], s.zc = ch.c[2];
+                    interpolate_patch(s, a.order, lagrange.c.data(), k, pu, pz, Rp, p.n, contribution);
+                    for (std::size_t m = 0; m < 6 * p.n; ++m) F[m] += contribution[m];
                 }
             }
         });
@@ -422,7 +421,7 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
     }
 
     // The cut's points from the top patches.
-    in_runs(M, threads, [&](std::size_t b, std::size_t e) {
+    in_runs(M, threads, [&](std::size_t, std::size_t b, std::size_t e) {
         for (std::size_t i = b; i < e; ++i) {
             double P[3];
             const double u = cut.point(i, P);
@@ -441,8 +440,8 @@ bool cut_field(const DualReflector& d, const CurrentElements& J0, const Cut& cut
 void radiate_to_main_fast(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
                           const FastFieldAccuracy& a) {
     const std::size_t n = f.rho.size();
-    const double k = 2.0 * PI / d.wavelength;
-    const cd factor(0.0, -k * ETA / (4.0 * PI));
+    const double k = 2.0 * PI_DOUBLE / d.wavelength;
+    const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
     const bool usable = a.order >= 2 && a.order <= 16 && a.order % 2 == 0 && a.oversampling >= 1.0 && a.leaf > 0.0 &&
                         std::is_sorted(f.rho.begin(), f.rho.end()) && (n == 0 || f.rho[0] >= 0.0);
     std::vector<cd> out;
@@ -475,11 +474,11 @@ void radiate_to_main_fast(const DualReflector& d, const CurrentElements& J, int 
 double fast_field_work(const DualReflector& d, const DiffractionSampling& s, const FastFieldAccuracy& a) {
     // A rim seen within 20 degrees of the open end may leave no room for the
     // grids (the subreflector sees it about as the focus does): the pairs.
-    if (!(2.0 * std::atan(d.DM / (4.0 * d.FM)) < 160.0 * PI / 180.0)) return diffraction_pairs(d, s);
+    if (!(2.0 * std::atan(d.DM / (4.0 * d.FM)) < 160.0 * RAD_PER_DEG_DOUBLE)) return diffraction_pairs(d, s);
     const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
     const double rings = std::ceil(h / sp);
-    const double elements = rings * (2.0 * PI * h / sp / 2.0 + 4.0);  // rings of 4 ceil(2 pi rho / 4 s) points
-    const double W = 2.0 * PI * a.leaf / std::sqrt(2.0) + W0;
+    const double elements = rings * (2.0 * PI_DOUBLE * h / sp / 2.0 + 4.0);  // rings of 4 ceil(2 pi rho / 4 s) points
+    const double W = 2.0 * PI_DOUBLE * a.leaf / std::sqrt(2.0) + W0;
     const double leaf_grid = a.oversampling * W + a.order + 1.0;  // a span of pi at most
     const double points = 2.0 * std::ceil(d.DM / 2.0 / (s.main_panel * d.wavelength) + 1.0) * s.main_order;
     return elements * leaf_grid + points * (a.order + 100.0);

@@ -53,10 +53,16 @@
 // (number of patches) x (grid points) x 4 x order, which halves from a level
 // to the next (a patch's grid grows as its side, their number falls as its
 // area): O(N + M log N) for M field points, against N M for the pair sum.
-// With the currents and the aperture's gain, one antenna takes 48 ms of
-// processor time for a 100-wavelength subreflector on a 1,000-wavelength
-// main reflector (the pair sum 1.1 s), 0.29 s at 200 on 2,000 and 1.1 s at
-// 400 on 4,000 (bench/bench_diffraction.cpp).
+// The grids' points on the cut (the ray's meeting with the meridian below,
+// its distance and phase) and the interpolations from a child to its
+// parent's grid run vectorised across grid points (cut_points and
+// interpolate_patch, diffraction_kernels.h); a leaf's sources are laid out
+// for the pair kernel in its worker's scratch.  The workers allocate
+// nothing (in_runs).  With the currents and the aperture's gain, one
+// antenna takes 25 ms of processor time on one worker for a 100-wavelength
+// subreflector on a 1,000-wavelength main reflector (the pair sum 1.1 s),
+// 20 ms of wall time on two; 0.10 s at 200 on 2,000 and 1.0 s at 400 on
+// 4,000 (bench/bench_diffraction.cpp, two workers, processor time).
 //
 // The parametrisation: the cut is the meridian z = rho^2 / (4 FM) in the
 // plane phi = 0 (or 90 degrees), u the coordinate along the plane's axis; a

@@ -1,5 +1,7 @@
 #include "radiation/feed_files.h"
 
+#include "constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -180,7 +182,7 @@ FeedFile read_feed_csv(std::string_view text, const std::string& name) {
     double top = -INFINITY;
     for (std::size_t i = 0; i < angle.size(); ++i) top = std::max({top, E_dB[i], H_dB[i]});
     std::vector<cd> E(angle.size()), H(angle.size());
-    constexpr double DEG = 3.14159265358979323846 / 180;
+    constexpr double DEG = RAD_PER_DEG_DOUBLE;
     for (std::size_t i = 0; i < angle.size(); ++i) {
         auto value = [&](double dB, double deg) {
             double rel = std::max(dB - top, -SAMPLED_FLOOR_dB);

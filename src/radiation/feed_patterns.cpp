@@ -1,5 +1,7 @@
 #include "radiation/feed_patterns.h"
 
+#include "constants.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,9 +11,7 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double TWO_PI = 2 * PI;
-constexpr double DEG = PI / 180;
+constexpr double DEG = RAD_PER_DEG_DOUBLE;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using cd = std::complex<double>;
 
@@ -35,7 +35,7 @@ Rule legendre_rule() {
         return p1;
     };
     for (int i = 0; i < (N + 1) / 2; ++i) {
-        double x = std::cos(PI * (i + 0.75) / (N + 0.5));
+        double x = std::cos(PI_DOUBLE * (i + 0.75) / (N + 0.5));
         for (int it = 0; it < 100; ++it) {
             double dp = 0;
             double dx = legendre(x, dp) / dp;
@@ -170,7 +170,7 @@ FeedRule feed_rule(const FeedPattern& f, double t0, double t1, std::span<const d
 }
 
 double feed_whole_power(const FeedPattern& f) {
-    FeedRule r = rule_on(f, 0, PI, {}, false);
+    FeedRule r = rule_on(f, 0, PI_DOUBLE, {}, false);
     double W = 0;
     for (std::size_t i = 0; i < r.t.size(); ++i)
         W += r.w[i] * 0.5 * (std::norm(r.A[i].E) + std::norm(r.A[i].H)) * std::sin(r.t[i]);
@@ -179,7 +179,7 @@ double feed_whole_power(const FeedPattern& f) {
 
 FeedEfficiency feed_efficiency(const FeedPattern& f, double whole_power, double TE, double DS_DM) {
     FeedEfficiency e{NaN, NaN, NaN, NaN, NaN, NaN};
-    if (!(TE > 0 && TE < PI) || !(DS_DM >= 0 && DS_DM < 1)) return e;
+    if (!(TE > 0 && TE < PI_DOUBLE) || !(DS_DM >= 0 && DS_DM < 1)) return e;
     double T = std::tan(TE / 2);
     double tb = std::min(TE, 2 * std::atan(DS_DM * T));
     const double edge[] = {tb};
@@ -209,7 +209,7 @@ FeedPattern placed_feed(FeedPattern f, double d) {
     auto at = std::move(f.at);
     f.at = [at = std::move(at), d](double t) {
         FeedPlanes a = at(t);
-        cd shift = std::polar(1.0, -TWO_PI * d * std::cos(t));
+        cd shift = std::polar(1.0, -TWO_PI_DOUBLE * d * std::cos(t));
         return FeedPlanes{a.E * shift, a.H * shift};
     };
     return f;
@@ -217,9 +217,9 @@ FeedPattern placed_feed(FeedPattern f, double d) {
 
 PhaseCentre phase_centre(const FeedPattern& f, double TE) {
     PhaseCentre pc;
-    if (!(TE > 0 && TE <= PI)) return pc;
+    if (!(TE > 0 && TE <= PI_DOUBLE)) return pc;
     // The rule stops short of pi, where tan(t/2) has its pole.
-    FeedRule r = feed_rule(f, 0, std::min(TE, PI * (1 - 1e-9)));
+    FeedRule r = feed_rule(f, 0, std::min(TE, PI_DOUBLE * (1 - 1e-9)));
     // S(d) = sum g_i exp(-j kappa_i d) with kappa_i = 2 pi (cos t_i - 1):
     // the common phase exp(-j 2 pi d) does not change |S|.
     std::size_t n = r.t.size();
@@ -229,7 +229,7 @@ PhaseCentre phase_centre(const FeedPattern& f, double TE) {
     for (std::size_t i = 0; i < n; ++i) {
         double s = std::sin(r.t[i] / 2);
         g[i] = r.w[i] * co_polar(r.A[i]) * std::tan(r.t[i] / 2);
-        kappa[i] = -2 * TWO_PI * s * s;
+        kappa[i] = -2 * TWO_PI_DOUBLE * s * s;
         if (!std::isfinite(g[i].real()) || !std::isfinite(g[i].imag())) return pc;
         scale += std::abs(g[i]);
     }
@@ -253,7 +253,7 @@ PhaseCentre phase_centre(const FeedPattern& f, double TE) {
     // A grid fine against the largest phase spread K: |S|^2 holds no
     // frequency above K in d, so a step of 0.5/K samples its every lobe a
     // dozen times.  The exponentials advance by one factor per step.
-    double K = 2 * TWO_PI * std::pow(std::sin(std::min(TE, PI) / 2), 2);
+    double K = 2 * TWO_PI_DOUBLE * std::pow(std::sin(std::min(TE, PI_DOUBLE) / 2), 2);
     const double R = PHASE_CENTRE_RANGE;
     int steps = std::max(80, static_cast<int>(std::ceil(2 * R * K / 0.5)));
     double step = 2 * R / steps;
@@ -346,7 +346,7 @@ CorrugatedHorn corrugated_horn(double a_wavelengths, double L_wavelengths) {
     // Panels over which the phases of J0(k rho sin t) (at most k rho), of
     // the aperture's J0 and of the quadratic phase (k rho^2/(2L)) turn by
     // at most 1.5 radians: the 12-point rule is exact to rounding there.
-    const double k = TWO_PI;
+    const double k = TWO_PI_DOUBLE;
     double turn = h.a * (2 * k + HE11_X0 / h.a);
     int panels = std::max(2, static_cast<int>(std::ceil(turn / 1.5)));
     const Rule& g = gauss();
@@ -365,7 +365,7 @@ CorrugatedHorn corrugated_horn(double a_wavelengths, double L_wavelengths) {
 }
 
 double horn_closed_form(double a_wavelengths, double t) {
-    double u = TWO_PI * a_wavelengths * std::sin(t);
+    double u = TWO_PI_DOUBLE * a_wavelengths * std::sin(t);
     double obliquity = (1 + std::cos(t)) / 2;
     if (std::fabs(u - HE11_X0) < 1e-5) return obliquity * (HE11_X0 * j1(HE11_X0) / 2) * (1 - (u - HE11_X0) / HE11_X0);
     double v = u / HE11_X0;
@@ -375,7 +375,7 @@ double horn_closed_form(double a_wavelengths, double t) {
 std::complex<double> horn_amplitude(const CorrugatedHorn& h, double t) {
     if (!std::isfinite(h.a)) return {NaN, NaN};
     if (h.rho.empty()) return horn_closed_form(h.a, t);
-    double ks = TWO_PI * std::sin(t);
+    double ks = TWO_PI_DOUBLE * std::sin(t);
     cd sum = 0;
     for (std::size_t i = 0; i < h.rho.size(); ++i) sum += h.weighted_field[i] * j0(ks * h.rho[i]);
     return (1 + std::cos(t)) / 2 * sum;
@@ -460,7 +460,7 @@ void plane(std::span<const cd> v, double scale, double peak, std::vector<double>
     for (std::size_t i = 0; i < first; ++i) phase[i] = phase[first];
     for (std::size_t i = first + 1; i < n; ++i)
         if (std::isnan(phase[i])) phase[i] = phase[i - 1];
-    for (std::size_t i = 1; i < n; ++i) phase[i] += TWO_PI * std::nearbyint((phase[i - 1] - phase[i]) / TWO_PI);
+    for (std::size_t i = 1; i < n; ++i) phase[i] += TWO_PI_DOUBLE * std::nearbyint((phase[i - 1] - phase[i]) / TWO_PI_DOUBLE);
 }
 
 }  // namespace
@@ -548,7 +548,7 @@ std::string axis_balance_warning(const std::string& name, const SampledFeed& s) 
 
 // ---------------------------------------------------------------------------
 double cross_polar_peak_dB(const FeedPattern& f, double TE, double DS_DM, double DM_wavelengths) {
-    if (!(TE > 0 && TE < PI) || !(DS_DM >= 0 && DS_DM < 1) || !(DM_wavelengths >= 0) || !std::isfinite(DM_wavelengths))
+    if (!(TE > 0 && TE < PI_DOUBLE) || !(DS_DM >= 0 && DS_DM < 1) || !(DM_wavelengths >= 0) || !std::isfinite(DM_wavelengths))
         return NaN;
     double T = std::tan(TE / 2);
     double tb = std::min(TE, 2 * std::atan(DS_DM * T));
@@ -569,7 +569,7 @@ double cross_polar_peak_dB(const FeedPattern& f, double TE, double DS_DM, double
     if (!finite_planes({I00, 0.0})) return NaN;
     if (!cross) return -std::numeric_limits<double>::infinity();
     if (std::norm(I00) == 0) return std::numeric_limits<double>::infinity();
-    double ka = PI * DM_wavelengths;
+    double ka = PI_DOUBLE * DM_wavelengths;
     double u_max = ka > 0 ? std::min(ka, 100.0) : 100.0;
     // |I2|^2 times the obliquity squared, at u.
     auto cross_power = [&](double u) {

@@ -1,4 +1,5 @@
 #include "radiation/diffraction.h"
+#include "radiation/diffraction_kernels.h"
 #include "radiation/fast_field.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,84 @@ TEST(FastField, ResultDoesNotDependOnTheNumberOfWorkers) {
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(one.E0[c], many.E0[c]) << threads;
             EXPECT_EQ(one.E90[c], many.E90[c]) << threads;
+        }
+    }
+}
+
+TEST(FastField, GridPointsLieOnTheCutAlongTheirRays) {
+    // The rays from a centre inside the paraboloid z = u^2 / (4 FM) at
+    // angles on both sides of the axis, some beyond a right angle (pointing
+    // up, the open end): each point on the meridian, on its ray, its
+    // distance and R exp(j k R) with it.  A centre outside misses.
+    const double FM = 2.0, uc = 0.3, vc = 0.2, zc = 1.5, k = 40.0;
+    const double beta0 = -2.6, h = 0.37;
+    const std::size_t n = 15;  // to +2.58: a partial last vector
+    std::vector<double> u(n), z(n), R(n), phase(2 * n);
+    ASSERT_TRUE(cut_points(FM, uc, vc, zc, beta0, h, n, k, u.data(), z.data(), R.data(), phase.data()));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double beta = beta0 + static_cast<double>(i) * h;
+        EXPECT_NEAR(z[i], u[i] * u[i] / (4.0 * FM), 1e-12 * (1.0 + z[i])) << i;
+        EXPECT_NEAR(std::atan2(u[i] - uc, zc - z[i]), beta, 1e-12) << i;
+        const double dist = std::sqrt((u[i] - uc) * (u[i] - uc) + vc * vc + (z[i] - zc) * (z[i] - zc));
+        EXPECT_NEAR(R[i], dist, 1e-12 * dist) << i;
+        const cd want = dist * std::exp(cd(0.0, k * dist));
+        EXPECT_NEAR(phase[2 * i], want.real(), 1e-11 * dist) << i;
+        EXPECT_NEAR(phase[2 * i + 1], want.imag(), 1e-11 * dist) << i;
+    }
+    EXPECT_FALSE(cut_points(FM, 3.0, 0.0, 0.5, beta0, h, n, k, u.data(), z.data(), R.data(), nullptr));
+}
+
+TEST(FastField, InterpolationReproducesPolynomialsOfLowerDegree) {
+    // Samples of a polynomial of degree order - 1 in beta (each of the six
+    // numbers its own) are interpolated exactly wherever the point falls,
+    // the window held inside the grid at its ends too; with Rp = R the
+    // moving factor is 1, with Rp = R + d it is exp(j k d) R / Rp.
+    for (const int order : {4, 10}) {
+        SampledPatch p;
+        p.n = 23, p.beta0 = -2.9, p.h = 0.26, p.uc = 0.4, p.vc = -0.1, p.zc = 1.0;
+        auto value = [&](int c, double beta) {
+            double v = 0.0;
+            for (int m = order - 1; m >= 0; --m) v = v * beta + std::sin(1.0 + c + 0.7 * m);
+            return v;
+        };
+        std::vector<double> F(6 * p.n);
+        for (std::size_t i = 0; i < p.n; ++i)
+            for (int c = 0; c < 6; ++c) F[6 * i + c] = value(c, p.beta0 + static_cast<double>(i) * p.h);
+        p.F = F.data();
+        std::vector<double> lagrange(static_cast<std::size_t>(order));
+        for (int j = 0; j < order; ++j) {
+            double q = 1.0;
+            for (int m = 0; m < order; ++m)
+                if (m != j) q *= j - m;
+            lagrange[static_cast<std::size_t>(j)] = 1.0 / q;
+        }
+        // points at angles from the grid's first sample to its last, both
+        // sides of the axis and beyond a right angle
+        const std::size_t points = 37;
+        std::vector<double> u(points), z(points), Rp(points), out(6 * points);
+        std::vector<double> beta(points);
+        for (std::size_t i = 0; i < points; ++i) {
+            beta[i] = p.beta0 + (p.n - 1) * p.h * static_cast<double>(i) / (points - 1);
+            const double t = 0.8 + 0.1 * static_cast<double>(i % 5);
+            u[i] = p.uc + t * std::sin(beta[i]), z[i] = p.zc - t * std::cos(beta[i]);
+            Rp[i] = std::sqrt(t * t + p.vc * p.vc);
+        }
+        const double k = 25.0;
+        interpolate_patch(p, order, lagrange.data(), k, u.data(), z.data(), Rp.data(), points, out.data());
+        for (std::size_t i = 0; i < points; ++i)
+            for (int c = 0; c < 6; ++c)
+                EXPECT_NEAR(out[6 * i + c], value(c, beta[i]), 1e-9 * (1.0 + std::abs(value(c, beta[i]))))
+                    << order << " " << i << " " << c;
+        const double shift = 0.013;
+        for (double& r : Rp) r += shift;
+        interpolate_patch(p, order, lagrange.data(), k, u.data(), z.data(), Rp.data(), points, out.data());
+        for (std::size_t i = 0; i < points; ++i) {
+            const cd factor = Rp[i] / (Rp[i] - shift) * std::exp(cd(0.0, k * shift));
+            for (int c = 0; c < 3; ++c) {
+                const cd want = factor * cd(value(2 * c, beta[i]), value(2 * c + 1, beta[i]));
+                EXPECT_NEAR(out[6 * i + 2 * c], want.real(), 1e-9 * (1.0 + std::abs(want))) << order << " " << i;
+                EXPECT_NEAR(out[6 * i + 2 * c + 1], want.imag(), 1e-9 * (1.0 + std::abs(want))) << order << " " << i;
+            }
         }
     }
 }
