@@ -106,6 +106,7 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         row.traded = false;
         row.trade = TradeRow{};
     }
+    StepWorkspace workspace;  // the analysis step's buffers, kept from row to row
     size_t done = 0;
     for (GeometryRow& row : g.rows) {
         if (done > 0 && !hook(done, g.rows.size())) break;
@@ -121,7 +122,7 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         if (size.given) {
             p.gain_dBi = r.aperture.gain_dBi;
             p.hpbw_deg = r.aperture.hpbw_deg;
-            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade);
+            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade, workspace);
             row.traded = true;
         }
         p.sidelobe_dB = r.large_aperture_sidelobe_dB;

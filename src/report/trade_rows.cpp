@@ -5,22 +5,24 @@
 #include <limits>
 
 #include "analysis/step.h"
+#include "analysis/sweep.h"
 #include "constants.h"
 #include "report/diffraction_rows.h"
 #include "report/radiation.h"
 
 RowFeed row_feed(const FeedChoice& f, double TE) {
     if (f.kind == FeedChoice::Horn) return {f.BW_deg, f.level_dB};
-    // The console's feed choice 2: 2 TE / DEG_TO_RAD in single precision,
-    // printed to three decimals on the feed line the analysis row is read with.
-    const float BW = 2.0f * static_cast<float>(TE) / DEG_TO_RAD;
+    // The console's feed choice 2 (the edge-taper sweep's feed), its
+    // beamwidth printed to three decimals on the feed line the analysis row
+    // is read with.
+    const float BW = row_feed(SweepKind::edge_taper, {}, static_cast<float>(TE), static_cast<float>(f.taper_dB)).BW;
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", static_cast<double>(BW));
     return {std::strtod(text, nullptr), f.taper_dB};
 }
 
 TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const FeedChoice& feed,
-                   const TradeOptions& options) {
+                   const TradeOptions& options, StepWorkspace& ws) {
     TradeRow r;
     r.vswr = std::numeric_limits<double>::quiet_NaN();
     const RowFeed rf = row_feed(feed, d.TE);
@@ -34,7 +36,6 @@ TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const 
         const AnalysisDesign a{static_cast<float>(d.DM), static_cast<float>(d.FM), static_cast<float>(d.FS),
                                static_cast<float>(d.A),  static_cast<float>(d.TE), static_cast<float>(d.LS),
                                static_cast<float>(d.DS)};
-        StepWorkspace ws;
         const StepResult s = analysis_step(a, unit, false, f, GaussianFeed{static_cast<float>(rf.BW_deg),
                                                                            static_cast<float>(rf.level_dB)},
                                            ws);
