@@ -16,7 +16,9 @@ void surface_rows(std::string& csv, const char* name, double rim, double (*z)(co
         // The last point is the rim itself, not a sum of steps.
         const double rho = k + 1 == PROFILE_POINTS ? rim : rim * k / (PROFILE_POINTS - 1);
         char buf[96];
-        std::snprintf(buf, sizeof buf, "%s,%.10g,%.10g\n", name, rho, z(d, rho));
+        // Seven significant digits: what the single-precision design carries
+        // (more would print its rounding, 0.0003750000149 for 0.000375).
+        std::snprintf(buf, sizeof buf, "%s,%.7g,%.7g\n", name, rho, z(d, rho));
         csv += buf;
     }
 }

@@ -62,16 +62,17 @@ TEST(Profile, PointsLieOnTheParaboloidAndTheSubreflectorConicFromAxisToRim) {
         EXPECT_EQ(main.front().z, 0.0);
         EXPECT_EQ(main.back().rho, 5.0);
         EXPECT_EQ(sub.front().rho, 0.0);
-        EXPECT_NEAR(sub.front().z, d.LM + d.LS, 1e-9);
+        // Seven significant digits, as the design carries them.
+        EXPECT_NEAR(sub.front().z, d.LM + d.LS, 5e-7 * (d.LM + d.LS));
         EXPECT_EQ(sub.back().rho, 1.0);
         for (size_t k = 1; k < main.size(); ++k) EXPECT_GT(main[k].rho, main[k - 1].rho);
         for (size_t k = 1; k < sub.size(); ++k) EXPECT_GT(sub[k].rho, sub[k - 1].rho);
         for (const ProfilePoint& p : main)
-            ASSERT_NEAR(std::hypot(p.z - d.FM, p.rho), p.z + d.FM, 1e-8) << "main at rho " << p.rho;
+            ASSERT_NEAR(std::hypot(p.z - d.FM, p.rho), p.z + d.FM, 1e-6 * (p.z + d.FM)) << "main at rho " << p.rho;
         for (const ProfilePoint& p : sub) {
             const double to_focus = std::hypot(p.z - d.FM, p.rho), to_feed = std::hypot(p.z - d.LM, p.rho);
             const double two_a = d.T == -1 ? std::fabs(to_focus - to_feed) : to_focus + to_feed;
-            ASSERT_NEAR(two_a, 2 * d.A, 1e-8) << "subreflector at rho " << p.rho;
+            ASSERT_NEAR(two_a, 2 * d.A, 1e-6 * (to_focus + to_feed)) << "subreflector at rho " << p.rho;
         }
     }
     EXPECT_EQ(profile_file_name(3), "table-04-profile.csv");
