@@ -18,6 +18,7 @@ struct TableRow {
     size_t index = 0;
     const DesignSet& d() const { return table->rows[index].d; }
     bool real() const { return table->rows[index].real; }
+    bool valid() const { return table->rows[index].valid; }
 };
 
 // The quantities of a table by name, in the order of keys(): the console's

@@ -222,6 +222,10 @@ t.row(i)     one design (vantorel.Design), for return_loss, efficiency and
 t.real       a boolean array: the case's quadratic had a real root.  In a
              row without one, the quantities the case solves (and TL) are
              NaN, where the console prints 0 and values of the row before
+t.valid      a boolean array: the row is a dual-reflector antenna (a real
+             root, DM > DS > 0, FM > 0, 0 < TE < 180 degrees, every one of
+             them finite).  efficiency, pattern and return_loss give NaN
+             for a real row that is not valid; design() warns once a table
 t.keys()     the quantity names; dict(t) or pandas.DataFrame(dict(t)) work
 t.columns    the console's columns, the varied quantity first)";
 
@@ -231,7 +235,8 @@ Attributes DM, FM, LM, DS, LS, A, FS, TE (degrees), TL, and DF and LP for
 minimum blockage, FD where the feed angle was entered as an effective f/D:
 the single-precision numbers of the console's row.  type is "cassegrain" or
 "gregorian", condition "none" or "minimum_blockage", case 1 to 7, real
-whether the row had a real root.  as_dict() gives the quantities by name.)";
+whether the row had a real root, valid whether it is a dual-reflector
+antenna (see DesignTable.valid).  as_dict() gives the quantities by name.)";
 
 }  // namespace
 
@@ -286,11 +291,12 @@ void bind_design(py::module_& m) {
         .def_property_readonly("condition", [](const TableRow& r) { return condition_name(r.table->request.cat); })
         .def_property_readonly("case", [](const TableRow& r) { return r.table->request.case_no; })
         .def_property_readonly("real", &TableRow::real)
+        .def_property_readonly("valid", &TableRow::valid)
         .def("as_dict", &row_dict, "as_dict() -> dict: the quantities by name.")
         .def("__dir__",
              [](const TableRow& r) {
                  std::vector<std::string> names = quantity_names(*r.table);
-                 for (const char* n : {"type", "T", "condition", "case", "real", "as_dict"}) names.push_back(n);
+                 for (const char* n : {"type", "T", "condition", "case", "real", "valid", "as_dict"}) names.push_back(n);
                  return names;
              })
         .def("__repr__", &row_repr);
@@ -340,6 +346,12 @@ void bind_design(py::module_& m) {
                                [](const DesignTable& t) {
                                    py::array_t<bool> a(static_cast<py::ssize_t>(t.rows.size()));
                                    for (size_t i = 0; i < t.rows.size(); ++i) a.mutable_data()[i] = t.rows[i].real;
+                                   return a;
+                               })
+        .def_property_readonly("valid",
+                               [](const DesignTable& t) {
+                                   py::array_t<bool> a(static_cast<py::ssize_t>(t.rows.size()));
+                                   for (size_t i = 0; i < t.rows.size(); ++i) a.mutable_data()[i] = t.rows[i].valid;
                                    return a;
                                })
         .def_property_readonly(

@@ -1,10 +1,12 @@
 #include "design_table.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "constants.h"
 #include "geometry/warning_texts.h"
 #include "geometry/solvers.h"
+#include "geometry/validity.h"
 #include "geometry/vary.h"
 
 AngleEntry angle_entry_kind(const DesignRequest& r) {
@@ -74,7 +76,31 @@ DesignTable solve_table(const DesignRequest& r) {
             note(no_root_warning(varied_text(e.q, v, as_fd)) +
                  ": the quantities the case solves are NaN in this row (the console prints 0 and values kept from "
                  "the row before)");
-        t.rows.push_back({d, real});
+        t.rows.push_back({d, real, real && is_antenna(d)});
+    }
+    // Rows that were solved but make no antenna (a negative subreflector,
+    // say): once a table, naming the first.
+    size_t first = t.rows.size(), count = 0;
+    for (size_t i = 0; i < t.rows.size(); ++i)
+        if (t.rows[i].real && !t.rows[i].valid) {
+            if (count++ == 0) first = i;
+        }
+    if (count > 0) {
+        const DesignRow& row = t.rows[first];
+        const Qty bad = *no_antenna_quantity(row.d);
+        auto shown = [](const char* name, float v) {
+            char buf[64];
+            if (std::isnan(v)) return std::string(name) + " = nan";  // not "-nan"
+            std::snprintf(buf, sizeof buf, "%s = %.4g", name, static_cast<double>(v));
+            return std::string(buf);
+        };
+        const char* varied = e.q == Qty::TE && as_fd ? "FD" : qty_name(e.q).symbol;
+        std::string why = bad == Qty::TE ? shown("TE", qty_value(row.d, Qty::TE_DEG)) : shown(qty_name(bad).symbol, qty_value(row.d, bad));
+        if (bad == Qty::DS && row.d.DS > 0 && !(row.d.DM > row.d.DS)) why += ", not below " + shown("DM", row.d.DM);
+        std::string text = "row " + std::to_string(first) + " (" + shown(varied, r.values[first]) +
+                           "): the values give no dual-reflector antenna (" + why + "); its figures are NaN";
+        if (count > 1) text += " (" + std::to_string(count) + " such rows in the table)";
+        note(text);
     }
     return t;
 }

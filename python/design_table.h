@@ -16,7 +16,8 @@ enum class AngleEntry { Degrees, EffectiveFD, Solved };
 // One row: the design set after the row was solved.
 struct DesignRow {
     DesignSet d;
-    bool real = true;  // the case's quadratic had a real root
+    bool real = true;   // the case's quadratic had a real root
+    bool valid = true;  // real, and the values make a dual-reflector antenna
 };
 
 // What a table was asked for, checked (python/module.cpp reads the Python

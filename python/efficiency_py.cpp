@@ -25,13 +25,17 @@ fractions 0 to 1, their product the last), "first_sidelobe_dB", the first
 sidelobe relative to the peak in the limit of a large aperture (the report's
 geometry column; NaN without a null), and "q", the exponent of the feed
 pattern ((1 + cos t)/2)^2 exp(-q (1 - cos t)).  For a table each is an array
-over the rows, NaN in the rows without a real root.)";
+over the rows, NaN in the rows that are no antenna (t.valid False); for one
+such row each is NaN.)";
 
 struct Row {
     double q;
     Efficiency e;
     double sidelobe_dB;
 };
+
+// The figures of a row that is no antenna.
+const Row NO_ROW{NAN, {NAN, NAN, NAN, NAN}, NAN};
 
 // The report's feed, efficiency and large-aperture sidelobe for one design.
 Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
@@ -75,8 +79,7 @@ void bind_efficiency(py::module_& m) {
                 const DesignTable& t = design.cast<const DesignTable&>();
                 std::vector<double> q, s, ta, b, a, sl;
                 for (const DesignRow& r : t.rows) {
-                    Row e = row_efficiency(r.d, f);
-                    if (!r.real) e = {NAN, {NAN, NAN, NAN, NAN}, NAN};
+                    const Row e = r.valid ? row_efficiency(r.d, f) : NO_ROW;
                     q.push_back(e.q);
                     sl.push_back(e.sidelobe_dB);
                     s.push_back(e.e.spillover);
@@ -92,7 +95,8 @@ void bind_efficiency(py::module_& m) {
                 out["q"] = array_of(q);
                 return out;
             }
-            const Row e = row_efficiency(design_argument(design).d(), f);
+            const TableRow& row = design_argument(design);
+            const Row e = row.valid() ? row_efficiency(row.d(), f) : NO_ROW;
             out["spillover"] = e.e.spillover;
             out["taper"] = e.e.taper;
             out["blockage"] = e.e.blockage;

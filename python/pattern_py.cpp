@@ -58,7 +58,11 @@ With diffraction=True also
                                  wavelengths" or "above the pair cap"; when not
                                  computed the six are NaN and a VantorelWarning
                                  says why
-NaN where a feature does not exist below 90 degrees.  For a sequence of
+NaN where a feature does not exist below 90 degrees.  For a design that is
+no antenna (its valid False) every figure is NaN and the pattern empty.  A
+VantorelWarning says when the main reflector is more than 1e6 wavelengths
+across or the subreflector less than 5, where the model is not to be
+trusted.  For a sequence of
 frequencies, a list of such dicts.  The computation runs without the GIL.)";
 
 }  // namespace
@@ -102,6 +106,50 @@ py::array_t<double> gains_of(const std::vector<double>& dBi, size_t n, bool comp
     return array_of(v);
 }
 
+// The figures of a row that is no antenna: NaN, no pattern samples.
+py::object no_antenna(const std::vector<double>& freqs, bool diffraction, bool scalar) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    py::list out;
+    for (double f : freqs) {
+        py::dict r;
+        for (const char* k : {"gain_dBi", "hpbw_deg", "first_null_deg", "first_sidelobe_dB", "first_sidelobe_deg",
+                              "DM_wavelengths", "q"})
+            r[k] = nan;
+        r["angle_deg"] = array_of({});
+        r["gain"] = array_of({});
+        r["frequency"] = f;
+        if (diffraction) {
+            for (const char* k : {"gain_po_dBi", "subreflector_spillover_po", "main_spillover_po"}) r[k] = nan;
+            for (const char* k : {"gain_e_po", "gain_h_po", "cross_polar_45_po"}) r[k] = array_of({});
+            r["po_status"] = "not an antenna";
+        }
+        out.append(r);
+    }
+    return scalar ? py::object(out[0]) : py::object(out);
+}
+
+// Where the aperture model is not to be trusted: an antenna more than a
+// million wavelengths across (the pattern's sampling and the large-aperture
+// limits lose their meaning) or a subreflector under 5 wavelengths (its
+// diffraction, which the model leaves out, dominates).  Empty when neither.
+std::string size_note(const Antenna& a, double f_GHz) {
+    const double DM = a.DM / a.wavelength, DS = a.DS / a.wavelength;
+    char buf[200];
+    if (DM > 1e6)
+        std::snprintf(buf, sizeof buf,
+                      "at %g GHz the main reflector is %.4g wavelengths across, above 1e6: the aperture model is "
+                      "not to be trusted there",
+                      f_GHz, DM);
+    else if (DS < 5)
+        std::snprintf(buf, sizeof buf,
+                      "at %g GHz the subreflector is %.4g wavelengths across, under 5: the aperture model is not "
+                      "to be trusted there",
+                      f_GHz, DS);
+    else
+        return "";
+    return buf;
+}
+
 }  // namespace
 
 void bind_pattern(py::module_& m) {
@@ -121,6 +169,7 @@ void bind_pattern(py::module_& m) {
             check_feed(f);
             const int workers = threads_argument(threads);
             const DesignSet& d = row.d();
+            if (!row.valid()) return no_antenna(freqs, diffraction, scalar);
             const double q = feed_exponent(f, d);
             if (!(q >= 0) || !std::isfinite(q))
                 bad_argument("edge_taper",
@@ -144,6 +193,10 @@ void bind_pattern(py::module_& m) {
                                    .diffraction = diffraction,
                                    .po_within_size = po_within_size(electrical_size(d.DS, u.metres, typed[i])),
                                    .threads = workers});
+            }
+            for (size_t i = 0; i < antennas.size(); ++i) {
+                const std::string note = size_note(antennas[i], freqs[i]);
+                if (!note.empty()) warn(note);
             }
             std::vector<Radiation> results(antennas.size());
             {

@@ -42,7 +42,8 @@ At most one of frequency, BW and edge_taper is a sequence.  Returns a dict:
     "size"  the subreflector's diameter in wavelengths
 and the swept value under its name ("frequency", "beamwidth", "edge_taper").
 Each is a float (one row) or an array (a sweep), holding the single-precision
-numbers of the console's rows bit for bit before rounding.  Nothing is
+numbers of the console's rows bit for bit before rounding; NaN for a design
+that is no antenna (its valid False).  Nothing is
 written to the working directory (no subrf.cur, no vantorel.out); the GIL is
 released while the rows are computed.)";
 
@@ -113,9 +114,11 @@ void bind_return_loss(py::module_& m) {
 
             const AnalysisDesign ad{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
             const size_t n = s.values.size();
-            std::vector<double> po(n), go(n), gain(n), feed_gain(n), size(n);
+            // A design that is no antenna: every figure NaN.
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            std::vector<double> po(n, nan), go(n, nan), gain(n, nan), feed_gain(n, nan), size(n, nan);
             std::vector<std::string> warnings;
-            {
+            if (row.valid()) {
                 py::gil_scoped_release free;
                 StepWorkspace ws;
                 SweepWarnings given;  // each kind once a sweep, as the console gives them

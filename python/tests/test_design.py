@@ -64,12 +64,18 @@ def test_what_the_console_warns_about_arrives_as_warnings_with_its_text():
     # The texts of tests/sessions/warn-length.err and warn-angle.err.
     cases = [
         (("none", 1, "cassegrain", "DM", [-10, 0, 10]), dict(LM=1, LS=3, TE=20),
-         ["main reflector diameter -10 (row 1) is not positive"]),
+         ["main reflector diameter -10 (row 1) is not positive",
+          # the module's own: the rows that solve but make no antenna
+          "row 0 (DM = -10): the values give no dual-reflector antenna (DM = -10); its figures are NaN"
+          " (2 such rows in the table)"]),
         (("none", 1, "cassegrain", "DM", [10]), dict(LM=1, LS=-3, TE=95),
          ["distance from feed to subreflector vertex -3 is not positive",
-          "feed half subtended angle 95 degrees is outside 0 to 90 degrees"]),
+          "feed half subtended angle 95 degrees is outside 0 to 90 degrees",
+          "row 0 (DM = 10): the values give no dual-reflector antenna (DS = -3.155); its figures are NaN"]),
         (("none", 1, "cassegrain", "FD", [0.5, 0.1, -1]), dict(DM=10, LM=1, LS=3),
-         ["effective f/D 0.1 (row 2) gives a feed half subtended angle of 136.4 degrees, outside 0 to 90 degrees"]),
+         ["effective f/D 0.1 (row 2) gives a feed half subtended angle of 136.4 degrees, outside 0 to 90 degrees",
+          "row 1 (FD = 0.1): the values give no dual-reflector antenna (FM = -2); its figures are NaN"
+          " (2 such rows in the table)"]),
     ]
     for args, given, texts in cases:
         with warnings.catch_warnings(record=True) as caught:
@@ -195,6 +201,8 @@ def test_feeds_at_the_edge_of_what_is_accepted():
     assert len(q) == 3
     TE = np.radians(20)
     # P(TE) / P(0) = ((1 + cos TE)/2)^2 exp(-q (1 - cos TE)) is -10 dB.
-    level = 10 * np.log10(((1 + np.cos(TE)) / 2) ** 2 * np.exp(-q * (1 - np.cos(TE))))
+    # The third row (DM 1 around a subreflector 2.09 across) is no antenna.
+    assert list(t.valid) == [True, True, False] and np.isnan(q[2])
+    level = 10 * np.log10(((1 + np.cos(TE)) / 2) ** 2 * np.exp(-q[:2] * (1 - np.cos(TE))))
     assert np.allclose(level, -10, atol=1e-9)
 

@@ -96,8 +96,9 @@ def test_rows_not_computed_are_nan_with_the_reports_note(wavelengths, status, no
     for key in ("gain_e_po", "gain_h_po", "cross_polar_45_po"):
         assert len(p[key]) == len(p["angle_deg"]) and np.all(np.isnan(p[key]))
     assert math.isfinite(p["gain_dBi"])
-    texts = [str(w.message) for w in caught if issubclass(w.category, vantorel.VantorelWarning)]
-    assert len(texts) == 1 and note in texts[0] and texts[0].startswith("PO subreflector not computed")
+    texts = [str(w.message) for w in caught if issubclass(w.category, vantorel.VantorelWarning)
+             and str(w.message).startswith("PO subreflector not computed")]
+    assert len(texts) == 1 and note in texts[0]
 
 
 def test_without_diffraction_there_are_no_po_fields():
