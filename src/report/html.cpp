@@ -358,7 +358,6 @@ std::string render_page(const ReportData& r, const std::string& source) {
     std::string o =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>vantorel report \u2014 " +
         esc(source) + "</title>\n<style>\n" + STYLE + "</style>\n</head>\n<body>\n";
-    if (!r.interrupted.empty()) o += "<p class=\"problems\"><strong>" + esc(r.interrupted) + "</strong></p>\n";
     o += "<h1>Dual-reflector antenna report</h1>\n<p>Read from <code>" + esc(source) +
          "</code>: " + count(r.tables.size(), "table", "tables") + ", " + std::to_string(ng) + " geometry and " +
          count(na, "return-loss analysis", "return-loss analyses") +

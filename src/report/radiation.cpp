@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -36,10 +35,8 @@ AntennaPattern analysis_row(const Design& d, double metres_per_unit, double f_GH
     return antenna_pattern({.q = q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = size}, true);
 }
 
-// The rows of an analysis table, in order; returns how many were done (all
-// of them unless `stop_after` asked to stop after one).
-size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const RadiationLimits& limits,
-                         long& rows_left, const std::function<bool(size_t)>& stop_after) {
+void evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const RadiationLimits& limits,
+                       long& rows_left) {
     AnalysisTable& a = t.a;
     a.diffraction_off = !diffraction;
     for (AnalysisRow& row : a.rows) row.radiation = {}, row.diffraction = {};
@@ -58,10 +55,7 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
         feed.known = feed.known && level_line.ok();
         feed.level = level_line.value;
     }
-    for (size_t i = 0; i < a.rows.size(); ++i) {
-        // The rows before are done: stop here when asked.
-        if (i > 0 && stop_after(i)) return i;
-        AnalysisRow& row = a.rows[i];
+    for (AnalysisRow& row : a.rows) {
         const Cell& x = row.cells[0];
         // Each step of a beamwidth or taper sweep sets the feed anew.
         if (a.kind == SweepKind::Beamwidth || a.kind == SweepKind::EdgeTaper) {
@@ -87,7 +81,6 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
             row.diffraction = diffraction_pattern(analysed_antenna(d, metres, f.value, q_of_beamwidth(feed.BW, feed.level)),
                                                   row.radiation.angle_deg, analysis_threads(), limits.pair_cap);
     }
-    return a.rows.size();
 }
 
 void evaluate_geometry(GeometryTable& g, const AntennaSize& size) {
@@ -111,24 +104,15 @@ void evaluate_geometry(GeometryTable& g, const AntennaSize& size) {
 
 }  // namespace
 
-RadiationEnd evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction, const RadiationLimits& limits,
-                                const RadiationHooks& hooks) {
+void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction, const RadiationLimits& limits) {
     FeedSettings feed;
     long rows_left = limits.pattern_rows;
-    for (size_t k = 0; k < r.tables.size(); ++k) {
-        Table& t = r.tables[k];
-        const size_t n = t.kind == Table::Geometry ? t.g.rows.size() : t.a.rows.size();
-        auto stop_after = [&](size_t rows) { return hooks.row_done && hooks.row_done(k, rows); };
-        size_t done = n;
+    for (Table& t : r.tables) {
         if (t.kind == Table::Geometry)
             evaluate_geometry(t.g, table_size(t.g, size));
         else
-            done = evaluate_analysis(t, feed, diffraction, limits, rows_left, stop_after);
-        if (done < n) return {.stopped = true, .table = k, .rows_done = done};
-        if (hooks.table_done) hooks.table_done(k);
-        if (stop_after(n)) return {.stopped = k + 1 < r.tables.size(), .table = k, .rows_done = n};
+            evaluate_analysis(t, feed, diffraction, limits, rows_left);
     }
-    return {};
 }
 
 AntennaSize table_size(const GeometryTable& g, const AntennaSize& s) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,21 +47,8 @@ struct RadiationLimits {
     long pattern_rows = -1;  // -1: every row
     double pair_cap = DIFFRACTION_PAIR_CAP;
 };
-//
-// `hooks` follow the work: row_done after each row of a table (the rows of
-// that table done so far), true to stop there; table_done after each whole
-// table.  The result says where the work stopped when it was stopped before
-// the last table was done.
-struct RadiationHooks {
-    std::function<bool(size_t table, size_t rows_done)> row_done;
-    std::function<void(size_t table)> table_done;
-};
-struct RadiationEnd {
-    bool stopped = false;
-    size_t table = 0, rows_done = 0;  // where it stopped: the table in hand and its rows done
-};
-RadiationEnd evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction = true,
-                                const RadiationLimits& limits = {}, const RadiationHooks& hooks = {});
+void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction = true,
+                        const RadiationLimits& limits = {});
 
 // (1 + |Gamma|) / (1 - |Gamma|) with |Gamma| = 10^(-RL/20); NaN where the
 // return loss is not above 0 dB or not finite.

@@ -131,5 +131,4 @@ struct ReportData {
     FeedChoice feed;  // the feed the efficiencies assume
     std::vector<Table> tables;
     std::vector<std::string> problems;  // one line each, for stderr and the page
-    std::string interrupted;            // what was not computed when the work was interrupted, else ""
 };

@@ -1,8 +1,5 @@
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,8 +8,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "report/csv.h"
 #include "report/evaluate.h"
@@ -35,7 +30,6 @@ namespace {
 // Exit statuses besides 0 (written), named like vantorel's.
 constexpr int EXIT_NOT_WRITTEN = 1;    // FILE unreadable or with nothing to report, or a file not written
 constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too many files
-constexpr int EXIT_INTERRUPTED = 130;  // Ctrl-C: what was finished is written
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
@@ -66,13 +60,8 @@ int usage(std::ostream& s, int status) {
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
-         "At a terminal a line on standard error shows the progress.  Each table's CSV\n"
-         "files are written as soon as it is finished; Ctrl-C finishes the row in hand\n"
-         "and writes the page with what was finished (a second Ctrl-C ends at once).\n"
-         "\n"
          "Exit status: 0 written; 1 FILE cannot be read, holds nothing to report (then\n"
-         "nothing is written), or a file cannot be written; 2 bad arguments;\n"
-         "130 interrupted (Ctrl-C), what was finished written.\n"
+         "nothing is written), or a file cannot be written; 2 bad arguments.\n"
          "Manual: man vantorel-report.\n";
     return status;
 }
@@ -152,111 +141,52 @@ std::vector<std::filesystem::path> stale_files(const std::filesystem::path& dir,
     return stale;
 }
 
-// The files of a report, written table by table as each is finished, then
-// the page; afterwards the summary line.
-struct ReportWriter {
-    std::filesystem::path dir;
+// The CSV files, patterns, profiles and page; false when a file could not
+// be written.
+bool write_report(const ReportData& report, const std::string& input, const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
     bool ok = true;
-    size_t tables = 0, patterns = 0, profiles = 0;
+    size_t patterns = 0, profiles = 0;
     std::vector<std::string> names;  // the CSV files written
-
-    void write_csv(const std::string& name, const std::string& text) {
+    auto write_csv = [&](const std::string& name, const std::string& text) {
         ok = write_file(dir / name, text) && ok;
         names.push_back(name);
-    }
-
-    // Table i's CSV file and, for an analysis, its pattern and the profile
-    // of its design when that can be drawn.
-    void write_table(const ReportData& report, size_t i) {
+    };
+    for (size_t i = 0; i < report.tables.size(); ++i) {
         const Table& t = report.tables[i];
         write_csv(csv_file_name(t, i), table_csv(t));
-        ++tables;
-        if (t.kind != Table::Analysis) return;
-        write_csv(pattern_csv_file_name(i), pattern_csv(t));
-        ++patterns;
-        if (!t.a.design_known || t.a.after_geometry < 0 || !drawable(t.a.design)) return;
+        if (t.kind == Table::Analysis) {
+            write_csv(pattern_csv_file_name(i), pattern_csv(t));
+            ++patterns;
+        }
+    }
+    // The profile of each analysed design that can be drawn.
+    for (size_t i = 0; i < report.tables.size(); ++i) {
+        const Table& t = report.tables[i];
+        if (t.kind != Table::Analysis || !t.a.design_known || t.a.after_geometry < 0 || !drawable(t.a.design)) continue;
         write_csv(profile_file_name(i), profile_csv(t.a.design, t.a.wavelengths ? "wavelengths" : t.a.unit));
         ++profiles;
     }
-
-    // The page, the removal of an earlier report's files and the summary
-    // line; false when a file could not be written.
-    bool finish(const ReportData& report, const std::string& input) {
-        ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
-        if (!ok) return false;
-        size_t removed = 0;
-        for (const std::filesystem::path& p : stale_files(dir, names)) {
-            std::error_code ec;
-            if (std::filesystem::remove(p, ec)) ++removed;
-        }
-        // "..., 5 CSV files, 3 patterns and 3 profiles"
-        std::vector<std::string> written{count(tables, "CSV file", "CSV files")};
-        if (patterns > 0) written.push_back(count(patterns, "pattern", "patterns"));
-        if (profiles > 0) written.push_back(count(profiles, "profile", "profiles"));
-        std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
-                  << " written to " << (dir / "vantorel-report.html").string();
-        for (size_t k = 0; k < written.size(); ++k)
-            std::cout << (k + 1 == written.size() ? " and " : ", ") << written[k];
-        if (removed > 0) std::cout << "; removed " << count(removed, "file", "files") << " of an earlier report";
-        std::cout << '\n';
-        return true;
+    ok = write_file(dir / "vantorel-report.html", render_page(report, input)) && ok;
+    if (!ok) return false;
+    size_t removed = 0;
+    for (const std::filesystem::path& p : stale_files(dir, names)) {
+        std::error_code ec;
+        if (std::filesystem::remove(p, ec)) ++removed;
     }
-};
-
-// Ctrl-C (SIGINT): the first lets the row in hand finish and the report be
-// written with what is done; a second ends the program at once.
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void on_interrupt(int) {
-    if (interrupted) _exit(EXIT_INTERRUPTED);
-    interrupted = 1;
+    // "..., 5 CSV files, 3 patterns and 3 profiles"
+    std::vector<std::string> written{count(report.tables.size(), "CSV file", "CSV files")};
+    if (patterns > 0) written.push_back(count(patterns, "pattern", "patterns"));
+    if (profiles > 0) written.push_back(count(profiles, "profile", "profiles"));
+    std::cout << "vantorel-report: " << count(report.tables.size(), "table", "tables") << " from " << input
+              << " written to " << (dir / "vantorel-report.html").string();
+    for (size_t k = 0; k < written.size(); ++k)
+        std::cout << (k + 1 == written.size() ? " and " : ", ") << written[k];
+    if (removed > 0) std::cout << "; removed " << count(removed, "file", "files") << " of an earlier report";
+    std::cout << '\n';
+    return true;
 }
-
-// One line on a terminal's standard error, rewritten in place at most four
-// times a second: the table, its rows done, the time spent and an estimate
-// of the time left.  Nothing when standard error is no terminal.
-class Progress {
-public:
-    explicit Progress(const ReportData& r) : shown_(isatty(STDERR_FILENO) == 1) {
-        for (const Table& t : r.tables) {
-            before_.push_back(total_);
-            rows_.push_back(t.kind == Table::Geometry ? t.g.rows.size() : t.a.rows.size());
-            total_ += rows_.back();
-        }
-    }
-    void row_done(size_t table, size_t rows) {
-        if (!shown_) return;
-        const auto now = std::chrono::steady_clock::now();
-        if (drawn_ && now - last_ < std::chrono::milliseconds(250)) return;
-        last_ = now;
-        const double spent = std::chrono::duration<double>(now - start_).count();
-        const size_t done = before_[table] + rows;
-        std::string line = "vantorel-report: table " + std::to_string(table + 1) + " of " +
-                           std::to_string(rows_.size()) + ", row " + std::to_string(rows) + " of " +
-                           std::to_string(rows_[table]) + ", " + duration(spent) + " spent";
-        if (done > 0 && done < total_)
-            line += ", about " + duration(spent / static_cast<double>(done) * static_cast<double>(total_ - done)) +
-                    " left";
-        std::cerr << "\r\033[K" << line << std::flush;
-        drawn_ = true;
-    }
-    // Erases the line.
-    ~Progress() {
-        if (drawn_) std::cerr << "\r\033[K" << std::flush;
-    }
-
-private:
-    static std::string duration(double seconds) {
-        const long s = std::lround(seconds);
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
-        return buf;
-    }
-    bool shown_, drawn_ = false;
-    std::vector<size_t> before_, rows_;
-    size_t total_ = 0;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_{};
-};
 
 }  // namespace
 
@@ -290,38 +220,7 @@ int main(int argc, char** argv) {
         return EXIT_BAD_ARGUMENTS;
     }
     evaluate_report(report, o.feed);
+    evaluate_radiation(report, o.size, o.diffraction);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << o.input << ": " << p << '\n';
-
-    std::error_code ec;
-    std::filesystem::create_directories(o.dir, ec);
-    ReportWriter writer;
-    writer.dir = o.dir;
-    std::signal(SIGINT, on_interrupt);
-    RadiationEnd end;
-    {
-        Progress progress(report);
-        RadiationHooks hooks;
-        hooks.row_done = [&](size_t table, size_t rows) {
-            progress.row_done(table, rows);
-            return interrupted != 0;
-        };
-        hooks.table_done = [&](size_t table) { writer.write_table(report, table); };
-        end = evaluate_radiation(report, o.size, o.diffraction, {}, hooks);
-    }
-    if (end.stopped) {
-        // The finished rows of the table in hand, and nothing after it.
-        Table& t = report.tables[end.table];
-        if (t.kind == Table::Analysis && end.rows_done < t.a.rows.size()) {
-            t.a.rows.resize(end.rows_done);
-            writer.write_table(report, end.table);
-        }
-        report.tables.resize(end.table + 1);
-        report.interrupted = "Interrupted (Ctrl-C) after row " + std::to_string(end.rows_done) + " of table " +
-                             std::to_string(end.table + 1) + "; the rows after it were not computed.";
-    }
-    if (!writer.finish(report, o.input)) return EXIT_NOT_WRITTEN;
-    if (!end.stopped) return 0;
-    std::cerr << "vantorel-report: interrupted after row " << end.rows_done << " of table " << end.table + 1
-              << "; the page and the CSV files hold what was finished\n";
-    return EXIT_INTERRUPTED;
+    return write_report(report, o.input, o.dir) ? 0 : EXIT_NOT_WRITTEN;
 }
