@@ -5,6 +5,7 @@
 
 #include "analysis/step.h"
 #include "constants.h"
+#include "dialogue/interrupt.h"
 #include "dialogue/range.h"
 #include "dialogue/sweep_warnings.h"
 
@@ -52,7 +53,7 @@ MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
 
     if (s.kind == 2 || s.kind == 3) {
         prompt(c, " Enter frequency (GHz) ");
-        s.f = read_real(c);
+        s.f = read_real(c, "frequency");
         file_line(c, labelled(FREQUENCY_LINE, s.f));
     }
     if (s.kind == 1) {
@@ -64,11 +65,11 @@ MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
         if (s.feed_choice == 1) {
             prompt(c, " Enter beamwidth, beamwidth level ");
             float v[2];
-            read_reals(c, v, 2);
+            read_reals(c, v, 2, "beamwidth and beamwidth level");
             s.feed = {v[0], v[1]};
         } else if (s.feed_choice == 2) {
             prompt(c, " Enter edge taper dB ");
-            const float L = read_real(c);
+            const float L = read_real(c, "edge taper");
             s.feed = edge_taper_feed(d, L);
         }
         if (s.feed_choice == 1 || s.feed_choice == 2) s.feed_described = true;
@@ -78,7 +79,7 @@ MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
         prompt(c, " Enter frequency (GHz) start,stop,step ");
     } else if (s.kind == 2) {
         prompt(c, " Enter beamwidth level dB ");
-        s.feed.level = read_real(c);
+        s.feed.level = read_real(c, "beamwidth level");
         file_line(c, labelled(LEVEL_LINE, s.feed.level));
         prompt(c, " Enter beamwidth  start,stop,step ");
     } else {
@@ -86,7 +87,7 @@ MenuAnswer read_sweep(Console& c, DriverSettings& s, const DesignSet& d) {
     }
 
     float r[3];
-    read_reals(c, r, 3);
+    read_reals(c, r, 3, s.kind == 1 ? "frequency range" : s.kind == 2 ? "beamwidth range" : "edge taper range");
     s.start = r[0];
     s.stop = r[1];
     s.step = r[2];
@@ -132,6 +133,8 @@ void run_sweep(Console& c, DriverSettings& s, const DesignSet& d, const LengthUn
 
     const AnalysisDesign design{d.DM, d.FM, d.FS, d.A, d.TE, d.LS, d.DS};
     SweepWarnings given;  // each once a sweep
+    // At a terminal, Ctrl-C ends the sweep after the row in hand.
+    const SweepInterrupt interrupt(static_cast<bool>(c.terminal));
     for (long i = 1; i <= s.N && row_allowed(c); ++i) {
         const float x = s.start + static_cast<float>(i - 1) * s.step;
         set_swept_value(s, d, x);
@@ -143,6 +146,7 @@ void run_sweep(Console& c, DriverSettings& s, const DesignSet& d, const LengthUn
         con_line(c, row);
         file_line(c, row);
         flush(c);
+        if (interrupt.requested()) break;
     }
 }
 

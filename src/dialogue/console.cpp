@@ -5,13 +5,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <utility>
+
+namespace {
+
+std::string file_fault_text(const Console& c) {
+    std::string text = c.file_fault ? c.file_fault() : std::string();
+    return text.empty() ? "cannot write " + c.file_name : text;
+}
+
+}  // namespace
 
 void flush(Console& c) {
     c.out.flush();
     if (!c.out) throw OutputError("cannot write to standard output");
     c.file.flush();
-    if (!c.file) throw OutputError("cannot write " + c.file_name);
+    if (!c.file) throw OutputError(file_fault_text(c));
 }
 
 void prompt(Console& c, std::string_view text) {
@@ -32,7 +42,7 @@ void con_line(Console& c, std::string_view text) {
 
 void file_line(Console& c, std::string_view text) {
     c.file << text << '\n';
-    if (!c.file) throw OutputError("cannot write " + c.file_name);
+    if (!c.file) throw OutputError(file_fault_text(c));
 }
 
 void both_line(Console& c, std::string_view text) {
@@ -63,10 +73,10 @@ namespace {
 
 // Reads the next input line (shown_prompt before it at a terminal); false
 // at the end of the input.
-bool next_line(Console& c, const std::string& shown_prompt, std::string& line) {
+bool next_line(Console& c, const std::string& shown_prompt, AnswerKind kind, std::string& line) {
     flush(c);
     if (c.terminal) {
-        if (!c.terminal(shown_prompt, line)) return false;
+        if (!c.terminal(shown_prompt, kind, line)) return false;
     } else if (!std::getline(c.in, line)) {
         return false;
     }
@@ -85,12 +95,50 @@ bool next_line(Console& c, const std::string& shown_prompt, std::string& line) {
 
 bool is_separator(char ch) { return ch == ' ' || ch == '\t' || ch == ',' || ch == '\r'; }
 
-// "expected W, found "T"": one readable line whatever bytes were typed.
-std::string bad_token_report(const std::string& token, const char* wanted) {
-    std::string shown = token.size() > 40 ? token.substr(0, 40) + "..." : token;
+// Typed text as a message quotes it: one readable line whatever bytes were
+// typed.
+std::string shown_text(const std::string& text) {
+    std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
     for (char& ch : shown)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
-    return std::string("expected ") + wanted + ", found \"" + shown + "\"";
+    return shown;
+}
+
+// "expected W, found "T"".
+std::string bad_token_report(const std::string& token, const char* wanted) {
+    return std::string("expected ") + wanted + ", found \"" + shown_text(token) + "\"";
+}
+
+// The text after the last number a read took on its line, without the
+// separators around it ("" when there is nothing else).
+std::string leftover_text(const std::string& line, size_t from) {
+    size_t i = from, j = line.size();
+    while (i < j && is_separator(line[i])) ++i;
+    while (j > i && is_separator(line[j - 1])) --j;
+    return line.substr(i, j - i);
+}
+
+// What a read took, as its warning names it: "the main focal length 1",
+// "the main reflector diameter range 10, 12, 1".
+template <typename T>
+std::string taken_text(std::string_view name, const T* values, int n) {
+    std::string text = "the " + std::string(name) + " ";
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) text += ", ";
+        if constexpr (std::is_same_v<T, int>)
+            text += std::to_string(values[k]);
+        else
+            text += number_text(values[k]);
+    }
+    return text;
+}
+
+// Text after a read's last number is dropped, with a word: a decimal comma
+// ("1,05") or a number too many would otherwise pass unseen.
+void warn_leftover(Console& c, const std::string& leftover, const std::string& taken) {
+    if (leftover.empty()) return;
+    const std::string where = c.terminal ? "" : "input line " + std::to_string(c.lines_read) + ": ";
+    warn(c, where + "\"" + shown_text(leftover) + "\" after " + taken + " was ignored");
 }
 
 // Collects n tokens, starting on a new line and going on over further
@@ -99,16 +147,18 @@ std::string bad_token_report(const std::string& token, const char* wanted) {
 // expected instead when it cannot take the token, so that a bad one is
 // reported with the line it stands on.  Scripted input ends the run there;
 // at a terminal the report goes to the screen and the read starts over
-// under its own prompt.  Returns false when the input ends first.
+// under its own prompt.  Returns false when the input ends first; leftover
+// gets what follows the last token on its line.
 template <typename Parse>
-bool read_tokens(Console& c, int n, Parse parse) {
+bool read_tokens(Console& c, int n, AnswerKind kind, std::string& leftover, Parse parse) {
     const std::string asked = std::exchange(c.asking, std::string());
     int got = 0;
+    leftover.clear();
     while (got < n) {
         // A read not yet begun shows its prompt (again after a blank line);
         // the lines that continue it show the continuation prompt.
         std::string line;
-        if (!next_line(c, got == 0 ? asked : std::string(CONTINUATION_PROMPT), line)) return false;
+        if (!next_line(c, got == 0 ? asked : std::string(CONTINUATION_PROMPT), kind, line)) return false;
         size_t i = 0;
         while (got < n) {
             while (i < line.size() && is_separator(line[i])) ++i;
@@ -127,6 +177,7 @@ bool read_tokens(Console& c, int n, Parse parse) {
             ++got;
             i = j;
         }
+        if (got == n) leftover = leftover_text(line, i);
     }
     return true;
 }
@@ -162,34 +213,46 @@ const char* parse_real(const std::string& token, float& value) {
 
 }  // namespace
 
-std::optional<int> read_int_or_end(Console& c) {
+namespace {
+
+// A menu choice and what followed it on its line; nothing when the input
+// ends first.
+std::optional<int> read_choice_token(Console& c, std::string& leftover) {
     int v = 0;
-    if (!read_tokens(c, 1, [&](const std::string& t, int) { return parse_int(t, v); })) return std::nullopt;
+    if (!read_tokens(c, 1, AnswerKind::menu_choice, leftover,
+                     [&](const std::string& t, int) { return parse_int(t, v); }))
+        return std::nullopt;
     return v;
 }
 
-int read_int(Console& c) {
-    std::optional<int> v = read_int_or_end(c);
+}  // namespace
+
+std::optional<int> read_int_or_end(Console& c, std::string_view name) {
+    std::string leftover;
+    std::optional<int> v = read_choice_token(c, leftover);
+    if (v) warn_leftover(c, leftover, taken_text(name, &*v, 1));
+    return v;
+}
+
+int read_int(Console& c, std::string_view name) {
+    std::optional<int> v = read_int_or_end(c, name);
     if (!v) input_ended(c, "a whole number");
     return *v;
 }
 
-float read_real(Console& c) {
+float read_real(Console& c, std::string_view name) {
     float v = 0;
-    read_reals(c, &v, 1);
+    read_reals(c, &v, 1, name);
     return v;
 }
 
-void read_reals(Console& c, float* values, int n) {
+void read_reals(Console& c, float* values, int n, std::string_view name) {
     const char* wanted = n == 1 ? "a number" : n == 2 ? "two numbers" : "three numbers";
-    if (!read_tokens(c, n, [&](const std::string& t, int k) { return parse_real(t, values[k]); }))
+    const AnswerKind kind = n == 1 ? AnswerKind::one_number : AnswerKind::several_numbers;
+    std::string leftover;
+    if (!read_tokens(c, n, kind, leftover, [&](const std::string& t, int k) { return parse_real(t, values[k]); }))
         input_ended(c, wanted);
-}
-
-std::string read_text(Console& c) {
-    std::string line;
-    if (!next_line(c, std::exchange(c.asking, std::string()), line)) input_ended(c, "an answer");
-    return line;
+    warn_leftover(c, leftover, taken_text(name, values, n));
 }
 
 std::string choices_text(const Menu& m) {
@@ -210,17 +273,31 @@ void ask_again(Console& c, const std::string& asked, const std::string& expected
 
 }  // namespace
 
+std::string read_text(Console& c, bool (*ok)(const std::string&), const char* expected) {
+    for (;;) {
+        const std::string asked = std::exchange(c.asking, std::string());
+        std::string line;
+        if (!next_line(c, asked, AnswerKind::yes_no, line)) input_ended(c, "an answer");
+        if (!c.terminal || ok == nullptr || ok(line)) return line;
+        ask_again(c, asked, expected, shown_text(line));
+    }
+}
+
 std::optional<int> read_choice_or_end(Console& c, const Menu& m) {
     for (;;) {
         const std::string asked = c.asking;
-        std::optional<int> v = read_int_or_end(c);
-        if (!v || (*v >= m.lo && *v <= m.hi)) return v;
-        if (c.terminal) {
+        std::string leftover;
+        std::optional<int> v = read_choice_token(c, leftover);
+        if (!v) return v;
+        const bool among = *v >= m.lo && *v <= m.hi;
+        if (!among && c.terminal) {
             ask_again(c, asked, choices_text(m), std::to_string(*v));
             continue;
         }
-        warn(c, "input line " + std::to_string(c.lines_read) + ": " + m.name + " " + std::to_string(*v) + " is not " +
-                    choices_text(m) + ": " + m.otherwise);
+        warn_leftover(c, leftover, taken_text(m.name, &*v, 1));
+        if (!among)
+            warn(c, "input line " + std::to_string(c.lines_read) + ": " + m.name + " " + std::to_string(*v) +
+                        " is not " + choices_text(m) + ": " + m.otherwise);
         return v;
     }
 }
@@ -231,10 +308,10 @@ int read_choice(Console& c, const Menu& m) {
     return *v;
 }
 
-float read_real_among(Console& c, bool (*ok)(float), const char* expected) {
+float read_real_among(Console& c, bool (*ok)(float), const char* expected, std::string_view name) {
     for (;;) {
         const std::string asked = c.asking;
-        const float v = read_real(c);
+        const float v = read_real(c, name);
         if (!c.terminal || ok(v)) return v;
         ask_again(c, asked, expected, number_text(v));
     }

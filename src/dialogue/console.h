@@ -33,9 +33,13 @@ struct RunLimits {
     float max_electrical_size = 0;  // wavelengths across an analysed subreflector
 };
 
+// What a prompt asks for: a person recalling earlier answers (Up, Down) is
+// offered only answers of the same kind.
+enum class AnswerKind { menu_choice, one_number, several_numbers, yes_no };
+
 // A person typing at a terminal: shows the prompt, reads one line of
 // answer (without its line end) and returns false at the end of input.
-using LineReader = std::function<bool(const std::string& prompt, std::string& line)>;
+using LineReader = std::function<bool(const std::string& prompt, AnswerKind kind, std::string& line)>;
 
 struct Console {
     std::istream& in;     // the keyboard (scripted input)
@@ -51,6 +55,9 @@ struct Console {
     LineReader terminal{};
     std::string asking{};  // the prompt whose answer is read next
     std::string file_name = "vantorel.out";  // the output file, as messages name it
+    // What went wrong with the output file, when it cannot be written
+    // ("cannot write vantorel.out" when not set or when it says nothing).
+    std::function<std::string()> file_fault{};
 };
 
 // The prompt of a line that continues a read of several numbers at a
@@ -83,18 +90,23 @@ std::string number_text(float value);
 
 // Free-format reads.  Every read starts on a new input line; numbers are
 // separated by blanks, commas or line ends; a read of several numbers goes
-// on over further lines; the rest of the last line used is discarded; an
-// empty line gives nothing.  A menu choice is a whole number.  Scripted
-// input that the read cannot take ends the run (InputError); at a terminal
-// the read reports it and starts over, dropping the numbers already typed.
-// The end of the input ends the run in both.
-int read_int(Console& c);
+// on over further lines; the rest of the last line used is discarded, with
+// a warning when it holds more than separators (""05" after the main focal
+// length 1 was ignored", naming the input line in a script); an empty line
+// gives nothing.  `name` is what the read is called in that warning.  A
+// menu choice is a whole number.  Scripted input that the read cannot take
+// ends the run (InputError); at a terminal the read reports it and starts
+// over, dropping the numbers already typed.  The end of the input ends the
+// run in both.
+int read_int(Console& c, std::string_view name = "answer");
 // A menu choice, or nothing when the input ends before one is typed.
-std::optional<int> read_int_or_end(Console& c);
-float read_real(Console& c);
-void read_reals(Console& c, float* values, int n);
-// One whole line of text (the yes/no answer).
-std::string read_text(Console& c);
+std::optional<int> read_int_or_end(Console& c, std::string_view name = "answer");
+float read_real(Console& c, std::string_view name = "answer");
+void read_reals(Console& c, float* values, int n, std::string_view name = "answers");
+// One whole line of text (the yes/no answer).  At a terminal, ok (when
+// given) decides whether the line is an answer; a line that is not is
+// reported as not what was `expected` and asked again.
+std::string read_text(Console& c, bool (*ok)(const std::string&) = nullptr, const char* expected = "");
 
 // A menu whose choices are the whole numbers lo to hi.  At a terminal an
 // answer outside them is reported ("expected 0, 1 or 2, found "3"") and the
@@ -114,7 +126,7 @@ std::string choices_text(const Menu& m);
 // A real answer with a few admissible values (the reflector type): at a
 // terminal asked again until ok(value), reporting what was `expected`;
 // scripted, one read taken as it is.
-float read_real_among(Console& c, bool (*ok)(float), const char* expected);
+float read_real_among(Console& c, bool (*ok)(float), const char* expected, std::string_view name = "answer");
 
 // Fixed-point field: w characters, right-aligned, d decimals, 0 before the
 // point below 1, w asterisks when the value does not fit.  NaN shows as

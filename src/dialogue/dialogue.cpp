@@ -12,7 +12,9 @@
 int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const RunLimits& limits, LineReader terminal,
                  const std::string& output_path) {
     OutputFileBuf buffer;
-    if (!buffer.open(output_path)) {
+    // A person at a terminal is told where the results of the run before
+    // went; a script's standard error keeps to warnings and faults.
+    if (!buffer.open(output_path, terminal ? &err : nullptr)) {
         err << "vantorel: cannot create " << output_path << ": " << std::strerror(errno) << '\n';
         return EXIT_FILE_ERROR;
     }
@@ -22,6 +24,7 @@ int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const R
     con.err = &err;
     con.terminal = std::move(terminal);
     con.file_name = output_path;
+    con.file_fault = [&buffer] { return buffer.fault(); };
     Session s{con, {}, {}};
     int status = 0;
     try {
@@ -47,7 +50,11 @@ int run_vantorel(std::istream& in, std::ostream& out, std::ostream& err, const R
     out.flush();
     file.flush();
     if (status == 0 && (!out || !file)) {
-        err << "vantorel: cannot write " << (!out ? std::string("to standard output") : output_path) << '\n';
+        err << "vantorel: "
+            << (!out                     ? std::string("cannot write to standard output")
+                : buffer.fault().empty() ? "cannot write " + output_path
+                                         : buffer.fault())
+            << '\n';
         return EXIT_FILE_ERROR;
     }
     return status;

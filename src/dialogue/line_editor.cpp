@@ -7,21 +7,35 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 namespace {
 
+// The kinds of answer, each with its own history, and how the history file
+// marks them.
+constexpr int KINDS = 4;
+constexpr const char* KIND_TAGS[KINDS] = {"menu", "number", "numbers", "yesno"};
+// Answers kept for recall, of all kinds together.
+constexpr size_t KEPT = 1000;
+
 struct LineEditor {
     EditLine* el = nullptr;
-    History* history = nullptr;
+    History* history[KINDS] = {};
     std::string prompt;
     std::string history_file;  // "" when there is nowhere to keep it
+    // Every kept answer in the order typed, for the history file.
+    std::deque<std::pair<int, std::string>> kept;
 
     ~LineEditor() {
         if (el != nullptr) el_end(el);  // gives the terminal its settings back
-        if (history != nullptr) history_end(history);
+        for (History* h : history)
+            if (h != nullptr) history_end(h);
     }
 };
 
@@ -31,10 +45,48 @@ char* show_prompt(EditLine* el) {
     return static_cast<LineEditor*>(data)->prompt.data();
 }
 
+// An answer offered for recall at the prompts of its kind.
+void remember(LineEditor& ed, int kind, const std::string& line) {
+    HistEvent ev;
+    history(ed.history[kind], &ev, H_ENTER, line.c_str());
+    ed.kept.emplace_back(kind, line);
+    if (ed.kept.size() > KEPT) ed.kept.pop_front();
+}
+
+// The history file: one answer a line, "KIND<tab>ANSWER", oldest first.
+// Lines of another form (a file of an older release) are passed over.
+void load_history(LineEditor& ed) {
+    std::ifstream in(ed.history_file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        for (int k = 0; k < KINDS; ++k)
+            if (line.compare(0, tab, KIND_TAGS[k]) == 0 && std::string_view(KIND_TAGS[k]).size() == tab)
+                remember(ed, k, line.substr(tab + 1));
+    }
+}
+
+// Written whole after every answer, through a new file renamed over the
+// old one, so that a run ended at any moment leaves a whole file.  A file
+// that cannot be written costs only the recall in the next run.
+void save_history(const LineEditor& ed) {
+    const std::string temporary = ed.history_file + "." + std::to_string(getpid());
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (const auto& [kind, text] : ed.kept) out << KIND_TAGS[kind] << '\t' << text << '\n';
+        if (!out.flush()) return;
+    }
+    std::rename(temporary.c_str(), ed.history_file.c_str());
+}
+
 // One line from the editor, without its line end; false at the end of the
 // input (Ctrl-D on an empty line) or when the terminal cannot be read.
-bool read_line(LineEditor& ed, const std::string& prompt, std::string& line) {
+// Up and Down go through the earlier answers of the same kind.
+bool read_line(LineEditor& ed, const std::string& prompt, AnswerKind kind, std::string& line) {
+    const int k = static_cast<int>(kind);
     ed.prompt = prompt;
+    el_set(ed.el, EL_HIST, history, ed.history[k]);
     for (;;) {
         int count = 0;
         const char* text = el_gets(ed.el, &count);
@@ -45,19 +97,17 @@ bool read_line(LineEditor& ed, const std::string& prompt, std::string& line) {
     }
     if (!line.empty() && line.back() == '\n') line.pop_back();
     if (line.find_first_not_of(" \t,") != std::string::npos) {
-        HistEvent ev;
-        history(ed.history, &ev, H_ENTER, line.c_str());
+        remember(ed, k, line);
         // Saved at once: a run ended by Ctrl-C or a closed terminal keeps
-        // its answers too.  A file that cannot be written costs only the
-        // recall in the next run.
-        if (!ed.history_file.empty()) history(ed.history, &ev, H_SAVE, ed.history_file.c_str());
+        // its answers too.
+        if (!ed.history_file.empty()) save_history(ed);
     }
     return true;
 }
 
 // The prompt goes to standard output like every other text, and the line
 // is read with the terminal's own editing (erase, Ctrl-U, Ctrl-W).
-bool read_plain_line(const std::string& prompt, std::string& line) {
+bool read_plain_line(const std::string& prompt, AnswerKind, std::string& line) {
     std::cout << prompt << std::flush;
     return static_cast<bool>(std::getline(std::cin, line));
 }
@@ -88,21 +138,26 @@ LineReader terminal_line_reader(const char* program) {
     // libedit cannot draw on a screen that is a pipe (vantorel | tee log).
     if (!isatty(STDOUT_FILENO)) return read_plain_line;
     auto ed = std::make_shared<LineEditor>();
-    ed->history = history_init();
+    for (History*& h : ed->history) {
+        h = history_init();
+        if (h == nullptr) return read_plain_line;
+        HistEvent ev;
+        history(h, &ev, H_SETSIZE, static_cast<int>(KEPT));
+        history(h, &ev, H_SETUNIQUE, 1);
+    }
     ed->el = el_init(program, stdin, stdout, stderr);
-    if (ed->history == nullptr || ed->el == nullptr) return read_plain_line;
+    if (ed->el == nullptr) return read_plain_line;
     // Typed characters beyond ASCII are shown as they are, not as escapes.
     std::setlocale(LC_CTYPE, "");
-    HistEvent ev;
-    history(ed->history, &ev, H_SETSIZE, 1000);
-    history(ed->history, &ev, H_SETUNIQUE, 1);
     ed->history_file = history_path();
-    if (!ed->history_file.empty()) history(ed->history, &ev, H_LOAD, ed->history_file.c_str());
+    if (!ed->history_file.empty()) load_history(*ed);
     el_set(ed->el, EL_CLIENTDATA, ed.get());
     el_set(ed->el, EL_PROMPT, show_prompt);
     el_set(ed->el, EL_EDITOR, "emacs");
-    el_set(ed->el, EL_HIST, history, ed->history);
+    el_set(ed->el, EL_HIST, history, ed->history[0]);
     el_set(ed->el, EL_SIGNAL, 1);  // Ctrl-C and a resize leave the terminal as it was
     el_source(ed->el, nullptr);    // the user's ~/.editrc, if any
-    return [ed](const std::string& prompt, std::string& line) { return read_line(*ed, prompt, line); };
+    return [ed](const std::string& prompt, AnswerKind kind, std::string& line) {
+        return read_line(*ed, prompt, kind, line);
+    };
 }

@@ -10,20 +10,27 @@
 #include "dialogue/warning_texts.h"
 #include "geometry/solvers.h"
 
-int NYES(Console& c, int& answer) {
-    std::string line = read_text(c);
-    answer = 0;
+namespace {
+
+// The answer a yes/no line gives: the first y, s, d, j (1) or n (-1) among
+// its first 20 characters, 0 when there is none.
+int yes_no(const std::string& line) {
     for (size_t i = 0; i < line.size() && i < 20; ++i) {
-        char ch = line[i];
-        if (std::strchr("yYsSdDjJ", ch) != nullptr) {
-            answer = 1;
-            break;
-        }
-        if (ch == 'n' || ch == 'N') {
-            answer = -1;
-            break;
-        }
+        const char ch = line[i];
+        if (std::strchr("yYsSdDjJ", ch) != nullptr) return 1;
+        if (ch == 'n' || ch == 'N') return -1;
     }
+    return 0;
+}
+
+bool says_yes_or_no(const std::string& line) { return yes_no(line) != 0; }
+
+}  // namespace
+
+int NYES(Console& c, int& answer) {
+    // At a terminal a line that says neither is asked again; a script's is
+    // no, as it always was.
+    answer = yes_no(read_text(c, says_yes_or_no, "yes or no"));
     return answer;
 }
 
@@ -63,7 +70,7 @@ void enter_value(Session& s, Qty q, float v) {
 
 void read_quantity(Session& s, Qty q) {
     prompt(s.con, qty_text(q).prompt);
-    enter_value(s, q, read_real(s.con));
+    enter_value(s, q, read_real(s.con, qty_name(q).phrase));
 }
 
 // One table of a case with the quantity of entry e stepped.
@@ -75,24 +82,31 @@ struct Table {
     int pc_switch;  // 1: phase centre behind the feed aperture
 };
 
+// The header lines of a table: the output file's, and at a terminal the
+// screen's too, so that a value typed wrong shows before the rows.
 void write_table_header(Session& s, const Table& t) {
+    Console& c = s.con;
+    auto header_line = [&c](const std::string& text) {
+        file_line(c, text);
+        if (c.terminal) con_line(c, text);
+    };
     const DesignSet& d = s.d;
     if (d.T == -1.0f) {
-        file_line(s.con, "");
-        file_line(s.con, CASSEGRAIN_LINE);
+        header_line("");
+        header_line(std::string(CASSEGRAIN_LINE));
     } else if (d.T == 1.0f) {
-        file_line(s.con, "");
-        file_line(s.con, GREGORIAN_LINE);
+        header_line("");
+        header_line(std::string(GREGORIAN_LINE));
     }
     for (int k = 0; k < t.e.nfixed(); ++k)
-        file_line(s.con, std::string(t.e.fixed[k].label) + fixed(qty_value(d, t.e.fixed[k].q), HEADER_VALUE));
+        header_line(std::string(t.e.fixed[k].label) + fixed(qty_value(d, t.e.fixed[k].q), HEADER_VALUE));
     if (t.e.angle_line) {
         if (d.angle_entry > 0)
-            file_line(s.con, labelled(ANGLE_DEGREES_LINE, d.angle_entry));
+            header_line(labelled(ANGLE_DEGREES_LINE, d.angle_entry));
         else if (d.angle_entry < 0)
-            file_line(s.con, labelled(EFFECTIVE_FD_LINE, -d.angle_entry));
+            header_line(labelled(EFFECTIVE_FD_LINE, -d.angle_entry));
     }
-    if (t.pc_switch == 1) file_line(s.con, labelled(PHASE_CENTRE_LINE, d.LP));
+    if (t.pc_switch == 1) header_line(labelled(PHASE_CENTRE_LINE, d.LP));
 }
 
 void write_heading(Session& s, const Heading& h) {
@@ -119,7 +133,7 @@ void write_row(Session& s, const Table& t, float first, const std::string& varie
 void length_table(Session& s, const Table& t) {
     float r[3];
     prompt(s.con, qty_text(t.e.q).range_prompt);
-    read_reals(s.con, r, 3);
+    read_reals(s.con, r, 3, std::string(qty_name(t.e.q).phrase) + " range");
     long n = step_count(r[0], r[1], r[2]);
     warn_range(s.con, r[0], r[1], r[2], n);
     write_table_header(s, t);
@@ -136,13 +150,15 @@ void length_table(Session& s, const Table& t) {
 // The feed angle stepped as degrees (input type 1) or effective f/D (2).
 void angle_table(Session& s, const Table& t) {
     prompt(s.con, " Enter input type: 1 angle, 2 Effective f/D ");
-    int type = read_int(s.con);
+    const int type = read_choice(s.con, {1, 2, "input type",
+                                         "the range is read as feed angles in degrees and the table has no "
+                                         "column headings"});
     if (type == 1)
         prompt(s.con, " Enter half subtended angle  start,stop,step ");
     else if (type == 2)
         prompt(s.con, " Enter effective f/D  start,stop,step ");
     float r[3];
-    read_reals(s.con, r, 3);
+    read_reals(s.con, r, 3, type == 2 ? "effective f/D range" : "feed half subtended angle range");
     long n = step_count(r[0], r[1], r[2]);
     warn_range(s.con, r[0], r[1], r[2], n);
     write_table_header(s, t);
@@ -167,7 +183,7 @@ void follow_up(Session& s, const Table& t) {
     if (NYES(c, answer) != 1) return;
     const QtyText& text = qty_text(t.e.q);
     prompt(c, text.prompt);
-    float v = read_real(c);
+    float v = read_real(c, qty_name(t.e.q).phrase);
     enter_value(s, t.e.q, v);
     file_line(c, std::string(text.echo_label) + fixed(v, HEADER_VALUE));
     if (!t.solve(d)) {
@@ -220,10 +236,10 @@ void main_loop(Session& s) {
             for (int k = 0; k < 10; ++k) con_line(c, cat->cases_table[k]);
             prompt(c, cat->cases_table[10]);
         }
-        const int n = cat == nullptr ? read_int(c)
+        const int n = cat == nullptr ? read_int(c, "case")
                                      : read_choice(c, {1, 7, "case", "no table follows the questions of this case"});
         prompt(c, " Enter type: -1 Cassegrain, 1 Gregorian ");
-        d.T = read_real_among(c, is_type, "-1 or 1");
+        d.T = read_real_among(c, is_type, "-1 or 1", "type");
         if (cat == nullptr) continue;
         if (n >= 1 && n <= 7 && d.T != -1.0f && d.T != 1.0f)
             warn(c, "type " + number_text(d.T) +
@@ -234,14 +250,14 @@ void main_loop(Session& s) {
             d.LP = 0;
         } else {
             prompt(c, " Enter feed diameter ");
-            d.DF = read_real(c);
+            d.DF = read_real(c, qty_name(Qty::DF).phrase);
             check_length(c, Qty::DF, d.DF, "");
             d.LP = 0;
             prompt(c, " Enter 1 to include phase center inside feed ");
-            pc_switch = read_int(c);
+            pc_switch = read_choice(c, {0, 1, "phase centre choice", "the phase centre is taken at the feed aperture"});
             if (pc_switch == 1) {
                 prompt(c, " Enter distance into feed from aperture ");
-                d.LP = read_real(c);
+                d.LP = read_real(c, "distance into feed from aperture");
             }
         }
         if (n >= 1 && n <= 7) vary_dialogue(s, *cat, cat->cases[n - 1], pc_switch);

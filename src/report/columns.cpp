@@ -95,5 +95,14 @@ std::vector<std::string> column_titles(const Table& t) {
     titles.insert(titles.end(), std::begin(EFFICIENCY_TITLES), std::end(EFFICIENCY_TITLES));
     if (t.g.sized) titles.insert(titles.end(), {RADIATION_TITLES[0], RADIATION_TITLES[1]});
     titles.push_back(RADIATION_TITLES[2]);
+    if (t.g.sized) titles.insert(titles.end(), std::begin(TRADE_TITLES), std::end(TRADE_TITLES));
     return titles;
+}
+
+std::vector<std::string> trade_cells(const GeometryRow& row) {
+    const DiffractionPattern& po = row.trade.po;
+    const bool computed = row.traded && po.status == DiffractionStatus::computed;
+    return {computed ? gain_text(po.gain_dBi) : "", computed ? fraction6_text(po.sub_spillover) : "",
+            computed ? fraction6_text(po.main_spillover) : "", row.trade.return_loss_text,
+            vswr_text(row.trade.vswr)};
 }

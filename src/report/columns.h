@@ -26,6 +26,16 @@ inline const char* const RADIATION_TITLES[3] = {"Antenna gain (dBi)", "Half-powe
                                                 "First sidelobe (dB)"};
 inline const char* const VSWR_TITLE = "PO VSWR";
 
+// A sized geometry table's subreflector trade (trade_rows.h), after the
+// sidelobe: the PO gain and spillovers as in the analysis CSV, then the PO
+// return loss and its VSWR.
+inline const char* const TRADE_TITLES[5] = {"Antenna gain, PO subreflector (dBi)", "Subreflector spillover, PO",
+                                            "Main spillover, PO", "PO return loss (dB)", "PO VSWR"};
+
+// A sized geometry row's five trade cells as text (the CSV's digits; the
+// spillovers to 6 decimals), empty where not computed.
+std::vector<std::string> trade_cells(const GeometryRow& row);
+
 // One column of an analysis table: its title, its CSV cell (the text
 // between the commas, quoted where it must be) and its page cell (a whole
 // <td> element) for a row.

@@ -8,6 +8,7 @@
 #include "geometry/solvers.h"
 #include "report/catalogue_match.h"
 #include "report/parse.h"
+#include "report/text.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
                     g.tied_rows.push_back(static_cast<int>(i));
             if (!g.tied_rows.empty()) g.best_row = g.tied_rows.front();
             if (g.tied_rows.size() < 2) g.tied_rows.clear();
+            rank_geometry(g);
             continue;
         }
         AnalysisTable& a = t.a;
@@ -201,4 +203,19 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
             row.po_not_computed = size > PO_SIZE_LIMIT;
         }
     }
+}
+
+void rank_geometry(GeometryTable& g) {
+    std::vector<RankedRow> ranked;
+    for (const GeometryRow& row : g.rows) {
+        RankedRow r;
+        r.has_efficiency = row.efficiency.ok;
+        r.efficiency = row.efficiency.e.aperture;
+        if (row.traded && row.trade.po.status == DiffractionStatus::computed) r.gain_po = gain_text(row.trade.po.gain_dBi);
+        if (g.sized) r.gain = gain_text(row.radiation.gain_dBi);
+        r.return_loss = row.trade.return_loss_text;
+        r.varied = row.cells.empty() ? "" : row.cells[0].text;
+        ranked.push_back(r);
+    }
+    g.ranking = rank_rows(ranked, g.cat ? column_info(g, 0).symbol : "x");
 }

@@ -37,3 +37,8 @@ float electrical_size(float DS, float metres_per_unit, float f_GHz);
 
 // The analysis computes the physical optics only up to this size.
 inline constexpr float PO_SIZE_LIMIT = 400.0f;
+
+// The banner's ranking of a geometry table's rows (ranking.h), by the
+// figures as printed: the efficiency, and the gains once radiation.h has
+// filled them.
+void rank_geometry(GeometryTable& g);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "output_file/texts.h"
 #include "report/catalogue_match.h"
@@ -66,7 +67,7 @@ std::string data_table(const Table& t) {
     const size_t n = geometry ? t.g.rows.size() : t.a.rows.size();
     // Headings over nothing would read as a table: say it instead.
     if (n == 0) return "<p class=\"notes\">No row of this table could be read.</p>\n";
-    std::string o = std::string(geometry && t.g.best_row >= 0 ? "<details open>" : "<details>") + "<summary>Values (" +
+    std::string o = std::string(geometry && t.g.ranking.pick >= 0 ? "<details open>" : "<details>") + "<summary>Values (" +
                     count(n, "row", "rows") + ")</summary>\n<table class=\"data\"><tr>";
     for (const std::string& h : column_titles(t)) o += "<th>" + esc(h) + "</th>";
     o += "</tr>\n";
@@ -82,7 +83,7 @@ std::string data_table(const Table& t) {
     for (size_t i = 0; i < n; ++i) {
         const GeometryRow& row = t.g.rows[i];
         const bool best = static_cast<int>(i) == t.g.best_row;
-        o += best ? "<tr class=\"best\" title=\"most efficient design\">" : "<tr>";
+        o += static_cast<int>(i) == t.g.ranking.pick ? "<tr class=\"best\" title=\"best design (see the banner)\">" : "<tr>";
         for (const Cell& c : row.cells) o += std::string(c.ok() ? "<td>" : "<td class=\"bad\">") + esc(c.text) + "</td>";
         const RowEfficiency& e = row.efficiency;
         if (e.ok) {
@@ -94,6 +95,8 @@ std::string data_table(const Table& t) {
         const AntennaPattern& p = row.radiation;
         if (t.g.sized) o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td>";
         o += "<td>" + gain_text(p.sidelobe_dB) + "</td>";
+        if (t.g.sized)
+            for (const std::string& c : trade_cells(row)) o += "<td>" + c + "</td>";
         o += "</tr>\n";
     }
     return o + "</table></details>\n";
@@ -114,25 +117,20 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
     std::vector<Series> series;
     for (int k = 0; k < 4; ++k) series.push_back({names[k], x, f[k]});
     ChartMark mark;
-    std::string best_text;
     if (g.best_row >= 0) {
         size_t b = static_cast<size_t>(g.best_row);
         const Efficiency& best = g.rows[b].efficiency.e;
-        mark = {x[b], f[3][b], "best: row " + std::to_string(b + 1) + ", " + percent(best.aperture), true};
-        ColumnInfo xc = column_info(g, 0);
-        best_text = "Most efficient design: row " + std::to_string(b + 1) + " (" + xc.symbol + " = " +
-                    g.rows[b].cells[0].text + "), aperture efficiency " + percent(best.aperture, 2) + " (" +
-                    fraction(best.aperture) + ").";
-        if (!g.tied_rows.empty())
-            best_text += " " + row_list(g.tied_rows) + " tie within 0.0001; the first of them is marked.";
-    } else {
-        best_text = "No row of this table has an efficiency.";
+        mark = {x[b], f[3][b], "most efficient: row " + std::to_string(b + 1) + ", " + percent(best.aperture), true};
     }
     std::string o = "<figure class=\"efficiency\">\n";
     o += svg_chart("Aperture efficiency and its factors", xlabel, "Efficiency (%)", series, mark);
-    // The success colour only for a result; its absence is a note.
-    o += "<figcaption>\n<p class=\"" + std::string(g.best_row >= 0 ? "best" : "notes") + "\">" + esc(best_text) +
-         "</p>\n";
+    o += "<figcaption>\n";
+    if (g.best_row >= 0) {
+        const size_t b = static_cast<size_t>(g.best_row);
+        o += "<p>Marked: the most efficient row, row " + std::to_string(b + 1) + ", " +
+             percent(g.rows[b].efficiency.e.aperture, 2) + (g.tied_rows.empty() ? "" : " (the first of rows within 0.0001)") +
+             ".</p>\n";
+    }
     o += "<p>Feed: " + esc(describe_feed(feed)) +
          ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
          "in the equivalent paraboloid of each row.</p>\n";
@@ -150,6 +148,51 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
         o += "</ul>\n";
     }
     return o + "</figcaption>\n</figure>\n";
+}
+
+// The subreflector trade of a sized geometry table: the aperture method's
+// and the PO gain against the varied quantity, the banner's row marked, and
+// the PO return loss; then what was not computed, and why.
+std::string trade_figure(const GeometryTable& g, const std::string& xlabel) {
+    std::vector<double> x, gain, gain_po, rl;
+    for (const GeometryRow& row : g.rows) {
+        x.push_back(!row.cells.empty() && row.cells[0].ok() ? row.cells[0].value : NAN);
+        gain.push_back(row.radiation.gain_dBi);
+        const bool po = row.traded && row.trade.po.status == DiffractionStatus::computed;
+        gain_po.push_back(po ? row.trade.po.gain_dBi : NAN);
+        rl.push_back(row.trade.return_loss_computed ? std::strtod(row.trade.return_loss_text.c_str(), nullptr) : NAN);
+    }
+    ChartMark gain_mark, rl_mark;
+    const int pick = g.ranking.pick;
+    if (pick >= 0) {
+        const size_t p = static_cast<size_t>(pick);
+        const double y = g.ranking.by == RankedBy::gain_po ? gain_po[p] : gain[p];
+        const std::string label = "best: row " + std::to_string(pick + 1);
+        if (std::isfinite(x[p]) && std::isfinite(y)) gain_mark = {x[p], y, label, true};
+        if (std::isfinite(x[p]) && std::isfinite(rl[p])) rl_mark = {x[p], rl[p], label, true};
+    }
+    std::string o = "<div class=\"charts\">\n";
+    o += svg_chart("Gain: aperture method and PO", xlabel, "Gain (dBi)",
+                   {{"aperture method", x, gain}, {"PO subreflector", x, gain_po}}, gain_mark);
+    o += svg_chart("Feed's PO return loss", xlabel, "Return loss (dB)", {{"PO return loss", x, rl}}, rl_mark);
+    o += "</div>\n";
+    std::vector<DiffractionPattern> po;
+    std::vector<int> rl_missing;
+    for (size_t i = 0; i < g.rows.size(); ++i) {
+        po.push_back(g.rows[i].traded ? g.rows[i].trade.po : DiffractionPattern{});
+        if (g.rows[i].traded && g.trade.return_loss && !g.rows[i].trade.return_loss_computed)
+            rl_missing.push_back(static_cast<int>(i) + 1);
+    }
+    std::string notes;
+    if (std::string n = diffraction_note(po, !g.trade.diffraction); !n.empty()) notes += "<li>" + esc(n) + "</li>\n";
+    if (!g.trade.return_loss)
+        notes += "<li>The PO return loss of the rows was switched off (--no-return-loss).</li>\n";
+    else if (!rl_missing.empty())
+        notes += "<li>PO return loss not computed in " + rows_text(rl_missing) +
+                 ": the subreflector is more than 400 wavelengths across, where the analysis does not run its "
+                 "physical optics.</li>\n";
+    if (!notes.empty()) o += "<ul class=\"notes\">\n" + notes + "</ul>\n";
+    return o;
 }
 
 std::string geometry_title(const GeometryTable& g) {
@@ -179,6 +222,9 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
                         : "Lengths in " + esc(g.unit) + ", as stated by the analysis that follows the table.";
     o += " <a href=\"" + csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a></p>\n";
     o += notes_html(t);
+    // The banner: the best design and by what figure.  The success colour
+    // only for a result; its absence is a note.
+    o += "<p class=\"" + std::string(g.ranking.pick >= 0 ? "best" : "notes") + "\">" + esc(g.ranking.text) + "</p>\n";
     std::string header;
     for (const std::string& l : g.header_lines) header += l + "\n";
     if (g.has_heading) header += "\n" + g.heading1 + "\n" + g.heading2 + "\n";
@@ -196,6 +242,7 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     }
     o += "</div>\n";
     o += efficiency_figure(g, feed, xlabel);
+    if (g.sized) o += trade_figure(g, xlabel);
 
     if (!g.rows.empty()) {
         std::vector<size_t> picks{0};
@@ -366,6 +413,7 @@ std::string render_page(const ReportData& r, const std::string& source) {
          "the feed named beside it, and its drawings show the first, middle and last design to scale. "
          "Each analysis table shows the return loss and gain of one design over a sweep. The values of every table are "
          "also in a CSV file beside this page.</p>\n";
+    if (!r.interruption.empty()) o += "<p class=\"problems\"><strong>" + esc(r.interruption) + "</strong></p>\n";
     if (!r.problems.empty()) {
         o += "<div class=\"problems\"><strong>Not everything could be read:</strong>\n<ul>\n";
         for (const std::string& p : r.problems) o += "<li>" + esc(p) + "</li>\n";

@@ -102,6 +102,10 @@ ReportOptions parse_options(int argc, const char* const* argv) {
             o.diffraction = false;
             continue;
         }
+        if (!std::strcmp(argv[i], "--no-return-loss")) {
+            o.return_loss = false;
+            continue;
+        }
         if (!std::strcmp(argv[i], "-o")) {
             if (++i >= argc) return bad(o, "option '-o' requires an argument", true);
             o.dir = argv[i];

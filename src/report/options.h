@@ -14,6 +14,7 @@ struct ReportOptions {
     FeedChoice feed;  // --edge-taper or --feed, else an edge taper of 10 dB
     AntennaSize size;  // given with --frequency; unit "" when --unit is left out
     bool diffraction = true;
+    bool return_loss = true;  // --no-return-loss: the geometry rows' PO return loss not computed
     // Bad: what is wrong, one line, and whether the line pointing at --help
     // follows it.
     std::string error;

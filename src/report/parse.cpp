@@ -249,7 +249,11 @@ struct Parser {
             names.push_back(column_info(g, static_cast<size_t>(j)).symbol);
         }
         for (std::vector<Cell>& cells : read_rows(cur, index, widths, names))
-            g.rows.push_back({.cells = std::move(cells), .efficiency = {}, .radiation = {}});
+            {
+                GeometryRow row;
+                row.cells = std::move(cells);
+                g.rows.push_back(std::move(row));
+            }
         last_geo = static_cast<int>(index);
         return true;
     }

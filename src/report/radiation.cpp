@@ -10,9 +10,12 @@
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
 #include "constants.h"
+#include "report/catalogue_match.h"
 #include "report/design.h"
 #include "report/diffraction_rows.h"
 #include "report/evaluate.h"
+#include "report/text.h"
+#include "report/trade_rows.h"
 
 namespace {
 
@@ -35,8 +38,12 @@ AntennaPattern analysis_row(const Design& d, double metres_per_unit, double f_GH
     return antenna_pattern({.q = q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = size}, true);
 }
 
-void evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const RadiationLimits& limits,
-                       long& rows_left) {
+// After each row: whether to go on (RowHook(done, rows)).
+using RowHook = std::function<bool(size_t done, size_t rows)>;
+
+// The rows done, all of them unless the hook stopped the work.
+size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const RadiationLimits& limits,
+                         long& rows_left, const RowHook& hook) {
     AnalysisTable& a = t.a;
     a.diffraction_off = !diffraction;
     for (AnalysisRow& row : a.rows) row.radiation = {}, row.diffraction = {};
@@ -55,13 +62,13 @@ void evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const Rad
         feed.known = feed.known && level_line.ok();
         feed.level = level_line.value;
     }
-    for (AnalysisRow& row : a.rows) {
+    auto one = [&](AnalysisRow& row) {
         const Cell& x = row.cells[0];
         // Each step of a beamwidth or taper sweep sets the feed anew.
         if (a.kind == SweepKind::Beamwidth || a.kind == SweepKind::EdgeTaper) {
             if (!x.ok()) {
                 feed.known = false;
-                continue;
+                return;
             }
             if (a.kind == SweepKind::Beamwidth) {
                 feed.BW = x.value;
@@ -73,20 +80,34 @@ void evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const Rad
             }
         }
         const Cell& f = a.kind == SweepKind::Frequency ? x : a.frequency_line;
-        if (!design || !unit || !f.ok() || !feed.known) continue;
-        if (limits.pattern_rows >= 0 && rows_left-- <= 0) continue;
+        if (!design || !unit || !f.ok() || !feed.known) return;
+        if (limits.pattern_rows >= 0 && rows_left-- <= 0) return;
         row.radiation = analysis_row(d, metres, f.value, feed.BW, feed.level);
         const bool po_ran = !row.po_not_computed && std::isfinite(row.electrical_size);
         if (diffraction && po_ran && std::isfinite(row.radiation.gain_dBi))
             row.diffraction = diffraction_pattern(analysed_antenna(d, metres, f.value, q_of_beamwidth(feed.BW, feed.level)),
                                                   row.radiation.angle_deg, analysis_threads(), limits.pair_cap);
+    };
+    for (size_t i = 0; i < a.rows.size(); ++i) {
+        one(a.rows[i]);
+        if (!hook(i + 1, a.rows.size())) return i + 1;
     }
+    return a.rows.size();
 }
 
-void evaluate_geometry(GeometryTable& g, const AntennaSize& size) {
+size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedChoice& feed, const TradeOptions& trade,
+                         const RowHook& hook) {
     g.sized = size.given;
+    g.trade = trade;
     for (GeometryRow& row : g.rows) {
         row.radiation = AntennaPattern{};
+        row.traded = false;
+        row.trade = TradeRow{};
+    }
+    size_t done = 0;
+    for (GeometryRow& row : g.rows) {
+        if (done > 0 && !hook(done, g.rows.size())) break;
+        ++done;
         const RowEfficiency& e = row.efficiency;
         if (!e.ok || !(e.q >= 0)) continue;
         Design d = reconstruct_design(g, row.cells);
@@ -97,21 +118,52 @@ void evaluate_geometry(GeometryTable& g, const AntennaSize& size) {
             AntennaPattern sized = antenna_pattern(a, false);
             p.gain_dBi = sized.gain_dBi;
             p.hpbw_deg = sized.hpbw_deg;
+            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade);
+            row.traded = true;
         }
         p.sidelobe_dB = large_aperture_sidelobe_dB(a);
     }
+    if (done == g.rows.size() && done > 0 && !hook(done, g.rows.size())) return done;  // the last row told
+    rank_geometry(g);
+    return done;
 }
 
 }  // namespace
 
-void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction, const RadiationLimits& limits) {
+void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction, const RadiationLimits& limits,
+                        bool return_loss, RadiationWatch* watch) {
     FeedSettings feed;
     long rows_left = limits.pattern_rows;
-    for (Table& t : r.tables) {
-        if (t.kind == Table::Geometry)
-            evaluate_geometry(t.g, table_size(t.g, size));
-        else
-            evaluate_analysis(t, feed, diffraction, limits, rows_left);
+    for (size_t i = 0; i < r.tables.size(); ++i) {
+        Table& t = r.tables[i];
+        bool stop = false;
+        const RowHook hook = [&](size_t done, size_t rows) {
+            if (!watch) return true;
+            if (watch->row_done) watch->row_done(i, done, rows);
+            stop = done < rows && watch->stop && watch->stop();
+            return !stop;
+        };
+        const size_t rows = t.kind == Table::Geometry ? t.g.rows.size() : t.a.rows.size();
+        const size_t done = t.kind == Table::Geometry
+                                ? evaluate_geometry(t.g, table_size(t.g, size), r.feed, TradeOptions{diffraction, return_loss}, hook)
+                                : evaluate_analysis(t, feed, diffraction, limits, rows_left, hook);
+        // A stop after the table's last row stops before the next table.
+        if (!stop && watch && watch->stop && i + 1 < r.tables.size() && done == rows && watch->stop()) stop = true;
+        if (stop) {
+            // Keep what was finished: this table's rows done, no table after it.
+            if (t.kind == Table::Geometry) {
+                t.g.rows.resize(done);
+                rank_geometry(t.g);
+            } else {
+                t.a.rows.resize(done);
+            }
+            r.tables.resize(i + 1);
+            watch->stopped = true;
+            watch->stopped_table = i;
+            watch->stopped_rows = done;
+        }
+        if (watch && watch->table_done) watch->table_done(i);
+        if (stop) return;
     }
 }
 
@@ -138,4 +190,70 @@ double vswr_of_return_loss(double RL_dB) {
 double po_vswr(const AnalysisRow& row) {
     if (row.cells.size() < 2 || !row.cells[1].ok() || row.po_not_computed) return NONE;
     return vswr_of_return_loss(row.cells[1].value);
+}
+
+namespace {
+
+// Measured rates (scripts/bench, one worker): the diffraction's pairs and
+// the analysis step's sample points per second.
+constexpr double PAIRS_PER_SECOND = 2e8;
+constexpr double POINTS_PER_SECOND = 4e7;
+
+double diffraction_seconds(const Design& d, double metres_per_unit, double f_GHz, int workers) {
+    const DualReflector a = analysed_antenna(d, static_cast<float>(metres_per_unit), f_GHz, 0);
+    if (!diffraction_antenna_valid(a)) return 0;
+    const double size = a.DS / a.wavelength;
+    if (size < MIN_SUBREFLECTOR_WAVELENGTHS || size > MAX_SUBREFLECTOR_WAVELENGTHS) return 0;
+    const double pairs = diffraction_pairs(a, DiffractionSampling{});
+    return pairs > DIFFRACTION_PAIR_CAP ? 0 : pairs / (PAIRS_PER_SECOND * workers);
+}
+
+// Sample points of the analysis step: a quarter wavelength apart up to 100
+// wavelengths across, half a wavelength above, over the projected disc.
+double return_loss_seconds(double size, int workers) {
+    if (!(size > 0) || size > 400) return 0;
+    const double spacing = size <= 100 ? 0.25 : 0.5;
+    const double points = 0.7853981633974483 * (size / spacing) * (size / spacing);
+    return points / (POINTS_PER_SECOND * workers);
+}
+
+}  // namespace
+
+WorkEstimate estimate_radiation_work(const ReportData& r, const AntennaSize& size, bool diffraction,
+                                     bool return_loss) {
+    WorkEstimate w;
+    const int workers = analysis_threads();
+    for (const Table& t : r.tables) {
+        if (t.kind == Table::Geometry) {
+            const AntennaSize own = table_size(t.g, size);
+            if (!own.given) continue;
+            for (const GeometryRow& row : t.g.rows) {
+                if (!row.efficiency.ok) continue;
+                const Design d = reconstruct_design(t.g, row.cells);
+                if (diffraction) {
+                    const double s = diffraction_seconds(d, own.metres_per_unit, own.f_GHz, workers);
+                    w.po_rows += s > 0;
+                    w.seconds += s;
+                }
+                if (return_loss) {
+                    const double ds = d.DS * own.metres_per_unit * own.f_GHz / static_cast<double>(C_LIGHT);
+                    const double s = return_loss_seconds(ds, workers);
+                    w.return_loss_rows += s > 0;
+                    w.seconds += s;
+                }
+            }
+            continue;
+        }
+        const AnalysisTable& a = t.a;
+        float metres = 0;
+        if (!diffraction || !a.design_known || !unit_factor(a.unit, a.wavelengths, metres)) continue;
+        for (const AnalysisRow& row : a.rows) {
+            const Cell& f = a.kind == SweepKind::Frequency ? row.cells[0] : a.frequency_line;
+            if (row.po_not_computed || !f.ok()) continue;
+            const double s = diffraction_seconds(a.design, metres, f.value, workers);
+            w.po_rows += s > 0;
+            w.seconds += s;
+        }
+    }
+    return w;
 }

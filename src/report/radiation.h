@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@
 //
 // Geometry rows: the first sidelobe of the report's feed in the limit of a
 // large aperture; with a frequency and a unit given, also the gain and the
-// half-power beamwidth.
+// half-power beamwidth, and the subreflector trade of trade_rows.h (the PO
+// gain and spillovers unless `diffraction` is off, the PO return loss and
+// VSWR unless `return_loss` is off).  Then the ranking of each geometry
+// table's rows (ranking.h).
 
 // The size the geometry rows' gain and beamwidth assume (--frequency GHZ,
 // --unit in|cm|ft|m); not given, the rows get their sidelobe only.
@@ -47,8 +51,34 @@ struct RadiationLimits {
     long pattern_rows = -1;  // -1: every row
     double pair_cap = DIFFRACTION_PAIR_CAP;
 };
+//
+// `watch`, when given, is told of each row as it is done (table index, rows
+// done, rows of the table) and of each table as it is done, and is asked
+// after each row whether to stop; on a stop the rows after the one in hand
+// and the tables after its table are dropped from r (rank_geometry run again
+// over the rows kept) and `stopped_at` names the last row done (table
+// index, row count done).
+struct RadiationWatch {
+    std::function<void(size_t table, size_t done, size_t rows)> row_done;
+    std::function<void(size_t table)> table_done;
+    std::function<bool()> stop;
+    bool stopped = false;
+    size_t stopped_table = 0, stopped_rows = 0;
+};
 void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction = true,
-                        const RadiationLimits& limits = {});
+                        const RadiationLimits& limits = {}, bool return_loss = true, RadiationWatch* watch = nullptr);
+
+// What the physical optics of a report will cost, worked out before it
+// runs: the rows that get a PO gain (geometry rows sized, analysis rows
+// whose PO ran) and a PO return loss (sized geometry rows), and the
+// seconds they are expected to take on the programs' workers (the pairs of
+// the diffraction at its measured rate, the analysis step's points at its
+// own).
+struct WorkEstimate {
+    size_t po_rows = 0, return_loss_rows = 0;
+    double seconds = 0;
+};
+WorkEstimate estimate_radiation_work(const ReportData& r, const AntennaSize& size, bool diffraction, bool return_loss);
 
 // (1 + |Gamma|) / (1 - |Gamma|) with |Gamma| = 10^(-RL/20); NaN where the
 // return loss is not above 0 dB or not finite.

@@ -8,6 +8,8 @@
 #include "radiation/diffraction.h"
 #include "report/design.h"
 #include "report/efficiency.h"
+#include "report/ranking.h"
+#include "report/trade_rows.h"
 
 // What vantorel-report reads from "vantorel.out": the tables in file order,
 // each with its header lines and rows, and a list of what could not be read.
@@ -38,6 +40,10 @@ struct GeometryRow {
     // The first sidelobe in the large-aperture limit and, when sized, the
     // gain and beamwidth.
     AntennaPattern radiation;
+    // With --frequency and --unit: the PO gain, spillovers, return loss and
+    // VSWR of the row's design (trade_rows.h); computed only then.
+    bool traded = false;
+    TradeRow trade;
 };
 
 // How the feed angle is stated in a geometry table's header.
@@ -69,6 +75,8 @@ struct GeometryTable {
     int best_row = -1;           // most efficient row, -1 when no row has an efficiency
     std::vector<int> tied_rows;  // rows within 0.0001 of the best, the best included, when more than one
     bool sized = false;          // --frequency and --unit given: the rows have gain and beamwidth
+    TradeOptions trade;          // which of the PO figures the sized rows were asked for
+    Ranking ranking;             // the best design and by what figure (ranking.h)
 };
 
 // What an analysis sweeps: the frequency, the feed's beamwidth (at the
@@ -129,6 +137,9 @@ struct Table {
 
 struct ReportData {
     FeedChoice feed;  // the feed the efficiencies assume
+    // Set when the work was stopped (Ctrl-C): the sentence the page opens
+    // with; the tables and rows after the last finished row are not there.
+    std::string interruption;
     std::vector<Table> tables;
     std::vector<std::string> problems;  // one line each, for stderr and the page
 };

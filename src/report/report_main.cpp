@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,12 +19,13 @@
 #include "report/parse.h"
 #include "report/pattern.h"
 #include "report/profile.h"
+#include "report/progress.h"
 #include "report/radiation.h"
 #include "report/text.h"
 #include "version.h"
 
 // vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
-// [--frequency GHZ [--unit U]] [--no-diffraction]: turns
+// [--frequency GHZ [--unit U]] [--no-diffraction] [--no-return-loss]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
 // CSV file per table.
 
@@ -30,10 +34,21 @@ namespace {
 // Exit statuses besides 0 (written), named like vantorel's.
 constexpr int EXIT_NOT_WRITTEN = 1;    // FILE unreadable or with nothing to report, or a file not written
 constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too many files
+constexpr int EXIT_INTERRUPTED = 130;  // Ctrl-C: what was finished is written
+
+// Ctrl-C: the first finishes the row in hand and writes what is done, a
+// second ends the program at once.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void on_interrupt(int) {
+    if (interrupted) _exit(EXIT_INTERRUPTED);
+    interrupted = 1;
+}
 
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
          "                       [--frequency GHZ [--unit in|cm|ft|m]] [--no-diffraction]\n"
+         "                       [--no-return-loss]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
@@ -54,9 +69,12 @@ int usage(std::ostream& s, int status) {
          "                   the geometry rows also get the antenna's gain and\n"
          "                   half-power beamwidth at GHZ, their lengths read in the unit\n"
          "                   the analysis after the table states, else in --unit (which\n"
-         "                   must not contradict a stated one)\n"
+         "                   must not contradict a stated one); and the gain and\n"
+         "                   spillovers with the subreflector by physical optics (PO),\n"
+         "                   the feed's PO return loss and VSWR, ranked in a banner\n"
          "  --no-diffraction no gain and pattern with the subreflector by physical optics\n"
-         "                   (the analysis rows' PO subreflector columns stay empty)\n"
+         "                   (the PO subreflector columns stay empty)\n"
+         "  --no-return-loss no PO return loss for the geometry rows\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
@@ -121,6 +139,15 @@ int nothing_to_report(const ReportData& report, const std::string& input, const 
               << '\n';
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << input << ": " << p << '\n';
     return EXIT_NOT_WRITTEN;
+}
+
+// One table's CSV files: its values and, for an analysis, its pattern.
+bool write_table_files(const Table& t, size_t i, const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    bool ok = write_file(dir / csv_file_name(t, i), table_csv(t));
+    if (t.kind == Table::Analysis) ok = write_file(dir / pattern_csv_file_name(i), pattern_csv(t)) && ok;
+    return ok;
 }
 
 // The report's own files in dir ("table-NN-geometry.csv" and the analysis,
@@ -220,7 +247,48 @@ int main(int argc, char** argv) {
         return EXIT_BAD_ARGUMENTS;
     }
     evaluate_report(report, o.feed);
-    evaluate_radiation(report, o.size, o.diffraction);
+
+    // A long computation is announced, at a terminal or not.
+    const WorkEstimate work = estimate_radiation_work(report, o.size, o.diffraction, o.return_loss);
+    if (work.seconds > 10)
+        std::cerr << "vantorel-report: the physical optics of " << count(work.po_rows, "row", "rows") << " (PO gain)"
+                  << (work.return_loss_rows ? " and " + count(work.return_loss_rows, "row", "rows") + " (PO return loss)"
+                                            : std::string())
+                  << " will take about " << duration_text(work.seconds)
+                  << "; --no-diffraction and --no-return-loss leave them out\n";
+
+    Progress progress;
+    if (isatty(STDERR_FILENO)) progress.err = &std::cerr;
+    progress.tables = report.tables.size();
+    std::vector<size_t> rows_before;
+    for (const Table& t : report.tables) {
+        rows_before.push_back(progress.rows_total);
+        progress.rows_total += t.kind == Table::Geometry ? t.g.rows.size() : t.a.rows.size();
+    }
+    bool tables_written = true;
+    RadiationWatch watch;
+    watch.row_done = [&](size_t table, size_t done, size_t rows) {
+        progress.rows_before = rows_before[table];
+        progress_row(progress, table, done, rows);
+    };
+    watch.stop = [] { return interrupted != 0; };
+    // Each table's CSV files as soon as the table is done.
+    watch.table_done = [&](size_t i) { tables_written = write_table_files(report.tables[i], i, o.dir) && tables_written; };
+    struct sigaction on_int {};
+    on_int.sa_handler = on_interrupt;
+    sigemptyset(&on_int.sa_mask);
+    sigaction(SIGINT, &on_int, nullptr);
+    evaluate_radiation(report, o.size, o.diffraction, {}, o.return_loss, &watch);
+    progress_end(progress);
     for (const std::string& p : report.problems) std::cerr << "vantorel-report: " << o.input << ": " << p << '\n';
-    return write_report(report, o.input, o.dir) ? 0 : EXIT_NOT_WRITTEN;
+    if (watch.stopped) {
+        const std::string where =
+            "row " + std::to_string(watch.stopped_rows) + " of table " + std::to_string(watch.stopped_table + 1);
+        report.interruption = "Interrupted (Ctrl-C) after " + where + "; the rows after it were not computed.";
+        std::cerr << "vantorel-report: interrupted (Ctrl-C) after " << where
+                  << ": the page and the finished rows' CSV files are written\n";
+        write_report(report, o.input, o.dir);
+        return EXIT_INTERRUPTED;
+    }
+    return write_report(report, o.input, o.dir) && tables_written ? 0 : EXIT_NOT_WRITTEN;
 }

@@ -97,12 +97,14 @@ struct AtTerminal {
     std::ostringstream out, file, err;
     std::vector<std::string> typed;
     std::vector<std::string> shown;  // prompt shown for each line read
+    std::vector<AnswerKind> kinds;   // what each line read was asked as
     size_t next = 0;
     Console c{in, out, file};
     explicit AtTerminal(std::vector<std::string> lines) : typed(std::move(lines)) {
         c.err = &err;
-        c.terminal = [this](const std::string& p, std::string& line) {
+        c.terminal = [this](const std::string& p, AnswerKind kind, std::string& line) {
             shown.push_back(p);
+            kinds.push_back(kind);
             if (next >= typed.size()) return false;
             line = typed[next++];
             return true;
@@ -178,6 +180,71 @@ TEST(MenuChoice, AskedAgainAtATerminalTakenWithAWarningInAScript) {
     EXPECT_EQ(choices_text({1, 2, "", ""}), "1 or 2");
     EXPECT_EQ(choices_text({0, 3, "", ""}), "0, 1, 2 or 3");
     EXPECT_EQ(choices_text({1, 7, "", ""}), "1 to 7");
+}
+
+// A yes/no line with none of y, s, d, j or n among its first 20 characters
+// says nothing: at a terminal it is asked again, a script's is taken (and
+// read as no by the dialogue).
+TEST(YesNo, ALineThatSaysNeitherIsAskedAgainAtATerminal) {
+    const auto says_something = [](const std::string& line) { return line.find_first_of("yYsSdDjJnN") < 20; };
+    AtTerminal t({"ok", "hmm", "", "no thanks"});
+    prompt(t.c, " Feed reflection coefficient? ");
+    EXPECT_EQ(read_text(t.c, says_something, "yes or no"), "no thanks");
+    EXPECT_EQ(t.err.str(),
+              "vantorel: expected yes or no, found \"ok\"\n"
+              "vantorel: expected yes or no, found \"hmm\"\n"
+              "vantorel: expected yes or no, found \"\"\n");
+    EXPECT_EQ(t.shown, std::vector<std::string>(4, " Feed reflection coefficient? "));
+
+    Scripted s("maybe\n");
+    s.c.err = &s.err;
+    EXPECT_EQ(read_text(s.c, says_something, "yes or no"), "maybe");
+    EXPECT_EQ(s.err.str(), "");
+}
+
+// What follows the numbers a read takes on its last line is dropped with a
+// warning naming it and what was taken; in a script with its input line.
+TEST(LeftoverText, NamedWithWhatWasTaken) {
+    const Menu unit{1, 5, "unit", "lengths are taken as metres"};
+    Scripted s("1,05\n10,12 , 2,4 \n7 x\n3 , \n");
+    s.c.err = &s.err;
+    EXPECT_EQ(read_real(s.c, "main focal length"), 1.0f);
+    float r[3];
+    read_reals(s.c, r, 3, "main reflector diameter range");
+    EXPECT_EQ(r[2], 2.0f);
+    EXPECT_EQ(read_choice(s.c, unit), 7);
+    EXPECT_EQ(read_int(s.c, "case"), 3);  // separators alone are nothing left over
+    EXPECT_EQ(s.err.str(),
+              "vantorel: warning: input line 1: \"05\" after the main focal length 1 was ignored\n"
+              "vantorel: warning: input line 2: \"4\" after the main reflector diameter range 10, 12, 2 was "
+              "ignored\n"
+              "vantorel: warning: input line 3: \"x\" after the unit 7 was ignored\n"
+              "vantorel: warning: input line 3: unit 7 is not 1 to 5: lengths are taken as metres\n");
+
+    // At a terminal, without an input line; a menu answer outside the
+    // choices is asked again before anything is said about the rest.
+    AtTerminal t({"1.5 0.3", "9 more", "2 more"});
+    EXPECT_EQ(read_real(t.c, "feed diameter"), 1.5f);
+    EXPECT_EQ(read_choice(t.c, unit), 2);
+    EXPECT_EQ(t.err.str(),
+              "vantorel: warning: \"0.3\" after the feed diameter 1.5 was ignored\n"
+              "vantorel: expected 1 to 5, found \"9\"\n"
+              "vantorel: warning: \"more\" after the unit 2 was ignored\n");
+}
+
+// Each read tells the line reader what it asks for, so that Up and Down
+// offer only earlier answers of the same kind; a read of several numbers
+// continued on a second line is still several numbers.
+TEST(TerminalInput, EachReadSaysWhatKindOfAnswerItWants) {
+    AtTerminal t({"1", "2.5", "10", "12 1", "yes"});
+    read_choice(t.c, {0, 2, "blockage", ""});
+    read_real(t.c);
+    float r[3];
+    read_reals(t.c, r, 3);
+    read_text(t.c);
+    const std::vector<AnswerKind> kinds = {AnswerKind::menu_choice, AnswerKind::one_number, AnswerKind::several_numbers,
+                                           AnswerKind::several_numbers, AnswerKind::yes_no};
+    EXPECT_EQ(t.kinds, kinds);
 }
 
 }  // namespace

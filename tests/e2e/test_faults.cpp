@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "run_program.h"
 #include "run_session.h"
@@ -110,14 +111,99 @@ TEST(Faults, RunThatWritesNothingKeepsTheOutputFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult r = run_vantorel_with(c.input, setup);
-        EXPECT_EQ(r.status, c.status) << r.errors;
-        EXPECT_EQ(r.out_file, earlier);
+        TempDir dir;
+        const ProgramResult p = run_program(dir.path, {.program = VANTOREL_EXE, .input = c.input, .setup = setup});
+        EXPECT_EQ(p.status, c.status) << p.err;
+        EXPECT_EQ(read_file(dir.path / "vantorel.out"), earlier);
+        // Nothing to keep aside: no backup is made.
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "vantorel.out~"));
     }
-    // The first table replaces them entirely.
-    RunResult r = run_vantorel_with(std::string(ONE_TABLE_IN) + "no\n0\n0\n", setup);
-    EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.out_file, ONE_TABLE_OUT);
+}
+
+// The first line a run writes sets the results of the run before aside in
+// FILE~ (one backup: an older one is replaced) and starts a new FILE.  A
+// script is told nothing (its standard error keeps to warnings); an empty
+// file or a device has nothing to keep.
+TEST(Faults, ResultsOfTheRunBeforeAreKeptBesideTheNewOnes) {
+    const std::string input = std::string(ONE_TABLE_IN) + "no\n0\n0\n";
+    const struct {
+        const char* what;
+        const char* args;
+        const char* file;          // the output file
+        const char* earlier;       // its content before the run
+        const char* older_backup;  // FILE~ before the run (nullptr: none)
+    } cases[] = {
+        {"vantorel.out of an earlier run", "", "vantorel.out", "five analyses\n", nullptr},
+        {"an older backup too", "", "vantorel.out", "five analyses\n", "older results\n"},
+        {"-o FILE", "-o tables.txt", "tables.txt", "five analyses\n", "older results\n"},
+        {"an empty file", "", "vantorel.out", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::filesystem::path file = dir.path / c.file, backup = dir.path / (std::string(c.file) + "~");
+        write_file(file, c.earlier);
+        if (c.older_backup != nullptr) write_file(backup, c.older_backup);
+        const ProgramResult p = run_program(dir.path, {.program = VANTOREL_EXE, .args = c.args, .input = input});
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(read_file(file), ONE_TABLE_OUT);
+        if (*c.earlier != '\0')
+            EXPECT_EQ(read_file(backup), c.earlier);
+        else
+            EXPECT_FALSE(std::filesystem::exists(backup));
+    }
+    // Written to a device, nothing is renamed.
+    {
+        TempDir dir;
+        const ProgramResult p =
+            run_program(dir.path, {.program = VANTOREL_EXE, .args = "-o /dev/null", .input = input});
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_FALSE(std::filesystem::exists("/dev/null~"));
+    }
+    // Through a symbolic link the link stays, and the file it points to
+    // takes the new results, as it always did.
+    TempDir dir;
+    write_file(dir.path / "results.txt", "five analyses\n");
+    const ProgramResult p =
+        run_program(dir.path, {.program = VANTOREL_EXE, .input = input, .setup = "ln -s results.txt vantorel.out"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "vantorel.out"));
+    EXPECT_EQ(read_file(dir.path / "results.txt"), ONE_TABLE_OUT);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "vantorel.out~"));
+}
+
+// When the results of the run before cannot be set aside (here a directory
+// holding a file stands where the backup goes), the run ends before its
+// first line reaches the file: status 3, one line, both left as they were.
+TEST(Faults, ResultsThatCannotBeKeptStopTheRunBeforeAnyWrite) {
+    TempDir dir;
+    write_file(dir.path / "vantorel.out", "five analyses\n");
+    std::filesystem::create_directory(dir.path / "vantorel.out~");
+    write_file(dir.path / "vantorel.out~" / "inside", "x\n");
+    const ProgramResult p =
+        run_program(dir.path, {.program = VANTOREL_EXE, .input = std::string(ONE_TABLE_IN) + "no\n0\n0\n"});
+    EXPECT_EQ(p.status, 3);
+    EXPECT_EQ(p.err, "vantorel: cannot keep vantorel.out~: Is a directory\n");
+    EXPECT_EQ(read_file(dir.path / "vantorel.out"), "five analyses\n");
+    EXPECT_EQ(read_file(dir.path / "vantorel.out~" / "inside"), "x\n");
+}
+
+// A new output file may be read by everyone the umask allows: under umask
+// 022 it is rw-r--r--, as for any file a program creates, whether it is the
+// first or replaces (after the backup) the results of an earlier run.
+TEST(Faults, NewOutputFileTakesTheUmask) {
+    for (const char* setup : {"umask 022", "umask 022 && echo earlier > vantorel.out", "umask 077"}) {
+        SCOPED_TRACE(setup);
+        TempDir dir;
+        const ProgramResult p = run_program(
+            dir.path, {.program = VANTOREL_EXE, .input = std::string(ONE_TABLE_IN) + "no\n0\n0\n", .setup = setup});
+        ASSERT_EQ(p.status, 0) << p.err;
+        const auto perms = std::filesystem::status(dir.path / "vantorel.out").permissions();
+        const auto expected =
+            std::string(setup).starts_with("umask 077") ? std::filesystem::perms(0600) : std::filesystem::perms(0644);
+        EXPECT_EQ(perms, expected) << std::oct << static_cast<unsigned>(perms);
+    }
 }
 
 // -o FILE and --output FILE write the tables to FILE: the screen is the same

@@ -70,4 +70,42 @@ TEST(Warnings, BoundsOfTheFeedAngleAndOfAnEmptyRange) {
     }
 }
 
+// Text after the numbers an answer needs is dropped, as it always was, but
+// with a warning that names the input line, the text and what was taken:
+// a decimal comma ("1,05" is 1) or a number too many would otherwise pass
+// unseen.  The screen and the output file are those of the answers alone.
+TEST(Warnings, TextAfterAnAnswerIsNamedAndDropped) {
+    // No-condition case 1: DM 10 (one row), LM 1, LS 3, feed angle 20.
+    const auto run = [](const std::string& lm, const std::string& range) {
+        return "1\n1\n-1\n1\n" + lm + "\n3\n20\n" + range + "\nno\n0\n0\n";
+    };
+    const RunResult plain = run_vantorel_with(run("1", "10,10,1"));
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(plain.errors, "");
+    const struct {
+        const char* what;
+        std::string keyboard;
+        std::string errors;
+    } cases[] = {
+        {"a decimal comma in a single value", run("1,05", "10,10,1"),
+         "vantorel: warning: input line 5: \"05\" after the distance from main vertex to feed 1 was ignored\n"},
+        {"a fourth number after a range", run("1", "10,10,1,4"),
+         "vantorel: warning: input line 8: \"4\" after the main reflector diameter range 10, 10, 1 was ignored\n"},
+        {"a range over two lines, words after its end", run("1", "10\n10 1 rest of line ,"),
+         "vantorel: warning: input line 9: \"rest of line\" after the main reflector diameter range 10, 10, 1 was "
+         "ignored\n"},
+        {"a word after a menu choice", "1 stop" + run("1", "10,10,1").substr(1),
+         "vantorel: warning: input line 1: \"stop\" after the blockage 1 was ignored\n"},
+        {"only separators after the answers", "1 , \t" + run("1 ,", "10 10 1,").substr(1), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = run_vantorel_with(c.keyboard);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_EQ(r.console, plain.console);
+        EXPECT_EQ(r.out_file, plain.out_file);
+    }
+}
+
 }  // namespace

@@ -165,8 +165,8 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     // Each geometry table's efficiency chart marks its best row: the last
     // (the largest DM) in the first two tables.
     ASSERT_EQ(best_marks.size(), 3u) << listed;
-    EXPECT_EQ(best_marks[0].substr(0, 13), " best: row 3,");
-    EXPECT_EQ(best_marks[1].substr(0, 13), " best: row 3,");
+    EXPECT_EQ(best_marks[0].substr(0, 23), " most efficient: row 3,");
+    EXPECT_EQ(best_marks[1].substr(0, 23), " most efficient: row 3,");
     // Every text of a pattern chart inside its picture and clear of the others.
     ASSERT_EQ(pattern_texts.size(), 3u) << listed;
     for (const auto& [svg, ts] : pattern_texts)

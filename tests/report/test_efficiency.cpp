@@ -169,7 +169,8 @@ TEST(RowEfficiency, TiesWithinATenThousandthMarkTheFirst) {
     EXPECT_EQ(g.tied_rows, (std::vector<int>{1, 2}));
     EXPECT_LT(g.rows[0].efficiency.e.aperture, g.rows[1].efficiency.e.aperture - 1e-4);
     std::string page = render_page(r, "vantorel.out");
-    EXPECT_NE(page.find("Most efficient design: row 2 (DM = 12.0000)"), std::string::npos);
-    EXPECT_NE(page.find("rows 2 and 3 tie within 0.0001; the first of them is marked."), std::string::npos);
+    // Unsized rows have no gain: the banner ranks by the efficiency.
+    EXPECT_NE(page.find("Best design by Aperture efficiency: row 2 (DM = 12.0000)"), std::string::npos);
+    EXPECT_NE(page.find("Rows 2 and 3 tie within 0.0001; row 2, the first, is named."), std::string::npos);
     EXPECT_EQ(count_of(page, "\u25c0 most efficient"), 1u);
 }

@@ -137,7 +137,7 @@ TEST(EfficiencyOfRealRun, ColumnsAgreeWithAnApertureIntegrationUnderEveryFeed) {
                 EXPECT_NEAR(std::stod(row[aper]), x.aperture, 0.002);
                 if (x.aperture > best) best = x.aperture, best_row = i;
             }
-            std::string mark = "Most efficient design: row " + std::to_string(best_row);
+            std::string mark = "Best design by Aperture efficiency: row " + std::to_string(best_row) + " ";
             EXPECT_NE(page.find(mark), std::string::npos) << mark;
             if (t == 3 && f.taper_dB == 0) {
                 // The horn: the best compromise lies inside the range of TE.

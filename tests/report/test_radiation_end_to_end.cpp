@@ -193,8 +193,8 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
     auto analysis = csv_rows(read_file(dir.path / "table-02-analysis.csv"));
     ASSERT_EQ(geometry.size(), 4u);
     const auto& gh = geometry[0];
-    ASSERT_GE(gh.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(gh.end() - 3, gh.end()),
+    ASSERT_GE(gh.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(gh.end() - 8, gh.end() - 5),
               (std::vector<std::string>{"Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)"}));
     // (The geometry row is the printed DS 2.3173, the analysis the solved 2.317261.)
     EXPECT_NEAR(number(geometry[1][column(gh, "Antenna gain (dBi)")]), number(analysis[1][4]), 0.002);

@@ -1,0 +1,128 @@
+// Noise temperature, surface loss and sidelobe envelope against their
+// closed forms and an independent brute-force sum in the test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "radiation/budget.h"
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double deg = pi / 180;
+
+// The isothermal slab at the zenith with the default opacity 0.01:
+// 2.725 e^-0.01 + 275 (1 - e^-0.01) = 5.43419 K.
+TEST(Budget, SkyAtTheZenithAndTheGround) {
+    const SkyModel sky;
+    EXPECT_NEAR(brightness(sky, 90 * deg), 5.4342, 5e-5);
+    EXPECT_NEAR(brightness(sky, 90 * deg), 2.725 * std::exp(-0.01) + 275 * (1 - std::exp(-0.01)), 1e-12);
+    // At 30 degrees the air mass is 2.
+    EXPECT_NEAR(brightness(sky, 30 * deg), 2.725 * std::exp(-0.02) + 275 * (1 - std::exp(-0.02)), 1e-12);
+    EXPECT_EQ(brightness(sky, 0), 290);
+    EXPECT_EQ(brightness(sky, -10 * deg), 290);
+}
+
+// Tbar against the plain mean over 3600 azimuths (midpoint rule; its error
+// at the horizon's 15 K step is below 0.003 K), across the horizon crossing
+// and on both sides of it.
+TEST(Budget, MeanBrightnessAgainstABruteForceAverage) {
+    SkyModel sky;
+    sky.zenith_opacity = 0.05;
+    const double cases[][2] = {{30, 10}, {30, 29}, {30, 31}, {30, 45}, {30, 80}, {30, 120}, {30, 170},
+                               {5, 3},   {5, 40},  {90, 60}, {90, 100}, {60, 0},  {0, 90},   {-20, 50}};
+    for (const auto& c : cases) {
+        const double El = c[0] * deg, a = c[1] * deg;
+        double sum = 0;
+        const int n = 3600;
+        for (int i = 0; i < n; ++i) {
+            const double b = (i + 0.5) * 2 * pi / n;
+            sum += brightness(sky, std::asin(std::sin(El) * std::cos(a) + std::cos(El) * std::sin(a) * std::cos(b)));
+        }
+        EXPECT_NEAR(mean_brightness(sky, El, a), sum / n, 0.01) << "El " << c[0] << ", a " << c[1];
+    }
+}
+
+double gaussian_P(double q, double t) { return std::pow((1 + std::cos(t)) / 2, 2) * std::exp(-q * (1 - std::cos(t))); }
+
+TEST(Budget, AntennaTemperature) {
+    const SkyModel sky;
+    const auto P = [](double t) { return gaussian_P(30, t); };
+    // No spillover: the sky on the axis.
+    EXPECT_NEAR(antenna_temperature(sky, {90 * deg, 20 * deg, 60 * deg, 0, 0}, P), brightness(sky, 90 * deg), 1e-6);
+    // At the zenith a main spillover along the shadow boundary of a rim seen
+    // at 60 degrees (FM/DM = 0.433) leaves 120 degrees off the axis: the
+    // ground, exactly.  A deeper dish (rim at 100 degrees) sends it 80
+    // degrees off the axis: the sky at 10 degrees elevation.
+    const double s = 0.02;
+    EXPECT_NEAR(antenna_temperature(sky, {90 * deg, 20 * deg, 60 * deg, 0, s}, P),
+                (1 - s) * brightness(sky, 90 * deg) + s * 290, 1e-9);
+    EXPECT_NEAR(antenna_temperature(sky, {90 * deg, 20 * deg, 100 * deg, 0, s}, P),
+                (1 - s) * brightness(sky, 90 * deg) + s * brightness(sky, 10 * deg), 1e-9);
+    // A subreflector spillover at the zenith: the feed's pattern past TE
+    // weighted by the sky at 90 - t, the ground beyond 90 degrees
+    // (Tbar(t) = T_sky(90 - t) at the zenith); an independent midpoint sum.
+    double num = 0, den = 0;
+    const int n = 200000;
+    for (int i = 0; i < n; ++i) {
+        const double t = 20 * deg + (i + 0.5) * (pi - 20 * deg) / n;
+        const double w = gaussian_P(30, t) * std::sin(t);
+        num += w * brightness(sky, pi / 2 - t);
+        den += w;
+    }
+    const double ss = 0.1;
+    EXPECT_NEAR(antenna_temperature(sky, {90 * deg, 20 * deg, 60 * deg, ss, 0}, P),
+                (1 - ss) * brightness(sky, 90 * deg) + ss * num / den, 0.01);
+    // Lower in elevation the ground fills more of the spillover: warmer.
+    EXPECT_GT(antenna_temperature(sky, {20 * deg, 20 * deg, 60 * deg, ss, 0.01}, P),
+              antenna_temperature(sky, {60 * deg, 20 * deg, 60 * deg, ss, 0.01}, P));
+}
+
+// Ruze: sigma = lambda / 16 costs 10 log10(e) (pi/4)^2 = 2.679 dB; the rms
+// for 0.1 dB gives 0.1 dB back; no error, no loss.
+TEST(Budget, SurfaceLoss) {
+    EXPECT_NEAR(surface_loss_dB(1.0, 1.0 / 16, 0), 10 * std::log10(std::exp(1.0)) * pi * pi / 16, 1e-12);
+    EXPECT_NEAR(surface_loss_dB(1.0, 1.0 / 16, 0), 2.679, 5e-4);
+    EXPECT_EQ(surface_loss_dB(0.03, 0, 0), 0);
+    EXPECT_NEAR(rms_for_tenth_dB(1.0), 0.012075, 5e-7);
+    EXPECT_NEAR(surface_loss_dB(0.03, rms_for_tenth_dB(0.03) * 0.6, rms_for_tenth_dB(0.03) * 0.8), 0.1, 1e-12);
+    EXPECT_NEAR(g_over_t_dBK(50, 0.5, 40, 60), 50 - 0.5 - 20, 1e-12);
+}
+
+// A pattern 3 dB under the envelope everywhere but one sidelobe that
+// touches it at 5 degrees: margin 0 there.  Below 100 wavelengths theta_min
+// moves out (100 lambda / DM degrees) and is evaluated between samples.
+TEST(Budget, EnvelopeMargin) {
+    std::vector<double> theta, G;
+    for (int i = 0; i <= 250; ++i) {
+        theta.push_back(i * 0.1);
+        G.push_back(i == 0 ? 60 : envelope_dBi(i * 0.1) - 3);
+    }
+    G[50] = envelope_dBi(5.0);
+    EnvelopeMargin m = envelope_margin(theta, G, 400);
+    EXPECT_NEAR(m.margin_dB, 0, 1e-12);
+    EXPECT_NEAR(m.worst_deg, 5.0, 1e-12);
+    EXPECT_EQ(m.theta_min_deg, 1);
+    // Beyond 20 degrees nothing counts.
+    G[50] = envelope_dBi(5.0) - 3;
+    G[240] = envelope_dBi(24.0) + 10;
+    m = envelope_margin(theta, G, 400);
+    EXPECT_NEAR(m.margin_dB, 3, 1e-12);
+    // DM = 80 wavelengths: theta_min 1.25 degrees, between samples 1.2 and
+    // 1.3, where the gain is interpolated in dB: a main beam still 1 dB
+    // above the envelope there (the sample at 1.2 is inside theta_min and
+    // does not count; the one at 1.3 is 0.43 dB above).
+    G.assign(theta.size(), 0);
+    for (size_t i = 0; i < theta.size(); ++i) G[i] = envelope_dBi(theta[i] > 0 ? theta[i] : 0.01) - 5;
+    G[12] = envelope_dBi(1.25) + 2, G[13] = envelope_dBi(1.25);
+    m = envelope_margin(theta, G, 80);
+    EXPECT_NEAR(m.theta_min_deg, 1.25, 1e-12);
+    EXPECT_NEAR(m.margin_dB, -1, 1e-9);
+    EXPECT_NEAR(m.worst_deg, 1.25, 1e-12);
+    // Samples that stop short of theta_min: no margin.
+    EXPECT_TRUE(std::isnan(envelope_margin(std::vector<double>{0, 0.5}, std::vector<double>{50, 40}, 400).margin_dB));
+}
+
+}  // namespace
