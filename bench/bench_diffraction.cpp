@@ -4,12 +4,16 @@
 //   of a 100-wavelength Cassegrain subreflector against 256 points of a main
 //   reflector: pairs (current element, field point) computed per second per
 //   worker.
-// DiffractionAntenna/<workers>: the whole computation of one antenna, a
-//   100-wavelength subreflector on a 1,000-wavelength main reflector (the
-//   typical Cassegrain's f/D 0.507 and TE 20 degrees, 12 dB edge taper):
-//   currents, the two cuts, GO at the main reflector, gain.  Its pairs
-//   count every current element against every field point of the two cuts
-//   (the symmetry computes half of them); the wall time is the real time.
+// DiffractionAntenna/sub_wl/workers: the programs' whole computation of one
+//   antenna, a sub_wl-wavelength subreflector on a main reflector ten times
+//   across (100/1,000, 200/2,000, 400/4,000; the typical Cassegrain's f/D
+//   0.507 and TE 20 degrees, 12 dB edge taper): currents, the field on the
+//   two cuts by patches and interpolation (fast_field.h), GO at the main
+//   reflector, gain.  cpu_s is the processor time of all workers, wall_s the
+//   real time, pair_eq/s the pairs the pair sum would compute for it per
+//   second of real time.
+// DiffractionPairSum/<workers>: the pair sum the tests hold it against, at
+//   100/1,000.
 // pairs/s/worker divides a worker's pairs by its processor time (the
 // calling thread runs the first worker), so that other programs sharing
 // the processors do not lower it; the Time column is the wall time.  The
@@ -17,11 +21,13 @@
 // --benchmark_repetitions=5 for the medians (scripts/bench does).
 #include "radiation/diffraction.h"
 #include "radiation/diffraction_kernels.h"
+#include "radiation/fast_field.h"
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -80,21 +86,74 @@ void DiffractionPairs(benchmark::State& state) {
 }
 BENCHMARK(DiffractionPairs)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The typical Cassegrain scaled to a `sub`-wavelength subreflector on a main
+// reflector ten times its diameter.
+DualReflector antenna_scaled(double sub) {
+    DualReflector d = antenna_100_on_1000();
+    const double scale = sub / 100.0;
+    d.DM *= scale, d.FM *= scale, d.DS *= scale;
+    return d;
+}
+
+double process_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The programs' path for one antenna (currents, the field on the main
+// reflector by patches and interpolation, GO at the main reflector, gain):
+// the Time column is the wall time, cpu_s the processor time of all the
+// workers, pair_eq/s the pairs the pair sum would compute for the same
+// result per second of wall time.
 void DiffractionAntenna(benchmark::State& state) {
-    const int workers = static_cast<int>(state.range(0));
-    const DualReflector d = antenna_100_on_1000();
-    double pairs = 0.0, cpu = 0.0;
+    const DualReflector d = antenna_scaled(static_cast<double>(state.range(0)));
+    const int workers = static_cast<int>(state.range(1));
+    double cpu = 0.0, wall = 0.0;
     for (auto _ : state) {
-        const double t0 = thread_seconds();
+        const double c0 = process_seconds();
+        const auto t0 = std::chrono::steady_clock::now();
         const DiffractionResult r = diffraction_gain(d, DiffractionSampling{}, workers);
-        cpu += thread_seconds() - t0;
-        pairs += r.pairs;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += process_seconds() - c0;
         benchmark::DoNotOptimize(r.gain);
     }
+    const double n = static_cast<double>(state.iterations());
     state.SetLabel(pair_kernel_target());
-    state.counters["pairs"] = pairs / static_cast<double>(state.iterations());
-    state.counters["pairs/s/worker"] = pairs / workers / cpu;
+    state.counters["cpu_s"] = cpu / n;
+    state.counters["wall_s"] = wall / n;
+    state.counters["pair_eq/s"] = diffraction_pairs(d, DiffractionSampling{}) * n / wall;
+    state.counters["work"] = fast_field_work(d, DiffractionSampling{});
 }
-BENCHMARK(DiffractionAntenna)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(DiffractionAntenna)
+    ->ArgNames({"sub_wl", "workers"})
+    ->Args({100, 1})
+    ->Args({100, 2})
+    ->Args({200, 2})
+    ->Args({400, 2})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// The pair sum it replaces, at 100 wavelengths on 1,000 (the reference of
+// the tests): pairs/s/worker as DiffractionPairs.
+void DiffractionPairSum(benchmark::State& state) {
+    const int workers = static_cast<int>(state.range(0));
+    const DualReflector d = antenna_100_on_1000();
+    const CurrentElements J = physical_optics_currents(d, 0.25);
+    double pairs = 0.0, cpu = 0.0;
+    for (auto _ : state) {
+        MainReflectorField f = main_reflector_radii(d, DiffractionSampling{});
+        const double c0 = process_seconds();
+        radiate_to_main(d, J, workers, f);
+        cpu += process_seconds() - c0;
+        pairs += static_cast<double>(J.size()) * 2.0 * static_cast<double>(f.rho.size());
+        benchmark::DoNotOptimize(f.E0[0].data());
+    }
+    state.SetLabel(pair_kernel_target());
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["pairs/s/worker"] = pairs / 2.0 / cpu;  // the symmetry computes half of them
+}
+BENCHMARK(DiffractionPairSum)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

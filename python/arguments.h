@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/efficiency.h"
+#include "radiation/feed_choice.h"
 
 namespace py = pybind11;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "design.h"
-#include "report/efficiency.h"
+#include "design_table.h"
+#include "radiation/feed_choice.h"
 
 namespace py = pybind11;
 

@@ -8,7 +8,7 @@
 
 #include "arguments.h"
 #include "bindings.h"
-#include "dialogue/range.h"
+#include "geometry/vary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "analysis/feed.h"
 #include "arguments.h"
 #include "bindings.h"
-#include "radiation/aperture.h"
+#include "radiation/antenna.h"
 
 namespace {
 
@@ -36,14 +36,15 @@ struct Row {
 // The report's feed, efficiency and large-aperture sidelobe for one design.
 Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
     const double q = feed_exponent(f, d);
-    const ApertureAntenna a{.q = q, .TE = d.TE, .DS_DM = static_cast<double>(d.DS) / d.DM, .DM_wavelengths = 0};
-    return {q, gaussian_efficiency(q, d.TE, d.DS, d.DM), large_aperture_sidelobe_dB(a)};
+    const Radiation r = radiate({.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{q}},
+                                {.large_aperture_sidelobe = true});
+    return {q, r.efficiency, r.large_aperture_sidelobe_dB};
 }
 
 }  // namespace
 
 double feed_exponent(const FeedChoice& f, const DesignSet& d) {
-    return f.kind == FeedChoice::EdgeTaper ? q_of_edge_taper(d.TE, f.taper_dB) : q_of_beamwidth(f.BW_deg, f.level_dB);
+    return feed_exponent(f, static_cast<double>(d.TE));
 }
 
 void check_feed(const FeedChoice& f) {

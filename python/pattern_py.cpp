@@ -1,14 +1,18 @@
 // vantorel.pattern: the far field of a design by the aperture-field method.
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "arguments.h"
 #include "bindings.h"
 #include "constants.h"
-#include "radiation/aperture.h"
+#include "analysis/fused_step.h"
+#include "analysis/step.h"
+#include "radiation/antenna.h"
 
 namespace {
 
-const char* const PATTERN_DOC = R"(pattern(design, unit, frequency, *, edge_taper=None, feed=None) -> dict or list
+const char* const PATTERN_DOC = R"(pattern(design, unit, frequency, *, edge_taper=None, feed=None, diffraction=False, threads=None) -> dict or list
 
 The radiation of a design fed by the analysis's Gaussian feed, by the
 aperture-field method (the model of vantorel-report's pattern columns: the
@@ -24,6 +28,13 @@ frequency   GHz, above 0: a number, or a sequence or array of numbers
 edge_taper  dB: the feed pattern is that many dB down at the feed angle TE
 feed        (BW, level): a Gaussian horn, full beamwidth BW degrees, level
             dB down at half of it
+diffraction True: also the antenna with its subreflector by physical
+            optics (vantorel-report's "PO subreflector" columns): the
+            subreflector's diffraction, the E- and H-plane patterns and the
+            cross-polar pattern in the 45-degree plane
+threads     the workers of the physical optics: None for the programs'
+            count, else a whole number from 1 to 64; every count gives the
+            same numbers bit for bit
 
 For one frequency a dict:
     "gain_dBi"            the antenna's gain on the axis, dBi
@@ -35,24 +46,80 @@ For one frequency a dict:
                           a twentieth of the beamwidth, out to at least the
                           fifth null or 90 degrees, and the gain there in dBi
     "DM_wavelengths", "q", "frequency"
+With diffraction=True also
+    "gain_po_dBi"                the gain on the axis, dBi
+    "subreflector_spillover_po"  the feed's power that misses the subreflector
+    "main_spillover_po"          the power the subreflector sends past the
+                                 main reflector (fractions of the feed's power)
+    "gain_e_po", "gain_h_po", "cross_polar_45_po"
+                                 the pattern at "angle_deg", dBi (-inf where
+                                 the field is zero)
+    "po_status"                  "computed", "below 5 wavelengths", "above 400
+                                 wavelengths" or "above the pair cap"; when not
+                                 computed the six are NaN and a VantorelWarning
+                                 says why
 NaN where a feature does not exist below 90 degrees.  For a sequence of
 frequencies, a list of such dicts.  The computation runs without the GIL.)";
+
+}  // namespace
+
+namespace {
+
+const char* status_name(DiffractionStatus s) {
+    switch (s) {
+        case DiffractionStatus::computed: return "computed";
+        case DiffractionStatus::too_small: return "below 5 wavelengths";
+        case DiffractionStatus::too_large: return "above 400 wavelengths";
+        case DiffractionStatus::over_pair_cap: return "above the pair cap";
+        case DiffractionStatus::not_an_antenna: break;
+    }
+    return "not an antenna";
+}
+
+// The report's note on a row whose diffraction was not computed.
+std::string status_note(const DiffractionPattern& p, double f_GHz) {
+    char head[64];
+    std::snprintf(head, sizeof head, "PO subreflector not computed at %g GHz: ", f_GHz);
+    return head + not_computed_reason(p.status, p.pairs);
+}
+
+// threads=None: the programs' count; else a whole number from 1 to 64.
+int threads_argument(py::handle threads) {
+    if (threads.is_none()) return analysis_threads();
+    if (py::isinstance<py::bool_>(threads) || !py::isinstance<py::int_>(threads))
+        bad_argument("threads", "expected None or a whole number from 1 to 64, found " + shown(threads));
+    const long long n = threads.cast<long long>();
+    if (n < 1 || n > 64) bad_argument("threads", "expected a whole number from 1 to 64, found " + shown(threads));
+    return static_cast<int>(n);
+}
+
+py::array_t<double> gains_of(const std::vector<double>& dBi, size_t n, bool computed) {
+    // NaN in the pattern marks a field that is exactly zero: -inf dBi.
+    std::vector<double> v(n, std::numeric_limits<double>::quiet_NaN());
+    if (computed)
+        for (size_t i = 0; i < n && i < dBi.size(); ++i)
+            v[i] = std::isnan(dBi[i]) ? -std::numeric_limits<double>::infinity() : dBi[i];
+    return array_of(v);
+}
 
 }  // namespace
 
 void bind_pattern(py::module_& m) {
     m.def(
         "pattern",
-        [](py::handle design, py::handle unit, py::handle frequency, py::handle edge_taper,
-           py::handle feed) -> py::object {
+        [](py::handle design, py::handle unit, py::handle frequency, py::handle edge_taper, py::handle feed,
+           bool diffraction, py::handle threads) -> py::object {
             const TableRow& row = design_argument(design);
             const LengthUnit u = unit_argument(unit);
             bool scalar = false;
-            frequency_argument(frequency, scalar);  // checks every frequency
+            // The frequencies as the analysis reads them (single precision),
+            // which decide whether its physical optics runs.
+            const std::vector<float> typed = frequency_argument(frequency, scalar);
             // The pattern is double precision: the frequencies as given.
             const std::vector<double> freqs = numbers(frequency, "frequency", scalar);
             const FeedChoice f = feed_argument(edge_taper, feed);
             check_feed(f);
+            const int workers = threads_argument(threads);
             const DesignSet& d = row.d();
             const double q = feed_exponent(f, d);
             if (!(q >= 0) || !std::isfinite(q))
@@ -60,23 +127,32 @@ void bind_pattern(py::module_& m) {
                              "a taper below the obliquity factor's own at the feed angle gives no "
                              "Gaussian feed (pattern exponent " +
                                  shown(py::float_(q)) + ")");
-            std::vector<ApertureAntenna> antennas;
-            // The electrical size as the report works it out for an analysis
-            // row: DM x unit factor / (c' / f).
-            for (double fr : freqs)
-                antennas.push_back(
-                    {.q = q,
-                     .TE = d.TE,
-                     .DS_DM = static_cast<double>(d.DS) / static_cast<double>(d.DM),
-                     .DM_wavelengths = d.DM * static_cast<double>(u.metres) * fr / static_cast<double>(C_LIGHT)});
-            std::vector<AntennaPattern> patterns(antennas.size());
+            // The analysed antenna in metres at each frequency, the
+            // wavelength c'/f, as the report builds an analysis row's.
+            const double m = u.metres;
+            std::vector<Antenna> antennas;
+            std::vector<RadiateOptions> options;
+            for (size_t i = 0; i < freqs.size(); ++i) {
+                antennas.push_back({.DM = d.DM * m,
+                                    .FM = d.FM * m,
+                                    .DS = d.DS * m,
+                                    .TE = d.TE,
+                                    .gregorian = ellipsoid_subreflector(d.FS, d.A),
+                                    .wavelength = static_cast<double>(C_LIGHT) / freqs[i],
+                                    .feed = GaussianFeedPattern{q}});
+                options.push_back({.samples = true,
+                                   .diffraction = diffraction,
+                                   .po_within_size = po_within_size(electrical_size(d.DS, u.metres, typed[i])),
+                                   .threads = workers});
+            }
+            std::vector<Radiation> results(antennas.size());
             {
                 py::gil_scoped_release free;
-                for (size_t i = 0; i < antennas.size(); ++i) patterns[i] = antenna_pattern(antennas[i], true);
+                for (size_t i = 0; i < antennas.size(); ++i) results[i] = radiate(antennas[i], options[i]);
             }
             py::list out;
-            for (size_t i = 0; i < patterns.size(); ++i) {
-                const AntennaPattern& p = patterns[i];
+            for (size_t i = 0; i < results.size(); ++i) {
+                const AntennaPattern& p = results[i].aperture;
                 py::dict r;
                 r["gain_dBi"] = p.gain_dBi;
                 r["hpbw_deg"] = p.hpbw_deg;
@@ -85,13 +161,26 @@ void bind_pattern(py::module_& m) {
                 r["first_sidelobe_deg"] = p.sidelobe_deg;
                 r["angle_deg"] = array_of(p.angle_deg);
                 r["gain"] = array_of(p.gain_samples_dBi);
-                r["DM_wavelengths"] = antennas[i].DM_wavelengths;
+                r["DM_wavelengths"] = antennas[i].DM / antennas[i].wavelength;
                 r["q"] = q;
                 r["frequency"] = freqs[i];
+                if (diffraction) {
+                    const DiffractionPattern& po = results[i].po;
+                    const bool ok = po.status == DiffractionStatus::computed;
+                    const double none = std::numeric_limits<double>::quiet_NaN();
+                    r["gain_po_dBi"] = ok ? po.gain_dBi : none;
+                    r["subreflector_spillover_po"] = ok ? po.sub_spillover : none;
+                    r["main_spillover_po"] = ok ? po.main_spillover : none;
+                    r["gain_e_po"] = gains_of(po.E_dBi, p.angle_deg.size(), ok);
+                    r["gain_h_po"] = gains_of(po.H_dBi, p.angle_deg.size(), ok);
+                    r["cross_polar_45_po"] = gains_of(po.X45_dBi, p.angle_deg.size(), ok);
+                    r["po_status"] = status_name(po.status);
+                    if (!ok) warn(status_note(po, freqs[i]));
+                }
                 out.append(r);
             }
             return scalar ? py::object(out[0]) : py::object(out);
         },
         py::arg("design"), py::arg("unit"), py::arg("frequency"), py::kw_only(), py::arg("edge_taper") = py::none(),
-        py::arg("feed") = py::none(), PATTERN_DOC);
+        py::arg("feed") = py::none(), py::arg("diffraction") = false, py::arg("threads") = py::none(), PATTERN_DOC);
 }

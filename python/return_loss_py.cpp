@@ -6,7 +6,7 @@
 #include "arguments.h"
 #include "bindings.h"
 #include "constants.h"
-#include "dialogue/sweep_warnings.h"
+#include "analysis/sweep.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ released while the rows are computed.)";
 
 // The sweep of one call, as the console's analysis runs it.
 struct Sweep {
-    int kind = 1;               // 1 frequency, 2 beamwidth, 3 edge taper
+    SweepKind kind = SweepKind::frequency;
     std::vector<float> values;  // the swept values
     bool scalar = true;         // one row, given as a number
     float f = 0;                // the frequency of kinds 2 and 3
@@ -57,9 +57,7 @@ struct Sweep {
 
 // The feed of a row, as the console forms it for the swept value x.
 GaussianFeed row_feed(const Sweep& s, const DesignSet& d, float x) {
-    if (s.kind == 2) return {x, s.feed.level};
-    if (s.kind == 3) return {2.0f * d.TE / DEG_TO_RAD, x};
-    return s.feed;
+    return ::row_feed(s.kind, s.feed, d.TE, x);
 }
 
 }  // namespace
@@ -103,12 +101,12 @@ void bind_return_loss(py::module_& m) {
                 bad_argument(edge_taper.is_none() ? "feed" : "edge_taper",
                              "sweep the frequency or the feed, not both (the console's sweeps vary one of them)");
             if (!feed_scalar) {
-                s.kind = edge_taper.is_none() ? 2 : 3;
+                s.kind = edge_taper.is_none() ? SweepKind::beamwidth : SweepKind::edge_taper;
                 s.values = swept_feed;
                 s.scalar = false;
                 s.f = freqs[0];
             } else {
-                s.kind = 1;
+                s.kind = SweepKind::frequency;
                 s.values = freqs;
                 s.scalar = f_scalar;
             }
@@ -123,14 +121,14 @@ void bind_return_loss(py::module_& m) {
                 SweepWarnings given;  // each kind once a sweep, as the console gives them
                 for (size_t i = 0; i < n; ++i) {
                     const float x = s.values[i];
-                    const float f = s.kind == 1 ? x : s.f;
+                    const float f = s.kind == SweepKind::frequency ? x : s.f;
                     const GaussianFeed gf = row_feed(s, d, x);
                     for (std::string& w : sweep_row_warnings(
                              given, {static_cast<long>(i + 1), f, u.code, u.metres, d.DS, d.T, gf, true}))
                         warnings.push_back(std::move(w));
                     const StepResult r = analysis_step(ad, u.metres, u.code == 5, f, gf, ws);
-                    const float DS_wavelengths = step_setup(ad, u.metres, f, gf).size;
-                    po[i] = DS_wavelengths > 400.0f ? std::numeric_limits<double>::quiet_NaN() : r.po_rl;
+                    const float DS_wavelengths = r.size;
+                    po[i] = r.po_computed ? r.po_rl : std::numeric_limits<double>::quiet_NaN();
                     go[i] = r.go_rl;
                     gain[i] = r.gain;
                     feed_gain[i] = 10.0f * std::log10(analytic_gain(gf));
@@ -146,7 +144,7 @@ void bind_return_loss(py::module_& m) {
                     out[name] = array_of(v);
             };
             std::vector<double> x(s.values.begin(), s.values.end());
-            put(s.kind == 1 ? "frequency" : s.kind == 2 ? "beamwidth" : "edge_taper", x);
+            put(s.kind == SweepKind::frequency ? "frequency" : s.kind == SweepKind::beamwidth ? "beamwidth" : "edge_taper", x);
             put("po", po);
             put("go", go);
             put("gain", gain);

@@ -57,6 +57,19 @@ inline constexpr double PI_DOUBLE = std::numbers::pi;
 inline constexpr double TWO_PI_DOUBLE = 2.0 * PI_DOUBLE;
 inline constexpr double INV_TWO_PI_DOUBLE = 1.0 / TWO_PI_DOUBLE;
 
+// The free-space wave impedance in double precision, mu0 c = 376.730313668
+// ohms (CODATA 2018), for the far-field physics in double (the radiation
+// library).  Not the float ETA0 above, which the analysis keeps.
+inline constexpr double ETA_DOUBLE = 376.730313668;
+
+// Degrees per radian and radians per degree in double precision, 180/pi and
+// pi/180 (not the float DEG_TO_RAD of the program's own formulas).
+inline constexpr double DEG_PER_RAD_DOUBLE = 180 / PI_DOUBLE;
+inline constexpr double RAD_PER_DEG_DOUBLE = PI_DOUBLE / 180;
+// An angle in degrees to radians as deg x pi / 180, rounded twice (not the
+// product with RAD_PER_DEG_DOUBLE, which rounds differently in the last bit).
+constexpr double radians_of_degrees(double deg) { return deg * PI_DOUBLE / 180; }
+
 // Metres per length unit, by unit code 1 to 5: the inch (0.0254 m), the
 // centimetre and the international foot (0.3048 m) exactly, the metre, and 1
 // for lengths in wavelengths (whose analysis takes the wavelength as 1 unit).

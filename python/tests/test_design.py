@@ -107,6 +107,7 @@ def test_bad_design_arguments_raise_value_error_naming_them(args, given, message
     (lambda d: vantorel.efficiency(d, feed=(170, 1)), "feed: no Gaussian beam is only 1 dB down at 85 degrees"),
     (lambda d: vantorel.efficiency(d, feed=20), "feed: expected \\(BW, level\\)"),
     (lambda d: vantorel.efficiency("the design", edge_taper=10), "design: expected a vantorel.Design"),
+    (lambda d: vantorel.efficiency(d, edge_taper=float("inf")), "edge_taper: expected a finite number"),
 ])
 def test_bad_efficiency_arguments_raise_value_error_naming_them(call, message):
     d = vantorel.design("none", 1, "cassegrain", "DM", [10], LM=1, LS=3, TE=20).row(0)
@@ -175,3 +176,25 @@ def test_bad_pattern_arguments_raise_value_error_naming_them(kwargs, message):
     d = vantorel.design("none", 1, "cassegrain", "DM", [10], LM=1, LS=3, TE=20).row(0)
     with pytest.raises(ValueError, match=message):
         vantorel.pattern(d, **kwargs)
+
+
+def test_feeds_at_the_edge_of_what_is_accepted():
+    """The narrowest beams are feeds like any other; a feed whose exponent is
+    exactly 0 (the level at half the beamwidth is the obliquity factor's
+    alone: 24 degrees at 0.0954260407... dB) is accepted by the pattern as
+    by the efficiency; a whole table's efficiency carries each row's q, the
+    exponent whose pattern is 10 dB down at the row's feed angle."""
+    t = vantorel.design("none", 1, "cassegrain", "DM", [10, 12, 1], LM=1, LS=3, TE=20)
+    d = t.row(0)
+    for feed in [(0.5, 10), (1, 10)]:
+        assert vantorel.efficiency(d, feed=feed)["aperture"] >= 0
+    flat = (24.0, 0.09542604072936847)
+    assert vantorel.efficiency(d, feed=flat)["q"] == 0.0
+    assert np.isfinite(vantorel.pattern(d, "in", 10.0, feed=flat)["gain_dBi"])
+    q = vantorel.efficiency(t, edge_taper=10)["q"]
+    assert len(q) == 3
+    TE = np.radians(20)
+    # P(TE) / P(0) = ((1 + cos TE)/2)^2 exp(-q (1 - cos TE)) is -10 dB.
+    level = 10 * np.log10(((1 + np.cos(TE)) / 2) ** 2 * np.exp(-q * (1 - np.cos(TE))))
+    assert np.allclose(level, -10, atol=1e-9)
+

@@ -88,7 +88,7 @@ float obliquity_loss(const GaussianFeed& feed) {
 }
 
 // Exact in double precision; the program's own float factors are not needed here.
-constexpr double RAD_PER_DEG = PI_DOUBLE / 180;
+constexpr double RAD_PER_DEG = RAD_PER_DEG_DOUBLE;
 
 double q_of_beamwidth(double BW_deg, double level_dB) {
     const double tb = BW_deg / 2 * RAD_PER_DEG;

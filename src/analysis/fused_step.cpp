@@ -1,12 +1,13 @@
 #include "analysis/fused_step.h"
 
+#include "analysis/workers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -53,36 +54,19 @@ cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int
     const std::int64_t blocks = (N + BLOCK_RECORDS - 1) / BLOCK_RECORDS;
     const std::int64_t workers = std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(blocks, 1));
     std::vector<cdouble> sums(static_cast<std::size_t>(blocks));
-    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(workers));
     std::atomic<bool> stop{false};
     while (ws.workers.size() < static_cast<std::size_t>(workers))
         ws.workers.push_back(std::make_unique<WorkerBuffers>());
 
-    auto work = [&](std::int64_t w) {
+    run_workers(workers, [&](std::int64_t w) {
         try {
             run_blocks(g, beam, N, blocks * w / workers, blocks * (w + 1) / workers, sums.data(), sink, stop,
                        *ws.workers[static_cast<std::size_t>(w)]);
         } catch (...) {
-            errors[static_cast<std::size_t>(w)] = std::current_exception();
-            stop = true;
+            stop = true;  // the other workers stop at their next block
+            throw;
         }
-    };
-    {
-        std::vector<std::jthread> pool;
-        pool.reserve(static_cast<std::size_t>(workers - 1));
-        std::vector<std::int64_t> not_started;  // no thread to be had: the caller runs them
-        for (std::int64_t w = 1; w < workers; ++w) {
-            try {
-                pool.emplace_back(work, w);
-            } catch (const std::system_error&) {
-                not_started.push_back(w);
-            }
-        }
-        work(0);
-        for (const std::int64_t w : not_started) work(w);
-    }  // joined
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
+    });
 
     cdouble S(0.0, 0.0);
     for (const cdouble& s : sums) S += s;

@@ -45,7 +45,7 @@ using BlockSink = std::function<void(std::int64_t first_record, PointRecord* rec
 // Samples g, forms the currents and the reactions with the beam, hands every
 // block to `sink`, and returns the reaction sum S (double).  With a sink
 // that copies the records this is the step in memory (subreflector_currents,
-// step.h).
+// analysis/reference/step_currents.h).
 cdouble fused_pass(const SubreflectorSampling& g, const BeamConstants& beam, int threads, const BlockSink& sink,
                    StepWorkspace& ws);
 

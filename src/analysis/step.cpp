@@ -6,14 +6,19 @@
 #include <algorithm>
 #include <cmath>
 
+float electrical_size(float DS, float unit_factor, float f_GHz) {
+    const float lam = C_LIGHT / f_GHz;
+    const float DS_m = DS * unit_factor;
+    return DS_m / lam;
+}
+
 StepSetup step_setup(const AnalysisDesign& d, float unit_factor, float f_GHz, const GaussianFeed& feed) {
     const float k = 2.0f * PI * f_GHz / C_LIGHT;
     const float lam = C_LIGHT / f_GHz;
 
     // Hyperboloid unless the eccentricity is below 1 (so FS/A = 1 or NaN is
     // treated as a hyperboloid).
-    const float e = d.FS / d.A;
-    const int type = e < 1.0f ? ELLIPSOID : HYPERBOLOID;
+    const int type = ellipsoid_subreflector(d.FS, d.A) ? ELLIPSOID : HYPERBOLOID;
 
     const float fd_main = d.FM / d.DM;
     const float fd_eff = 1.0f / (4.0f * std::tan(d.TE / 2.0f));
@@ -24,7 +29,7 @@ StepSetup step_setup(const AnalysisDesign& d, float unit_factor, float f_GHz, co
     DURGEO(DM_m, DS_m, fd_main, fd_eff, type, As, Bs, O, F);
 
     StepSetup s;
-    s.size = DS_m / lam;  // electrical size, wavelengths
+    s.size = electrical_size(d.DS, unit_factor, f_GHz);
     const float spacing = s.size <= 100.0f ? lam / 4.0f : lam / 2.0f;
     s.sampling = {DS_m, As, Bs, 0.0f, 0.0f, type, O, spacing};
     s.feed = make_feed(k, feed, F);
@@ -45,6 +50,8 @@ StepResult step_row(const AnalysisDesign& d, const StepSetup& s, cfloat gamma, f
     const float g = (Eth.real() * Eth.real() + Eth.imag() * Eth.imag()) * (kr * kr);
 
     StepResult out;
+    out.size = s.size;
+    out.po_computed = po_within_size(s.size);
     out.po_rl = -20.0f * std::log10(std::sqrt(gamma.real() * gamma.real() + gamma.imag() * gamma.imag()));
 
     // Geometrical optics: flat-plate echo g lambda/(8 pi LS) corrected by the
@@ -70,7 +77,7 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
 
     // Sampling, currents and coupling in one pass through the file.
     cfloat gamma(1.0f, 0.0f);
-    if (s.size <= 400.0f) gamma = sample_currents_coupling(s.sampling, s.feed, file, ws, analysis_threads());
+    if (po_within_size(s.size)) gamma = sample_currents_coupling(s.sampling, s.feed, file, ws, analysis_threads());
     return step_row(d, s, gamma, unit_factor, wavelengths, f_GHz);
 }
 
@@ -78,22 +85,8 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
                          const GaussianFeed& feed, StepWorkspace& ws) {
     const StepSetup s = step_setup(d, unit_factor, f_GHz, feed);
     cfloat gamma(1.0f, 0.0f);
-    if (s.size <= 400.0f)
+    if (po_within_size(s.size))
         gamma = reflection_from_sum(fused_pass(
             s.sampling, beam_constants(s.feed), analysis_threads(), [](std::int64_t, PointRecord*, int) {}, ws));
     return step_row(d, s, gamma, unit_factor, wavelengths, f_GHz);
-}
-
-SubreflectorCurrents subreflector_currents(const AnalysisDesign& d, float unit_factor, float f_GHz,
-                                           const GaussianFeed& feed, StepWorkspace& ws, int threads) {
-    SubreflectorCurrents out{step_setup(d, unit_factor, f_GHz, feed), {}, {}};
-    out.points.resize(static_cast<std::size_t>(sample_count(out.setup.sampling)));
-    const cdouble S = fused_pass(
-        out.setup.sampling, beam_constants(out.setup.feed), threads,
-        [&](std::int64_t first_record, PointRecord* records, int count) {
-            std::copy(records, records + count, out.points.begin() + (first_record - 2));
-        },
-        ws);
-    out.gamma = reflection_from_sum(S);
-    return out;
 }

@@ -13,10 +13,31 @@ struct AnalysisDesign {
     float DM, FM, FS, A, TE, LS, DS;
 };
 
+// The physical optics of a step runs for a subreflector up to this many
+// wavelengths across; above, the PO return loss is that of |Gamma| = 1.
+// The console's warning, the report's "not computed" cells, the Python
+// module's NaN and the far field's diffraction all read this decision.
+inline constexpr float PO_SIZE_LIMIT = 400.0f;
+
+// The subreflector's diameter DS (in a unit of unit_factor metres) over the
+// wavelength at f_GHz, in single precision as the step forms it.
+float electrical_size(float DS, float unit_factor, float f_GHz);
+
+// Whether physical optics runs for a subreflector of `size` wavelengths
+// (false for a size that is not a number).
+inline bool po_within_size(float size) { return size <= PO_SIZE_LIMIT; }
+
+// The subreflector is an ellipsoid (a Gregorian) when the eccentricity FS/A
+// is below 1, a hyperboloid otherwise (FS/A = 1 or not a number included).
+inline bool ellipsoid_subreflector(float FS, float A) { return FS / A < 1.0f; }
+
 // One table row: PO return loss, GO return loss, feed gain at the
-// subreflector vertex, all in dB.
+// subreflector vertex, all in dB; the electrical size the step worked out
+// and whether its physical optics ran.
 struct StepResult {
-    float po_rl, go_rl, gain;
+    float po_rl = 0, go_rl = 0, gain = 0;
+    float size = 0;             // subreflector diameter in wavelengths
+    bool po_computed = false;   // po_within_size(size)
 };
 
 // The subreflector and the feed of a step at f_GHz, in metres: the conic
@@ -48,19 +69,3 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
 // same row, bit for bit.
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
                          const GaussianFeed& feed, StepWorkspace& ws);
-
-// The subreflector's physical-optics currents of the same step, in memory:
-// the sample points of step_setup (whatever the subreflector's electrical
-// size) with their current elements J dA (M = 0), and the reflection
-// coefficient they give at the feed (the step's PO row, without the file).
-// For radiating the currents further: points in metres in the analysis frame
-// (origin at the main reflector vertex, z toward the main focus), time
-// dependence exp(j w t), the feed's k in setup.feed.k.
-struct SubreflectorCurrents {
-    StepSetup setup;
-    std::vector<PointRecord> points;
-    cfloat gamma;
-};
-SubreflectorCurrents subreflector_currents(const AnalysisDesign& d, float unit_factor, float f_GHz,
-                                           const GaussianFeed& feed, StepWorkspace& ws,
-                                           int threads = analysis_threads());

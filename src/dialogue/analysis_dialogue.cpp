@@ -31,7 +31,7 @@ LengthUnit read_unit(Console& c, DriverSettings& s) {
 }
 
 // The feed whose beamwidth is the design's feed angle, at the edge taper L.
-GaussianFeed edge_taper_feed(const DesignSet& d, float L) { return {2.0f * d.TE / DEG_TO_RAD, L}; }
+GaussianFeed edge_taper_feed(const DesignSet& d, float L) { return row_feed(SweepKind::edge_taper, {}, d.TE, L); }
 
 // What the sweep menu asks for next.
 enum class MenuAnswer {
@@ -112,12 +112,9 @@ bool size_allowed(const Console& c, float DS, float unit_factor, float f) {
 // The swept quantity at the value x: the frequency, the feed's beamwidth, or
 // its edge taper (the beamwidth then the design's feed angle).
 void set_swept_value(DriverSettings& s, const DesignSet& d, float x) {
-    if (s.kind == 1)
-        s.f = x;
-    else if (s.kind == 2)
-        s.feed.BW = x;
-    else
-        s.feed = edge_taper_feed(d, x);
+    const SweepKind kind = static_cast<SweepKind>(s.kind);
+    if (kind == SweepKind::frequency) s.f = x;
+    s.feed = row_feed(kind, s.feed, d.TE, x);
 }
 
 // The table of the sweep: heading, then a row per swept value, each shown as

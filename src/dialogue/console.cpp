@@ -57,12 +57,6 @@ void warn(Console& c, std::string_view text) {
     c.err->flush();
 }
 
-std::string number_text(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
-}
-
 bool row_allowed(Console& c) {
     if (c.limits.max_rows > 0 && c.rows_done >= c.limits.max_rows) return false;
     ++c.rows_done;

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+
+#include "number_text.h"
 #include <string_view>
 
 #include "output_file/texts.h"
@@ -84,9 +86,7 @@ void flush(Console& c);
 // line "vantorel: warning: TEXT" on standard error; the run goes on and the
 // screen and the output file are not touched.
 void warn(Console& c, std::string_view text);
-// A number as a warning names it: up to 7 significant digits, no padding
-// ("200", "-0.5", "1e+06").
-std::string number_text(float value);
+// number_text: a number as a warning names it (number_text.h).
 
 // Free-format reads.  Every read starts on a new input line; numbers are
 // separated by blanks, commas or line ends; a read of several numbers goes

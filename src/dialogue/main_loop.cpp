@@ -7,7 +7,7 @@
 #include "constants.h"
 #include "dialogue/range.h"
 #include "dialogue/session.h"
-#include "dialogue/warning_texts.h"
+#include "geometry/warning_texts.h"
 #include "geometry/solvers.h"
 
 namespace {
@@ -120,8 +120,8 @@ void write_heading(Session& s, const Heading& h) {
 // `varied` names.
 void write_row(Session& s, const Table& t, float first, const std::string& varied) {
     DesignSet& d = s.d;
-    if (!t.solve(d)) warn(s.con, no_root_warning(varied) + ": the row shows 0 and values kept from the row before");
-    total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
+    if (!solve_row(d, t.solve))
+        warn(s.con, no_root_warning(varied) + ": the row shows 0 and values kept from the row before");
     const FieldFormat* f = t.cat.fields;
     std::string row = fixed(first, f[0].width, f[0].decimals);
     for (int k = 0; k < t.cat.nrow(); ++k) row += fixed(qty_value(d, t.cd.row[k]), f[k + 1].width, f[k + 1].decimals);
@@ -166,9 +166,7 @@ void angle_table(Session& s, const Table& t) {
     DesignSet& d = s.d;
     bool warned = false;  // about an angle outside 0 to 90 degrees, once a table
     for (long i = 1; i <= n && row_allowed(s.con); ++i) {
-        d.angle_entry = r[0] + static_cast<float>(i - 1) * r[2];
-        d.TE = d.angle_entry * DEG_TO_RAD;
-        if (type == 2) d.TE = 2.0f * std::atan(1.0f / (4.0f * d.angle_entry));
+        set_feed_angle(d, r[0] + static_cast<float>(i - 1) * r[2], type == 2);
         if (!warned) warned = check_angle(s.con, type == 2, d.angle_entry, d.TE, " (row " + std::to_string(i) + ")");
         write_row(s, t, d.angle_entry, varied_text(Qty::TE, d.angle_entry, type == 2));
     }
@@ -194,7 +192,7 @@ void follow_up(Session& s, const Table& t) {
 }
 
 void vary_dialogue(Session& s, const Catalogue& cat, const CaseData& cd, int pc_switch) {
-    Solver solve = (pc_switch == 1 && cd.solver_behind != nullptr) ? cd.solver_behind : cd.solver;
+    Solver solve = vary_solver(cd, pc_switch == 1);
     for (;;) {
         con_line(s.con, " Vary: 0 Stop");
         for (int k = 0; k + 1 < cd.nentries(); ++k) con_line(s.con, cd.entries[k].menu_line);

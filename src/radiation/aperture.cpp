@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
+
+#include "constants.h"
+#include "radiation/gaussian_feed.h"
 
 namespace {
 
 constexpr double NONE = PatternFeatures::NONE;
-constexpr double PI = std::numbers::pi;
-constexpr double DEG_PER_RAD = 180 / PI;
 
 // ---------------------------------------------------------------------------
 // Gauss-Legendre rule of N points on [-1, 1], by Newton's method on P_N.
@@ -23,7 +23,7 @@ struct Rule {
 Rule legendre_rule() {
     Rule g{};
     for (int i = 0; i < (N + 1) / 2; ++i) {
-        double x = std::cos(PI * (i + 0.75) / (N + 0.5));
+        double x = std::cos(PI_DOUBLE * (i + 0.75) / (N + 0.5));
         double dp = 0;
         for (int it = 0; it < 100; ++it) {
             double p0 = 1, p1 = x;  // P_0, P_1, then up to P_N
@@ -82,17 +82,6 @@ void refine_panel(const F& f, double a, double b, double whole, double tol, int 
     }
     refine_panel(f, a, m, left, tol, depth + 1, ends);
     refine_panel(f, m, b, right, tol, depth + 1, ends);
-}
-
-// Integral of f on [a, b] by adaptive Gauss-Legendre to about 1e-15 relative.
-template <class F>
-double integrate(const F& f, double a, double b) {
-    std::vector<double> ends{a};
-    double whole = panel_sum(f, a, b);
-    refine_panel(f, a, b, whole, 1e-15 * std::fabs(whole) + 1e-300, 0, ends);
-    double s = 0;
-    for (size_t i = 1; i < ends.size(); ++i) s += panel_sum(f, ends[i - 1], ends[i]);
-    return s;
 }
 
 // ---------------------------------------------------------------------------
@@ -189,7 +178,7 @@ double nice_step(double limit) {
 }
 
 bool valid(const ApertureAntenna& a, bool sized) {
-    return std::isfinite(a.q) && a.TE > 0 && a.TE < PI && a.DS_DM >= 0 && a.DS_DM < 1 &&
+    return std::isfinite(a.q) && a.TE > 0 && a.TE < PI_DOUBLE && a.DS_DM >= 0 && a.DS_DM < 1 &&
            (!sized || (std::isfinite(a.DM_wavelengths) && a.DM_wavelengths > 0));
 }
 
@@ -201,7 +190,7 @@ ApertureQuadrature aperture_quadrature(double r0, double r1, double u_max, const
     ApertureQuadrature rule;
     rule.u_max = u_max;
     if (!(r1 > r0)) return rule;
-    int panels = std::max(1, static_cast<int>(std::ceil((r1 - r0) * std::max(u_max, 0.0) / PI)));
+    int panels = std::max(1, static_cast<int>(std::ceil((r1 - r0) * std::max(u_max, 0.0) / PI_DOUBLE)));
     std::vector<double> ends{r0};
     for (int i = 1; i <= panels; ++i) ends.push_back(i == panels ? r1 : r0 + (r1 - r0) * i / panels);
     if (field) {
@@ -306,53 +295,6 @@ PatternFeatures analyse_pattern(const std::function<double(double)>& G, double x
     return pf;
 }
 
-PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<const double> G) {
-    PatternFeatures pf;
-    size_t n = std::min(x.size(), G.size());
-    if (n == 0) return pf;
-    pf.peak = G[0];
-    if (!(pf.peak > 0)) return pf;
-    auto dB = [&](size_t i) { return 10 * std::log10(std::max(G[i], 1e-300) / pf.peak); };
-    size_t i = 1;
-    while (i < n && G[i] > pf.peak / 2) ++i;
-    if (i >= n) return pf;
-    double d0 = dB(i - 1), d1 = dB(i), target = 10 * std::log10(0.5);
-    pf.half_power = x[i - 1] + (x[i] - x[i - 1]) * (target - d0) / (d1 - d0);
-    // The vertex of the parabola through three samples around an extremum.
-    auto vertex = [&](size_t k, double& g) {
-        double xa = x[k - 1], xb = x[k], xc = x[k + 1], ga = G[k - 1], gb = G[k], gc = G[k + 1];
-        double den = (xb - xa) * (gb - gc) - (xb - xc) * (gb - ga);
-        if (den == 0) {
-            g = gb;
-            return xb;
-        }
-        double xv = xb - ((xb - xa) * (xb - xa) * (gb - gc) - (xb - xc) * (xb - xc) * (gb - ga)) / (2 * den);
-        xv = std::clamp(xv, xa, xc);
-        // The value at the vertex from the Lagrange parabola.
-        g = ga * (xv - xb) * (xv - xc) / ((xa - xb) * (xa - xc)) +
-            gb * (xv - xa) * (xv - xc) / ((xb - xa) * (xb - xc)) + gc * (xv - xa) * (xv - xb) / ((xc - xa) * (xc - xb));
-        return xv;
-    };
-    bool after_null = false;
-    for (size_t k = std::max<size_t>(i, 1); k + 1 < n; ++k) {
-        if (G[k] <= G[k - 1] && G[k] < G[k + 1]) {
-            double g = 0;
-            pf.nulls.push_back(vertex(k, g));
-            if (!after_null) pf.first_null = pf.nulls.back();
-            after_null = true;
-        } else if (after_null && std::isnan(pf.sidelobe) && G[k] >= G[k - 1] && G[k] > G[k + 1]) {
-            double g = 0;
-            pf.sidelobe_at = vertex(k, g);
-            pf.sidelobe = std::max(g, G[k]) / pf.peak;
-        }
-    }
-    if (after_null && std::isnan(pf.sidelobe) && n >= 2 && G[n - 1] > G[n - 2] && x[n - 1] > pf.first_null) {
-        pf.sidelobe = G[n - 1] / pf.peak;
-        pf.sidelobe_at = x[n - 1];
-    }
-    return pf;
-}
-
 // ---------------------------------------------------------------------------
 
 double aperture_field(const ApertureAntenna& a, double r) {
@@ -362,18 +304,14 @@ double aperture_field(const ApertureAntenna& a, double r) {
     return std::exp(-a.q * s * c) * c * c;
 }
 
-double feed_total_power(double q) {
-    return integrate([q](double s) { return (2 - s) * (2 - s) * std::exp(-q * s) / 4; }, 0.0, 2.0);
-}
-
 AperturePattern aperture_pattern(const ApertureAntenna& a, double u_max) {
     AperturePattern p;
-    p.ka = PI * a.DM_wavelengths;
+    p.ka = PI_DOUBLE * a.DM_wavelengths;
     p.rule = aperture_quadrature(a.DS_DM, 1, u_max, [&a](double r) { return aperture_field(a, r); });
     p.field.resize(p.rule.r.size());
     for (size_t i = 0; i < p.field.size(); ++i) p.field[i] = aperture_field(a, p.rule.r[i]);
     double t = std::tan(a.TE / 2);
-    p.power = feed_total_power(a.q) / (4 * t * t);
+    p.power = GaussianFeedPattern{a.q}.total_power() / (4 * t * t);
     return p;
 }
 
@@ -383,11 +321,6 @@ double antenna_gain(const AperturePattern& p, double theta) {
     double A = aperture_amplitude(p, p.ka * std::sin(theta));
     double obliquity = (1 + std::cos(theta)) / 2;
     return p.ka * p.ka * 2 * A * A / p.power * obliquity * obliquity;
-}
-
-double aperture_efficiency(const AperturePattern& p) {
-    double A = aperture_amplitude(p, 0);
-    return 2 * A * A / p.power;
 }
 
 namespace {
@@ -407,16 +340,16 @@ constexpr double U_LAST = 100;
 AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
     AntennaPattern out;
     if (!valid(a, true)) return out;
-    double ka = PI * a.DM_wavelengths;
+    double ka = PI_DOUBLE * a.DM_wavelengths;
     const int nulls_wanted = samples ? 5 : 1;
     const double u_end = std::min(ka, U_LAST);
-    const double theta_end = ka <= U_LAST ? PI / 2 : std::asin(U_LAST / ka);
+    const double theta_end = ka <= U_LAST ? PI_DOUBLE / 2 : std::asin(U_LAST / ka);
     AperturePattern p;
     PatternFeatures pf;
     for (double u_cap = U_FIRST;; u_cap *= 2) {
         double u_max = std::min(u_cap, u_end);
         p = aperture_pattern(a, u_max);
-        double theta_max = u_max >= ka ? PI / 2 : std::asin(u_max / ka);
+        double theta_max = u_max >= ka ? PI_DOUBLE / 2 : std::asin(u_max / ka);
         auto G = [&p](double theta) { return antenna_gain(p, theta); };
         pf = analyse_pattern(G, theta_max, U_STEP / ka, nulls_wanted);
         // A sidelobe still rising where this rule ends is looked for further.
@@ -428,21 +361,21 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
     }
     if (!(pf.peak > 0)) return out;
     out.gain_dBi = 10 * std::log10(pf.peak);
-    out.hpbw_deg = 2 * pf.half_power * DEG_PER_RAD;
-    out.first_null_deg = pf.first_null * DEG_PER_RAD;
+    out.hpbw_deg = 2 * pf.half_power * DEG_PER_RAD_DOUBLE;
+    out.first_null_deg = pf.first_null * DEG_PER_RAD_DOUBLE;
     out.sidelobe_dB = 10 * std::log10(pf.sidelobe);
-    out.sidelobe_deg = pf.sidelobe_at * DEG_PER_RAD;
+    out.sidelobe_deg = pf.sidelobe_at * DEG_PER_RAD_DOUBLE;
     if (!samples) return out;
 
     double step = std::isnan(out.hpbw_deg) ? 1.0 : nice_step(out.hpbw_deg / 20);
-    double end = (static_cast<int>(pf.nulls.size()) >= 5 ? pf.nulls[4] : theta_end) * DEG_PER_RAD;
+    double end = (static_cast<int>(pf.nulls.size()) >= 5 ? pf.nulls[4] : theta_end) * DEG_PER_RAD_DOUBLE;
     int count = static_cast<int>(std::ceil(end / step - 1e-9));
-    double last = std::min(count * step, 90.0) / DEG_PER_RAD;
+    double last = std::min(count * step, 90.0) / DEG_PER_RAD_DOUBLE;
     if (ka * std::sin(last) > p.rule.u_max) p = aperture_pattern(a, std::min(ka, ka * std::sin(last)));
     for (int i = 0; i <= count; ++i) {
         double deg = std::min(i * step, 90.0);
         out.angle_deg.push_back(deg);
-        out.gain_samples_dBi.push_back(10 * std::log10(antenna_gain(p, deg / DEG_PER_RAD)));
+        out.gain_samples_dBi.push_back(10 * std::log10(antenna_gain(p, deg / DEG_PER_RAD_DOUBLE)));
     }
     return out;
 }

@@ -97,25 +97,17 @@ struct PatternFeatures {
 PatternFeatures analyse_pattern(const std::function<double(double)>& G, double x_max, double step,
                                 int nulls_wanted = 1);
 
-// The same from samples G[i] at increasing x[i] (x[0] = 0), refined by a
-// parabola through the three samples around each minimum and maximum and by
-// linear interpolation in decibels at the half-power point.
-PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<const double> G);
-
 // ---------------------------------------------------------------------------
 // The dual reflector fed by the Gaussian feed.
 struct ApertureAntenna {
     double q = 0;               // exponent of the feed pattern (finite)
     double TE = 0;              // feed half subtended angle, radians, 0 < TE < pi
-    double DS_DM = 0;           // subreflector over main diameter: the shaded radius over a
+    double DS_DM = 0;           // subreflector over main diameter: the shaded radius over DM/2
     double DM_wavelengths = 0;  // main diameter over the wavelength; 0 for the large-aperture limit
 };
 
 // E(r) of the model, normalised radius r.
 double aperture_field(const ApertureAntenna& a, double r);
-
-// I_P(pi), the feed's whole power: (1/4) integral from 0 to 2 of (2 - s)^2 exp(-q s) ds.
-double feed_total_power(double q);
 
 // The antenna's aperture ready for evaluation up to u_max.
 struct AperturePattern {
@@ -129,9 +121,6 @@ AperturePattern aperture_pattern(const ApertureAntenna& a, double u_max);
 // A(u), and G(theta) as a power ratio over isotropic (needs ka > 0).
 double aperture_amplitude(const AperturePattern& p, double u);
 double antenna_gain(const AperturePattern& p, double theta);
-
-// G(0) / (pi DM / lambda)^2: the aperture efficiency, 2 A(0)^2 / W.
-double aperture_efficiency(const AperturePattern& p);
 
 // What the report shows of one antenna at one frequency.
 struct AntennaPattern {

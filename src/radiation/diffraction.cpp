@@ -1,17 +1,19 @@
 #include "radiation/diffraction.h"
 
 #include "radiation/diffraction_kernels.h"
+#include "radiation/fast_field.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
-#include <numbers>
+
+#include "constants.h"
+#include "radiation/gaussian_feed.h"
 
 namespace {
 
 using cd = std::complex<double>;
-constexpr double PI = std::numbers::pi;
-constexpr double ETA = 376.730313668;  // free-space impedance, ohms (mu0 c)
 
 // exp(-j x) for a phase of thousands of radians.
 cd expj_minus(double x) { return {std::cos(x), -std::sin(x)}; }
@@ -44,6 +46,17 @@ void panels(double a, double b, double h, int order, std::vector<double>& x, std
     }
 }
 
+// The subreflector's rings over its projected radius [0, h]: 8-point
+// Gauss-Legendre panels of 8 s (s on average between rings), radii and
+// radial weights.  The current's phase runs along the radius up to twice as
+// fast as the wavelength allows; a midpoint rule at s = lambda / 4 leaves
+// 3-8 % in the main spillover of a 10- to 50-wavelength subreflector, the
+// panels 0.5 % at the same cost.
+void sub_rings(double h, double s, std::vector<double>& rho, std::vector<double>& w) {
+    rho.clear(), w.clear();
+    panels(0.0, h, 8.0 * s, 8, rho, w);
+}
+
 PairSources pair_sources(const CurrentElements& J) {
     PairSources s;
     s.count = J.size();
@@ -74,7 +87,7 @@ PairSources pair_sources(const CurrentElements& J) {
     return s;
 }
 
-double wavenumber(const DualReflector& d) { return 2.0 * PI / d.wavelength; }
+double wavenumber(const DualReflector& d) { return 2.0 * PI_DOUBLE / d.wavelength; }
 
 }  // namespace
 
@@ -82,7 +95,7 @@ void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vect
     x.assign(static_cast<std::size_t>(n), 0.0);
     w.assign(static_cast<std::size_t>(n), 0.0);
     for (int i = 0; i < n; ++i) {
-        double z = std::cos(PI * (i + 0.75) / (n + 0.5));
+        double z = std::cos(PI_DOUBLE * (i + 0.75) / (n + 0.5));
         double dp = 1.0;
         for (int it = 0; it < 100; ++it) {
             double p0 = 1.0, p1 = z;
@@ -122,51 +135,74 @@ SubreflectorConic subreflector_conic(const DualReflector& d) {
     return c;
 }
 
-double feed_power_pattern(double q, double t) {
-    const double h = std::cos(t / 2.0);
-    return h * h * h * h * std::exp(-q * (1.0 - std::cos(t)));
-}
-
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing) {
     const SubreflectorConic c = subreflector_conic(d);
     const double k = wavenumber(d);
     const double s = spacing * d.wavelength;
     const double h = d.DS / 2.0;
-    const int Nr = std::max(1, static_cast<int>(std::ceil(h / s)));
-    const double dr = h / Nr;
-    const double amp0 = ETA / (PI * feed_total_power(d.q));  // A(t)^2 = amp0 P(t)
+    std::vector<double> ring, dr;
+    sub_rings(h, s, ring, dr);
+    const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());  // A(t)^2 = amp0 P(t)
 
+    // On a ring everything but the azimuth's direction is the same: the
+    // height, the normal's tilt, the distance and angle from the feed, the
+    // feed's amplitude and phase, the area.  With x = rho cos(phi),
+    // y = rho sin(phi), n = (nr cos(phi), nr sin(phi), nz) and Q as below,
+    //     g = (-rho^2 Q c s, 1 - rho^2 Q s^2, -rho s / r),
+    //     n x g = (nr s g_z - nz g_y, nz g_x - nr c g_z, nr (c g_y - s g_x)).
+    // The ring's Nphi = 4 m azimuths are a quarter turn's m, turned:
+    // (c, s) at j + m is (-s, c) at j.
     CurrentElements J;
-    for (int i = 0; i < Nr; ++i) {
-        const double rho = (i + 0.5) * dr;
-        const int Nphi = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * rho / (4.0 * s))));
-        const double dphi = 2.0 * PI / Nphi;
-        for (int j = 0; j < Nphi; ++j) {
+    std::size_t count = 0;
+    std::vector<int> Nphi(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        Nphi[i] = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * ring[i] / (4.0 * s))));
+        count += static_cast<std::size_t>(Nphi[i]);
+    }
+    for (auto* v : {&J.x, &J.y, &J.z}) v->reserve(count);
+    for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->reserve(count);
+    std::vector<double> cq, sq;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const double rho = ring[i];
+        const int m = Nphi[i] / 4;
+        const double dphi = 2.0 * PI_DOUBLE / Nphi[i];
+        cq.resize(static_cast<std::size_t>(m)), sq.resize(static_cast<std::size_t>(m));
+        for (int j = 0; j < m; ++j) {
             const double phi = j * dphi;
-            const double x = rho * std::cos(phi), y = rho * std::sin(phi);
-            const SurfacePoint p = sub_surface(c, x, y);
-            const double dA = rho * dr * dphi / std::fabs(p.n[2]);
-            const double vz = p.z - c.zF;
-            const double r = std::sqrt(x * x + y * y + vz * vz);
-            const double cos_t = vz / r;
-            const double hc = (1.0 + cos_t) / 2.0;
-            const double P = hc * hc * std::exp(-d.q * (1.0 - cos_t));
-            const double A = std::sqrt(amp0 * P);
-            const double Q = 1.0 / (r * (r + vz));
-            const double g[3] = {-x * y * Q, 1.0 - y * y * Q, -y / r};
-            // H = A exp(-j k r) / (r eta) g; J dA = 2 n x H dA
-            const cd H = A / (r * ETA) * expj_minus(k * r);
-            const double nxg[3] = {p.n[1] * g[2] - p.n[2] * g[1], p.n[2] * g[0] - p.n[0] * g[2],
-                                   p.n[0] * g[1] - p.n[1] * g[0]};
-            J.x.push_back(x);
-            J.y.push_back(y);
-            J.z.push_back(p.z);
-            J.Jx.push_back(2.0 * dA * nxg[0] * H);
-            J.Jy.push_back(2.0 * dA * nxg[1] * H);
-            J.Jz.push_back(2.0 * dA * nxg[2] * H);
-            const double rn = -(x * p.n[0] + y * p.n[1] + vz * p.n[2]) / r;
-            J.flux += A * A / (2.0 * ETA * r * r) * rn * dA;
+            cq[static_cast<std::size_t>(j)] = std::cos(phi), sq[static_cast<std::size_t>(j)] = std::sin(phi);
         }
+        const SurfacePoint p = sub_surface(c, rho, 0.0);  // n = (nr, 0, nz) at phi = 0
+        const double nr = p.n[0], nz = p.n[2];
+        const double dA = rho * dr[i] * dphi / std::fabs(nz);
+        const double vz = p.z - c.zF;
+        const double r = std::sqrt(rho * rho + vz * vz);
+        const double cos_t = vz / r;
+        const double hc = (1.0 + cos_t) / 2.0;
+        const double P = hc * hc * std::exp(-d.q * (1.0 - cos_t));
+        const double A = std::sqrt(amp0 * P);
+        const double rQ = rho * rho / (r * (r + vz));
+        // H = A exp(-j k r) / (r eta) g; J dA = 2 n x H dA
+        const cd H2 = 2.0 * dA * (A / (r * ETA_DOUBLE) * expj_minus(k * r));
+        const double rn = -(rho * nr + vz * nz) / r;
+        const double dflux = A * A / (2.0 * ETA_DOUBLE * r * r) * rn * dA;
+        for (int q = 0; q < 4; ++q)
+            for (int j = 0; j < m; ++j) {
+                double co = cq[static_cast<std::size_t>(j)], si = sq[static_cast<std::size_t>(j)];
+                for (int t = 0; t < q; ++t) {
+                    const double turned = co;
+                    co = -si, si = turned;
+                }
+                const double g[3] = {-rQ * co * si, 1.0 - rQ * si * si, -rho * si / r};
+                const double nxg[3] = {nr * si * g[2] - nz * g[1], nz * g[0] - nr * co * g[2],
+                                       nr * (co * g[1] - si * g[0])};
+                J.x.push_back(rho * co);
+                J.y.push_back(rho * si);
+                J.z.push_back(p.z);
+                J.Jx.push_back(nxg[0] * H2);
+                J.Jy.push_back(nxg[1] * H2);
+                J.Jz.push_back(nxg[2] * H2);
+                J.flux += dflux;
+            }
     }
     return J;
 }
@@ -217,7 +253,7 @@ void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threa
                      bool magnetic) {
     const std::size_t n = f.rho.size();
     const double k = wavenumber(d);
-    const cd factor(0.0, -k * ETA / (4.0 * PI));
+    const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
     for (int c = 0; c < 3; ++c) {
         f.H0[c].assign(magnetic ? n : 0, cd(0.0, 0.0));
         f.H90[c].assign(magnetic ? n : 0, cd(0.0, 0.0));
@@ -256,51 +292,9 @@ void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threa
             const double* o90 = &out[12 * (n + i) + 2 * c];
             f.E0[c][i] = factor * cd(o0[0], o0[1]);
             f.E90[c][i] = factor * cd(o90[0], o90[1]);
-            f.H0[c][i] = cd(o0[6], o0[7]) / (4.0 * PI);
-            f.H90[c][i] = cd(o90[6], o90[7]) / (4.0 * PI);
+            f.H0[c][i] = cd(o0[6], o0[7]) / (4.0 * PI_DOUBLE);
+            f.H90[c][i] = cd(o90[6], o90[7]) / (4.0 * PI_DOUBLE);
         }
-}
-
-MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f) {
-    MainReflectorFlux flux;
-    for (std::size_t i = 0; i < f.rho.size() && i < f.H0[0].size(); ++i) {
-        const double rho = f.rho[i];
-        const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));  // dS / dA
-        const double m = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
-        auto inward = [&](const std::vector<cd>* E, const std::vector<cd>* H, const double n[3]) {
-            const cd Hc[3] = {std::conj(H[0][i]), std::conj(H[1][i]), std::conj(H[2][i])};
-            const cd S[3] = {E[1][i] * Hc[2] - E[2][i] * Hc[1], E[2][i] * Hc[0] - E[0][i] * Hc[2],
-                             E[0][i] * Hc[1] - E[1][i] * Hc[0]};
-            return -(S[0].real() * n[0] + S[1].real() * n[1] + S[2].real() * n[2]) / 2.0;
-        };
-        const double n0[3] = {m, 0.0, nz}, n90[3] = {0.0, m, nz};
-        const double p = PI * (inward(f.E0, f.H0, n0) + inward(f.E90, f.H90, n90)) * len * rho * f.weight[i];
-        (i < f.blocked ? flux.centre : flux.annulus) += p;
-    }
-    return flux;
-}
-
-void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f) {
-    const double k = wavenumber(d);
-    const double K = (d.DM / 2.0) / std::tan(d.TE / 2.0);
-    const double amp0 = ETA / (PI * feed_total_power(d.q));
-    for (std::size_t i = 0; i < f.rho.size(); ++i) {
-        const double rho = f.rho[i];
-        const double t = 2.0 * std::atan(rho / K);
-        const double ch = std::cos(t / 2.0);
-        const double a = 2.0 * ch * ch / K * std::sqrt(amp0 * feed_power_pattern(d.q, t));
-        const double z = rho * rho / (4.0 * d.FM);
-        const cd wave = a * expj_minus(k * (z + d.FM));  // |P - focus| = z + FM
-        const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
-        const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
-        // E = a (2 n_x n - x^): reflected at the paraboloid it is a x^
-        f.E0[0][i] = wave * (2.0 * nx * nx - 1.0);
-        f.E0[1][i] = 0.0;
-        f.E0[2][i] = wave * (2.0 * nx * nz);
-        f.E90[0][i] = -wave;
-        f.E90[1][i] = 0.0;
-        f.E90[2][i] = 0.0;
-    }
 }
 
 ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f) {
@@ -316,7 +310,7 @@ ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f) 
         const cd n0E = m * f.E0[0][i] + nz * f.E0[2][i];
         const cd A = (2.0 * n0E * m - f.E0[0][i]) * carry;
         const cd B = -f.E90[0][i] * carry;  // n_x = 0
-        const double p = PI * (std::norm(A) + std::norm(B)) / (2.0 * ETA) * rho * f.weight[i];
+        const double p = PI_DOUBLE * (std::norm(A) + std::norm(B)) / (2.0 * ETA_DOUBLE) * rho * f.weight[i];
         if (i < f.blocked) {
             a.centre_power += p;
             continue;
@@ -343,12 +337,12 @@ cd aperture_transform(const ApertureCuts& a, double theta, double psi, bool cros
         const cd term = cross ? -D * j2 : S * j0(u) - D * j2 * std::cos(2.0 * psi);
         F += term * (a.rho[i] * a.weight[i]);
     }
-    return 2.0 * PI * F;
+    return 2.0 * PI_DOUBLE * F;
 }
 
 double gain_of(const ApertureCuts& a, const cd& F, double theta) {
     const double ob = (1.0 + std::cos(theta)) / 2.0;
-    return a.k * a.k * std::norm(F) * ob * ob / (2.0 * PI * ETA);
+    return a.k * a.k * std::norm(F) * ob * ob / (2.0 * PI_DOUBLE * ETA_DOUBLE);
 }
 
 }  // namespace
@@ -358,7 +352,7 @@ double copolar_gain(const ApertureCuts& a, double theta, double psi) {
 }
 
 double crosspolar_gain_45(const ApertureCuts& a, double theta) {
-    return gain_of(a, aperture_transform(a, theta, PI / 4.0, true), theta);
+    return gain_of(a, aperture_transform(a, theta, PI_DOUBLE / 4.0, true), theta);
 }
 
 double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
@@ -377,27 +371,27 @@ double far_field_power(const DualReflector& d, const CurrentElements& J, double 
     std::vector<double> out(2 * n * 6);
     const double k = wavenumber(d);
     far_field_pairs(src, k, dx.data(), dy.data(), dz.data(), 2 * n, out.data(), threads);
-    const cd factor(0.0, -k * ETA / (4.0 * PI));
-    const double amp0 = ETA / (PI * feed_total_power(d.q));
+    const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
+    const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());
     double power = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = std::sin(th[i]), co = std::cos(th[i]);
-        const cd feed = std::sqrt(amp0 * feed_power_pattern(d.q, th[i])) * std::conj(expj_minus(k * co * c.zF));
+        const cd feed = std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(th[i])) * std::conj(expj_minus(k * co * c.zF));
         const cd Sx0(out[6 * i], out[6 * i + 1]), Sz0(out[6 * i + 4], out[6 * i + 5]);
         const cd Sx90(out[6 * (n + i)], out[6 * (n + i) + 1]);
         const cd Eth = feed + factor * (co * Sx0 - s * Sz0);
         const cd Eph = -feed + factor * (-Sx90);
-        power += PI * (std::norm(Eth) + std::norm(Eph)) / (2.0 * ETA) * s * w[i];
+        power += PI_DOUBLE * (std::norm(Eth) + std::norm(Eph)) / (2.0 * ETA_DOUBLE) * s * w[i];
     }
     return power;
 }
 
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s) {
     const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
-    const int Nr = std::max(1, static_cast<int>(std::ceil(h / sp)));
+    std::vector<double> ring, dr;
+    sub_rings(h, sp, ring, dr);
     double points = 0.0;
-    for (int i = 0; i < Nr; ++i)
-        points += 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI * (i + 0.5) * (h / Nr) / (4.0 * sp))));
+    for (const double rho : ring) points += 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * rho / (4.0 * sp))));
     const double ph = s.main_panel * d.wavelength;
     auto count = [&](double a, double b) { return b > a ? std::max(1.0, std::ceil((b - a) / ph - 1e-9)) : 0.0; };
     const double radii = (count(0.0, h) + count(h, d.DM / 2.0)) * s.main_order;
@@ -412,7 +406,7 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
                                    int threads) {
     DiffractionResult r;
     MainReflectorField f = main_reflector_radii(d, s);
-    radiate_to_main(d, J, threads, f);
+    radiate_to_main_fast(d, J, threads, f);
     r.pairs = static_cast<double>(J.size()) * 2.0 * static_cast<double>(f.rho.size());
     r.aperture = aperture_cuts(d, f);
     r.gain = copolar_gain(r.aperture, 0.0, 0.0);
@@ -425,7 +419,7 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
 bool diffraction_antenna_valid(const DualReflector& d) {
     for (const double v : {d.DM, d.FM, d.DS, d.TE, d.wavelength, d.q})
         if (!std::isfinite(v)) return false;
-    if (!(d.DM > d.DS && d.DS > 0.0 && d.FM > 0.0 && d.wavelength > 0.0 && d.TE > 0.0 && d.TE < PI)) return false;
+    if (!(d.DM > d.DS && d.DS > 0.0 && d.FM > 0.0 && d.wavelength > 0.0 && d.TE > 0.0 && d.TE < PI_DOUBLE)) return false;
     const SubreflectorConic c = subreflector_conic(d);
     if (!d.gregorian && !(d.TE < c.thetaM)) return false;
     return std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.c) && c.a > 0.0 && c.b > 0.0 && c.c > 0.0;
@@ -436,11 +430,7 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
     DiffractionPattern p;
     if (!diffraction_antenna_valid(d)) return p;
     const DiffractionSampling s{};
-    p.pairs = diffraction_pairs(d, s);
-    if (d.DS / d.wavelength > MAX_SUBREFLECTOR_WAVELENGTHS) {
-        p.status = DiffractionStatus::too_large;
-        return p;
-    }
+    p.pairs = fast_field_work(d, s);
     if (d.DS / d.wavelength < MIN_SUBREFLECTOR_WAVELENGTHS) {
         p.status = DiffractionStatus::too_small;
         return p;
@@ -456,10 +446,33 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
     p.main_spillover = r.main_spillover;
     auto dBi = [](double g) { return g > 0.0 ? 10.0 * std::log10(g) : std::numeric_limits<double>::quiet_NaN(); };
     for (const double a : angles_deg) {
-        const double theta = a * PI / 180.0;
+        const double theta = radians_of_degrees(a);
         p.E_dBi.push_back(dBi(copolar_gain(r.aperture, theta, 0.0)));
-        p.H_dBi.push_back(dBi(copolar_gain(r.aperture, theta, PI / 2.0)));
+        p.H_dBi.push_back(dBi(copolar_gain(r.aperture, theta, PI_DOUBLE / 2.0)));
         p.X45_dBi.push_back(dBi(crosspolar_gain_45(r.aperture, theta)));
     }
     return p;
 }
+
+std::string not_computed_reason(DiffractionStatus status, double work) {
+    switch (status) {
+        case DiffractionStatus::computed:
+            return "";
+        case DiffractionStatus::too_small:
+            return "the subreflector is less than 5 wavelengths across, where physical optics does not describe it";
+        case DiffractionStatus::too_large:
+            return "the subreflector is more than 400 wavelengths across, where physical optics is not run";
+        case DiffractionStatus::over_pair_cap: {
+            char buf[200];
+            std::snprintf(buf, sizeof buf,
+                          "%.2g pairs' worth of work (subreflector points against main-reflector field points), "
+                          "above the cap of %.0e",
+                          work, DIFFRACTION_PAIR_CAP);
+            return buf;
+        }
+        case DiffractionStatus::not_an_antenna:
+            break;
+    }
+    return "the design describes no antenna physical optics can compute";
+}
+

@@ -3,6 +3,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Far field of an axisymmetric dual reflector with the subreflector treated
@@ -32,9 +33,15 @@
 //
 // Subreflector (physical optics; Balanis, "Advanced Engineering
 // Electromagnetics", 2nd ed., section 7.10): the current of the lit side
-// J = 2 n^ x H on rings of radius rho_i = (i + 1/2) d over the projected disc
-// (d close to the spacing s), each ring with a multiple of 4 points in equal
-// azimuth steps, area element rho_i d dphi / |n_z|.
+// J = 2 n^ x H on rings at the radii rho_i of 8-point Gauss-Legendre panels
+// of 8 s (s the spacing) over the projected radius, radial weights w_i, each
+// ring with a multiple of 4 points in equal azimuth steps (about s apart),
+// area element rho_i w_i dphi / |n_z|.  The radial rule matters: the
+// current's phase, seen from the main reflector, runs along the radius up to
+// twice as fast as along a ray, and a midpoint rule at s = lambda/4 leaves
+// 3 to 8 % in the main spillover and 0.3 to 0.6 dB in the first sidelobes of
+// a 10- to 50-wavelength subreflector, where the panels at the same cost
+// stay within 0.5 % and 0.05 dB of the converged values.
 //
 // Field of the currents on the main reflector: every pair of a current
 // element J dA at P' and a field point P, R = |P - P'|, R^ = (P - P')/R, with
@@ -90,7 +97,10 @@
 // diffraction_kernels (Highway, one instruction set chosen at run time) over
 // the field points split among workers, each field point summed by one
 // worker in a fixed order, so the result does not depend on the number of
-// workers.
+// workers.  diffraction_gain (the programs' path) takes the field on the main
+// reflector from radiate_to_main_fast (fast_field.h: patches of the
+// subreflector, their fields interpolated, about N log N) instead; the pair
+// sum, radiate_to_main, is its reference.
 
 // The antenna, lengths in one unit (any), the wavelength in the same unit.
 struct DualReflector {
@@ -105,7 +115,7 @@ struct DualReflector {
 
 // How finely the model is sampled.
 struct DiffractionSampling {
-    double sub_spacing = 0.25;  // subreflector sample spacing, wavelengths
+    double sub_spacing = 0.25;  // subreflector sample spacing (on average along the radius), wavelengths
     double main_panel = 2.0;    // main reflector radial panel, wavelengths
     int main_order = 8;         // Gauss-Legendre points per radial panel
 };
@@ -127,10 +137,6 @@ struct CurrentElements {
     double flux = 0;  // the feed's power through the sampled subreflector
     std::size_t size() const { return x.size(); }
 };
-
-// Feed power pattern P(t); its integral over the sphere, I_P, is
-// feed_total_power (aperture.h).
-double feed_power_pattern(double q, double t);
 
 // The physical-optics currents of the feed above on the subreflector
 // sampled at `spacing` (wavelengths).
@@ -161,18 +167,6 @@ MainReflectorField main_reflector_radii(const DualReflector& d, const Diffractio
 void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
                      bool magnetic = false);
 
-// The Poynting flux of E, H into the main reflector (needs H): over the
-// annulus and over the blocked centre, pi integral (S(0) + S(90)) dS/dA rho drho
-// with S = Re(E x H*) . (-n^) / 2 on each cut.
-struct MainReflectorFlux {
-    double annulus = 0, centre = 0;
-};
-MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f);
-
-// The subreflector's geometrical-optics field instead: the spherical wave
-// from the main focus that the aperture-field method assumes.
-void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f);
-
 // Aperture field A, B at the radii, and the pattern.
 struct ApertureCuts {
     std::vector<double> rho, weight;  // annulus only (the blocked centre left out)
@@ -199,7 +193,7 @@ struct DiffractionResult {
     double sub_spillover = 0;   // 1 - subreflector flux
     double main_spillover = 0;  // subreflector flux - main reflector (annulus + centre)
     double blocked = 0;         // power on the blocked centre
-    double pairs = 0;           // current elements x field points
+    double pairs = 0;           // current elements x field points (the pair sum's)
     ApertureCuts aperture;
 };
 DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSampling& s, int threads);
@@ -211,15 +205,17 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s);
 
 // What the report shows of one antenna.  Computed at the default sampling
-// when the subreflector is from MIN_SUBREFLECTOR_WAVELENGTHS to
-// MAX_SUBREFLECTOR_WAVELENGTHS across and
-// the pairs (every current element against every field point of the two
-// cuts) are at most PAIR_CAP: 4e9 pairs, about 5 s of two workers (the
-// kernel computes some 200 M pairs per second per worker, and the symmetry
-// computes half of the pairs counted); a 200-wavelength subreflector on a
-// 1,000-wavelength main reflector costs 2.0e9, a 400-wavelength one 8.0e9.
-inline constexpr double DIFFRACTION_PAIR_CAP = 4e9;
-inline constexpr double MAX_SUBREFLECTOR_WAVELENGTHS = 400.0;
+// when the subreflector is at least MIN_SUBREFLECTOR_WAVELENGTHS across and
+// the work is at most
+// DIFFRACTION_PAIR_CAP pair equivalents (fast_field_work in fast_field.h:
+// the field on the main reflector by patches and interpolation, one pair
+// kernel evaluation a unit, and 100 a field point for the aperture's
+// integrals): 2e8, a few seconds of two workers.  A 100-wavelength
+// subreflector on a 1,000-wavelength main reflector costs 5.9e6, a
+// 400-wavelength one on a 4,000-wavelength main reflector 8.9e7 (the pair sum
+// would be 6.4e10 pairs); the bound stops main reflectors of some 250,000
+// wavelengths and more.
+inline constexpr double DIFFRACTION_PAIR_CAP = 2e8;
 // Below some 5 wavelengths physical optics no longer describes the
 // subreflector: the power its currents carry no longer follows from the
 // feed's (at 2 wavelengths, with a feed 10 dB down at 10 degrees, 7 % more
@@ -244,7 +240,17 @@ struct DiffractionPattern {
 // (Gregorian), a real conic, a finite q, a wavelength above 0.
 bool diffraction_antenna_valid(const DualReflector& d);
 
-// `pair_cap` bounds the work (DIFFRACTION_PAIR_CAP for the programs; the
-// report's fuzz target asks for less).
+// Whether the subreflector is small enough for physical optics at all is the
+// analysis step's decision (PO_SIZE_LIMIT, analysis/step.h), which radiate()
+// (antenna.h) reads and reports as too_large.
+// `pair_cap` bounds the work, in pair equivalents (DIFFRACTION_PAIR_CAP for
+// the programs; the report's fuzz target asks for less); `pairs` is that
+// work.
+// Why a diffraction was not computed, as the report and the module say it:
+// "the subreflector is less than 5 wavelengths across, where physical
+// optics does not describe it", ... ; for over_pair_cap with up to `work`
+// pair equivalents.  "" for a computed one.
+std::string not_computed_reason(DiffractionStatus status, double work);
+
 DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector<double>& angles_deg, int threads,
                                        double pair_cap = DIFFRACTION_PAIR_CAP);

@@ -201,5 +201,5 @@ ColumnInfo column_info(const GeometryTable& g, size_t j) {
     if (j == 0 && q == Qty::TE && g.heading_kind == 1) return {"f/D", "Effective f/D", ""};
     const QtyName& n = qty_name(q);
     if (!qty_is_length(q)) return {n.symbol, n.title, "deg"};
-    return {n.symbol, n.title, g.unit.empty() ? "length unit" : g.unit};
+    return {n.symbol, n.title, !g.unit.empty() ? g.unit : !g.given_unit.empty() ? g.given_unit : "length unit"};
 }

@@ -44,11 +44,11 @@ std::string csv_field(const std::string& s) {
 
 std::string swept_title(const AnalysisTable& a) {
     switch (a.kind) {
-        case SweepKind::Frequency:
+        case SweepKind::frequency:
             return a.wavelengths ? "Normalized frequency (GHz)" : "Frequency (GHz)";
-        case SweepKind::Beamwidth:
+        case SweepKind::beamwidth:
             return "Feed beamwidth (deg)";
-        case SweepKind::EdgeTaper:
+        case SweepKind::edge_taper:
             return "Edge taper (dB)";
     }
     return "Swept value";

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/step.h"
 #include "constants.h"
 
-DualReflector analysed_antenna(const Design& d, float metres_per_unit, double f_GHz, double q) {
+Antenna analysed_antenna(const Design& d, float metres_per_unit, double f_GHz, double q) {
     const double m = metres_per_unit;
-    DualReflector a;
+    Antenna a;
     a.DM = d.DM * m;
     a.FM = d.FM * m;
     a.DS = d.DS * m;
     a.TE = d.TE;
-    a.gregorian = d.T == 1 || (d.T == 0 && d.FS < d.A);
+    a.gregorian = ellipsoid_subreflector(static_cast<float>(d.FS), static_cast<float>(d.A));
     a.wavelength = static_cast<double>(C_LIGHT) / f_GHz;
-    a.q = q;
+    a.feed = GaussianFeedPattern{q};
     return a;
 }
 
@@ -36,6 +37,7 @@ std::string diffraction_note(const std::vector<DiffractionPattern>& rows, bool s
         return "The subreflector's diffraction (PO subreflector columns) was switched off (--no-diffraction).";
     std::vector<int> small, large, capped;
     double most = 0;
+    std::string s;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].status == DiffractionStatus::too_small) small.push_back(static_cast<int>(i + 1));
         if (rows[i].status == DiffractionStatus::too_large) large.push_back(static_cast<int>(i + 1));
@@ -44,22 +46,14 @@ std::string diffraction_note(const std::vector<DiffractionPattern>& rows, bool s
             most = std::max(most, rows[i].pairs);
         }
     }
-    std::string s;
-    if (!small.empty())
-        s += "PO subreflector not computed in " + row_numbers(small) +
-             ": the subreflector is less than 5 wavelengths across, where physical optics does not describe it.";
-    if (!large.empty()) {
+    auto note = [&](const std::vector<int>& which, DiffractionStatus status, const char* up_to) {
+        if (which.empty()) return;
         if (!s.empty()) s += " ";
-        s += "PO subreflector not computed in " + row_numbers(large) +
-             ": the subreflector is more than 400 wavelengths across, where physical optics is not run.";
-    }
-    if (!capped.empty()) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf,
-                      "%.2g pairs of subreflector points and main-reflector field points, above the cap of %.0e", most,
-                      DIFFRACTION_PAIR_CAP);
-        if (!s.empty()) s += " ";
-        s += "PO subreflector not computed in " + row_numbers(capped) + ": up to " + buf + ".";
-    }
+        s += "PO subreflector not computed in " + row_numbers(which) + ": " + up_to + not_computed_reason(status, most) +
+             ".";
+    };
+    note(small, DiffractionStatus::too_small, "");
+    note(large, DiffractionStatus::too_large, "");
+    note(capped, DiffractionStatus::over_pair_cap, "up to ");
     return s;
 }

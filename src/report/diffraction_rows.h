@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "radiation/diffraction.h"
-#include "report/design.h"
+#include "radiation/antenna.h"
+#include "report/rebuilt_design.h"
 
 // The subreflector's diffraction (radiation/diffraction.h) for the rows of
 // an analysis table: the analysed design at the row's frequency and feed,
@@ -20,8 +20,10 @@ inline const char* const DIFFRACTION_PATTERN_TITLES[3] = {
 
 // The analysed design d (lengths in its unit, metres_per_unit metres each;
 // unit code 5 reads them as metres, as the analysis does) at f_GHz, the
-// wavelength c'/f with c' = 0.2997925 m GHz, for the feed exponent q.
-DualReflector analysed_antenna(const Design& d, float metres_per_unit, double f_GHz, double q);
+// wavelength c'/f with c' = 0.2997925 m GHz, for the feed exponent q: the
+// antenna in metres.  Gregorian when the shape says so (FS/A below 1), the
+// analysis's own decision.
+Antenna analysed_antenna(const Design& d, float metres_per_unit, double f_GHz, double q);
 
 // What the page says about the rows (1-based numbers in `rows`) whose
 // diffraction was not computed, or "" when every row was: off by

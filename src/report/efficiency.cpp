@@ -5,36 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "constants.h"
 #include "report/text.h"
 
 namespace {
-
-// phi_n(z) = integral from 0 to 1 of s^n exp(-z s) ds for n = 0, 1, 2.
-// Near z = 0 the upward recursion cancels, so a power series is used there.
-struct Phi {
-    double p0, p1, p2;
-};
-
-Phi phi(double z) {
-    if (std::fabs(z) < 2) {
-        // sum over k of (-z)^k / (k! (n + k + 1)); 40 terms reach 2^40/40!.
-        Phi r{0, 0, 0};
-        double term = 1;  // (-z)^k / k!
-        for (int k = 0; k < 40; ++k) {
-            r.p0 += term / (k + 1);
-            r.p1 += term / (k + 2);
-            r.p2 += term / (k + 3);
-            term *= -z / (k + 1);
-        }
-        return r;
-    }
-    double e = std::exp(-z);
-    double p0 = -std::expm1(-z) / z;
-    double p1 = (p0 - e) / z;
-    double p2 = (2 * p1 - e) / z;
-    return {p0, p1, p2};
-}
 
 std::string fmt(double v, int decimals) {
     char buf[64];
@@ -50,34 +23,6 @@ std::string shortest(double v) {
 }
 
 }  // namespace
-
-PatternIntegrals gaussian_integrals(double q, double x) {
-    double s = std::sin(x / 2);
-    double u = 2 * s * s;  // 1 - cos x without cancellation at small x
-    Phi a = phi(q * u / 2), p = phi(q * u);
-    return {u / 2 * a.p0, u / 4 * (4 * p.p0 - 4 * u * p.p1 + u * u * p.p2)};
-}
-
-double blockage_angle(double TE, double DS, double DM) {
-    return std::min(TE, 2 * std::atan(DS / DM * std::tan(TE / 2)));
-}
-
-Efficiency efficiency_from_integrals(double TE, PatternIntegrals at_TE, PatternIntegrals at_tb, double total_power) {
-    Efficiency e{};
-    double t = std::tan(TE / 2);
-    e.spillover = at_TE.power / total_power;
-    e.taper = 2 / (t * t) * at_TE.amplitude * at_TE.amplitude / at_TE.power;
-    double unshaded = 1 - at_tb.amplitude / at_TE.amplitude;
-    e.blockage = unshaded * unshaded;
-    e.aperture = e.spillover * e.taper * e.blockage;
-    return e;
-}
-
-Efficiency gaussian_efficiency(double q, double TE, double DS, double DM) {
-    double tb = blockage_angle(TE, DS, DM);
-    return efficiency_from_integrals(TE, gaussian_integrals(q, TE), gaussian_integrals(q, tb),
-                                     gaussian_integrals(q, PI_DOUBLE).power);
-}
 
 std::string describe_feed(const FeedChoice& f) {
     if (f.kind == FeedChoice::EdgeTaper)

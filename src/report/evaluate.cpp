@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "analysis/feed.h"
+#include "analysis/step.h"
 #include "constants.h"
 #include "geometry/solvers.h"
 #include "report/catalogue_match.h"
@@ -149,12 +150,6 @@ bool unit_factor(const std::string& unit, bool wavelengths, float& metres) {
     return false;
 }
 
-float electrical_size(float DS, float metres_per_unit, float f_GHz) {
-    const float lam = C_LIGHT / f_GHz;
-    const float DS_m = DS * metres_per_unit;
-    return DS_m / lam;
-}
-
 void evaluate_report(ReportData& r, const FeedChoice& feed) {
     r.feed = feed;
     for (Table& t : r.tables) {
@@ -196,11 +191,11 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
         // The frequency: the swept value of a frequency sweep, else the
         // frequency line before the table.
         for (AnalysisRow& row : a.rows) {
-            const Cell& f = a.kind == SweepKind::Frequency ? row.cells[0] : a.frequency_line;
+            const Cell& f = a.kind == SweepKind::frequency ? row.cells[0] : a.frequency_line;
             if (!f.ok()) continue;
             float size = electrical_size(static_cast<float>(d.DS), metres, static_cast<float>(f.value));
             row.electrical_size = size;
-            row.po_not_computed = size > PO_SIZE_LIMIT;
+            row.po_not_computed = !po_within_size(size);
         }
     }
 }

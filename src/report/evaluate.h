@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/report_data.h"
 
 // What the report works out beyond what the file prints: the aperture
@@ -31,12 +31,6 @@ int echo_row(const GeometryTable& g, const std::string& echo_line);
 // Metres per length unit of an analysis ("in", "cm", "ft", "m", or
 // wavelengths); false for an unknown unit.
 bool unit_factor(const std::string& unit, bool wavelengths, float& metres);
-
-// DS over the wavelength, in single precision as the analysis forms it.
-float electrical_size(float DS, float metres_per_unit, float f_GHz);
-
-// The analysis computes the physical optics only up to this size.
-inline constexpr float PO_SIZE_LIMIT = 400.0f;
 
 // The banner's ranking of a geometry table's rows (ranking.h), by the
 // figures as printed: the efficiency, and the gains once radiation.h has

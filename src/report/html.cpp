@@ -9,7 +9,7 @@
 #include "report/catalogue_match.h"
 #include "report/columns.h"
 #include "report/csv.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/diffraction_rows.h"
 #include "report/parse.h"
 #include "report/pattern.h"
@@ -62,9 +62,18 @@ std::string notes_html(const Table& t) {
 
 // The values of a table, collapsed under their row count (open for a
 // geometry table with a most efficient row).
-std::string data_table(const Table& t) {
+std::string data_table(const Table& t, size_t index) {
     const bool geometry = t.kind == Table::Geometry;
     const size_t n = geometry ? t.g.rows.size() : t.a.rows.size();
+    // Above PAGE_ROWS rows every k-th (and the banner's and the most
+    // efficient row); every row is in the CSV file.
+    std::vector<size_t> shown = shown_rows(n);
+    if (geometry && shown.size() < n)
+        for (int keep : {t.g.ranking.pick, t.g.best_row})
+            if (keep >= 0 && !std::binary_search(shown.begin(), shown.end(), static_cast<size_t>(keep)))
+                shown.insert(std::upper_bound(shown.begin(), shown.end(), static_cast<size_t>(keep)), keep);
+    const std::string note = rows_shown_note(shown.size(), n, csv_file_name(t, index));
+    const std::string shown_note = note.empty() ? "" : "<p class=\"notes\">" + esc(note) + "</p>\n";
     // Headings over nothing would read as a table: say it instead.
     if (n == 0) return "<p class=\"notes\">No row of this table could be read.</p>\n";
     std::string o = std::string(geometry && t.g.ranking.pick >= 0 ? "<details open>" : "<details>") + "<summary>Values (" +
@@ -73,14 +82,14 @@ std::string data_table(const Table& t) {
     o += "</tr>\n";
     if (!geometry) {
         const std::vector<AnalysisColumn> columns = analysis_columns(t.a);
-        for (const AnalysisRow& row : t.a.rows) {
+        for (size_t i : shown) {
             o += "<tr>";
-            for (const AnalysisColumn& c : columns) o += c.html(row);
+            for (const AnalysisColumn& c : columns) o += c.html(t.a.rows[i]);
             o += "</tr>\n";
         }
-        return o + "</table></details>\n";
+        return o + "</table></details>\n" + shown_note;
     }
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i : shown) {
         const GeometryRow& row = t.g.rows[i];
         const bool best = static_cast<int>(i) == t.g.best_row;
         o += static_cast<int>(i) == t.g.ranking.pick ? "<tr class=\"best\" title=\"best design (see the banner)\">" : "<tr>";
@@ -99,7 +108,7 @@ std::string data_table(const Table& t) {
             for (const std::string& c : trade_cells(row)) o += "<td>" + c + "</td>";
         o += "</tr>\n";
     }
-    return o + "</table></details>\n";
+    return o + "</table></details>\n" + shown_note;
 }
 
 // The efficiency chart of a geometry table and, beside it, the feed used,
@@ -218,8 +227,13 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 " + esc(geometry_title(g)) + "</h2>\n";
     o += "<p>Given " + esc(given) + "; each row solves " + esc(solved) + ". ";
-    o += g.unit.empty() ? "The file states no length unit for this table (no analysis follows it)."
-                        : "Lengths in " + esc(g.unit) + ", as stated by the analysis that follows the table.";
+    if (!g.unit.empty())
+        o += "Lengths in " + esc(g.unit) + ", as stated by the analysis that follows the table.";
+    else if (!g.given_unit.empty())
+        o += "The file states no length unit for this table (no analysis follows it); its lengths are read in " +
+             esc(g.given_unit) + " (--unit).";
+    else
+        o += "The file states no length unit for this table (no analysis follows it).";
     o += " <a href=\"" + csv_file_name(t, index) + "\">" + csv_file_name(t, index) + "</a></p>\n";
     o += notes_html(t);
     // The banner: the best design and by what figure.  The success colour
@@ -280,7 +294,7 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
         }
         o += "</div>\n";
     }
-    o += data_table(t);
+    o += data_table(t, index);
     return o + "</section>\n";
 }
 
@@ -298,8 +312,8 @@ std::string analysed_value_text(const std::string& echo) {
 
 std::string analysis_section(const ReportData& r, const Table& t, size_t index) {
     const AnalysisTable& a = t.a;
-    const std::string kind = a.kind == SweepKind::Frequency   ? "frequency"
-                             : a.kind == SweepKind::Beamwidth ? "feed beamwidth"
+    const std::string kind = a.kind == SweepKind::frequency   ? "frequency"
+                             : a.kind == SweepKind::beamwidth ? "feed beamwidth"
                                                               : "feed edge taper";
     std::string o = "<section id=\"table-" + std::to_string(index + 1) + "\">\n<h2>Table " + std::to_string(index + 1) +
                     " \u2014 Return-loss analysis: " + kind + " swept</h2>\n<p>";
@@ -374,7 +388,7 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
          esc(caption.empty() ? "(no unit, beamwidth or frequency lines before this table)\n" : caption) +
          "</pre></figcaption>\n</figure>\n";
     o += pattern_figure(t, index);
-    o += data_table(t);
+    o += data_table(t, index);
     return o + "</section>\n";
 }
 
@@ -427,8 +441,8 @@ std::string render_page(const ReportData& r, const std::string& source) {
             const Table& t = r.tables[i];
             std::string title = t.kind == Table::Geometry ? geometry_title(t.g)
                                                           : std::string("Return-loss analysis, ") +
-                                                                (t.a.kind == SweepKind::Frequency   ? "frequency"
-                                                                 : t.a.kind == SweepKind::Beamwidth ? "beamwidth"
+                                                                (t.a.kind == SweepKind::frequency   ? "frequency"
+                                                                 : t.a.kind == SweepKind::beamwidth ? "beamwidth"
                                                                                                     : "edge taper") +
                                                                 " swept";
             o += "<li><a href=\"#table-" + std::to_string(i + 1) + "\">" + esc(title) + "</a></li>\n";

@@ -261,8 +261,8 @@ struct Parser {
     void finish_analysis(size_t index) {
         std::vector<int> widths;
         for (const FieldFormat& f : ANALYSIS_ROW) widths.push_back(f.width);
-        const char* swept = cur.a.kind == SweepKind::Frequency   ? "frequency"
-                            : cur.a.kind == SweepKind::Beamwidth ? "beamwidth"
+        const char* swept = cur.a.kind == SweepKind::frequency   ? "frequency"
+                            : cur.a.kind == SweepKind::beamwidth ? "beamwidth"
                                                                  : "edge taper";
         for (std::vector<Cell>& cells :
              read_rows(cur, index, widths, {swept, "PO return loss", "GO return loss", "gain"})) {

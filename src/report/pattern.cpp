@@ -203,9 +203,12 @@ std::string pattern_figure(const Table& t, size_t index) {
     if (open != std::string::npos && xtitle.back() == ')')
         unit_of_x.append(" ").append(xtitle, open + 1, xtitle.size() - open - 2);
 
+    // Above PAGE_ROWS rows with a pattern, every k-th row's chart.
+    std::vector<size_t> drawn;
+    for (size_t k : shown_rows(rows.size())) drawn.push_back(rows[k]);
     std::string charts;
     bool with_po = false;
-    for (size_t r : rows) {
+    for (size_t r : drawn) {
         charts += row_chart(a, r, index, unit_of_x);
         with_po = with_po || po_pattern(a.rows[r]);
     }
@@ -219,6 +222,10 @@ std::string pattern_figure(const Table& t, size_t index) {
         caption += " With the subreflector by physical optics (PO: its diffraction and the main spillover "
                    "included): long dashes the E-plane, dots the H-plane, dash-dots the cross-polar gain in the "
                    "45\u00b0 plane.";
+    if (drawn.size() < rows.size()) {
+        caption.append(" ").append(std::to_string(drawn.size())).append(" of ");
+        caption.append(std::to_string(rows.size())).append(" rows' patterns drawn (every k-th).");
+    }
     caption += " Every row's samples, out to the fifth null:";
     return "<figure class=\"pattern\">\n<div class=\"charts\">\n" + charts + "</div>\n<figcaption><p>" +
            xml_escape(caption) + " <a href=\"" + pattern_csv_file_name(index) + "\">" + pattern_csv_file_name(index) +

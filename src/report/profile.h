@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 
 // The cross-section of an analysed design, for CAD or another simulator:
 // the main reflector and the subreflector as z against rho, in the design's

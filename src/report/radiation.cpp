@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <numbers>
 
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
+#include "analysis/step.h"
 #include "constants.h"
+#include "radiation/fast_field.h"
 #include "report/catalogue_match.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/diffraction_rows.h"
 #include "report/evaluate.h"
 #include "report/text.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
-constexpr double DEG_PER_RAD = 180 / std::numbers::pi;
 
 // The feed as the dialogue holds it between sweeps: beamwidth and level,
 // both 0 before the first sweep that sets them.
@@ -31,11 +31,13 @@ struct FeedSettings {
 
 // One analysis row's antenna: the design analysed at that row's frequency
 // with that row's feed.
-AntennaPattern analysis_row(const Design& d, double metres_per_unit, double f_GHz, double BW, double level) {
+// Its physical optics when asked for.
+Radiation analysis_row(const Design& d, float metres_per_unit, double f_GHz, double BW, double level,
+                       bool diffraction, double pair_cap) {
     double q = q_of_beamwidth(BW, level);
     if (!(q >= 0) || !std::isfinite(q)) return {};
-    double size = d.DM * metres_per_unit * f_GHz / static_cast<double>(C_LIGHT);
-    return antenna_pattern({.q = q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = size}, true);
+    return radiate(analysed_antenna(d, metres_per_unit, f_GHz, q),
+                   {.samples = true, .diffraction = diffraction, .threads = analysis_threads(), .pair_cap = pair_cap});
 }
 
 // After each row: whether to go on (RowHook(done, rows)).
@@ -58,35 +60,34 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
     bool unit = unit_factor(a.unit, a.wavelengths, metres);
     // A beamwidth sweep reads its level before the rows; a frequency sweep
     // without a feed line keeps the beamwidth and level of the sweep before.
-    if (a.kind == SweepKind::Beamwidth) {
+    if (a.kind == SweepKind::beamwidth) {
         feed.known = feed.known && level_line.ok();
         feed.level = level_line.value;
     }
     auto one = [&](AnalysisRow& row) {
         const Cell& x = row.cells[0];
         // Each step of a beamwidth or taper sweep sets the feed anew.
-        if (a.kind == SweepKind::Beamwidth || a.kind == SweepKind::EdgeTaper) {
+        if (a.kind == SweepKind::beamwidth || a.kind == SweepKind::edge_taper) {
             if (!x.ok()) {
                 feed.known = false;
                 return;
             }
-            if (a.kind == SweepKind::Beamwidth) {
+            if (a.kind == SweepKind::beamwidth) {
                 feed.BW = x.value;
                 feed.known = level_line.ok();
             } else {
-                feed.BW = 2 * d.TE * DEG_PER_RAD;
+                feed.BW = 2 * d.TE * DEG_PER_RAD_DOUBLE;
                 feed.level = x.value;
                 feed.known = design;
             }
         }
-        const Cell& f = a.kind == SweepKind::Frequency ? x : a.frequency_line;
+        const Cell& f = a.kind == SweepKind::frequency ? x : a.frequency_line;
         if (!design || !unit || !f.ok() || !feed.known) return;
         if (limits.pattern_rows >= 0 && rows_left-- <= 0) return;
-        row.radiation = analysis_row(d, metres, f.value, feed.BW, feed.level);
         const bool po_ran = !row.po_not_computed && std::isfinite(row.electrical_size);
-        if (diffraction && po_ran && std::isfinite(row.radiation.gain_dBi))
-            row.diffraction = diffraction_pattern(analysed_antenna(d, metres, f.value, q_of_beamwidth(feed.BW, feed.level)),
-                                                  row.radiation.angle_deg, analysis_threads(), limits.pair_cap);
+        Radiation r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap);
+        row.radiation = std::move(r.aperture);
+        row.diffraction = std::move(r.po);
     };
     for (size_t i = 0; i < a.rows.size(); ++i) {
         one(a.rows[i]);
@@ -99,11 +100,13 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
                          const RowHook& hook) {
     g.sized = size.given;
     g.trade = trade;
+    g.given_unit = size.given && g.unit.empty() ? size.unit : "";
     for (GeometryRow& row : g.rows) {
         row.radiation = AntennaPattern{};
         row.traded = false;
         row.trade = TradeRow{};
     }
+    StepWorkspace workspace;  // the analysis step's buffers, kept from row to row
     size_t done = 0;
     for (GeometryRow& row : g.rows) {
         if (done > 0 && !hook(done, g.rows.size())) break;
@@ -111,17 +114,18 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         const RowEfficiency& e = row.efficiency;
         if (!e.ok || !(e.q >= 0)) continue;
         Design d = reconstruct_design(g, row.cells);
-        ApertureAntenna a{.q = e.q, .TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = 0};
+        // The design in its own unit, the wavelength c'/f in that unit.
+        Antenna a{.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{e.q}};
+        if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
+        const Radiation r = radiate(a, {.large_aperture_sidelobe = true});
         AntennaPattern& p = row.radiation;
         if (size.given) {
-            a.DM_wavelengths = d.DM * size.metres_per_unit * size.f_GHz / static_cast<double>(C_LIGHT);
-            AntennaPattern sized = antenna_pattern(a, false);
-            p.gain_dBi = sized.gain_dBi;
-            p.hpbw_deg = sized.hpbw_deg;
-            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade);
+            p.gain_dBi = r.aperture.gain_dBi;
+            p.hpbw_deg = r.aperture.hpbw_deg;
+            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade, workspace);
             row.traded = true;
         }
-        p.sidelobe_dB = large_aperture_sidelobe_dB(a);
+        p.sidelobe_dB = r.large_aperture_sidelobe_dB;
     }
     if (done == g.rows.size() && done > 0 && !hook(done, g.rows.size())) return done;  // the last row told
     rank_geometry(g);
@@ -194,18 +198,26 @@ double po_vswr(const AnalysisRow& row) {
 
 namespace {
 
-// Measured rates (scripts/bench, one worker): the diffraction's pairs and
-// the analysis step's sample points per second.
-constexpr double PAIRS_PER_SECOND = 2e8;
+// Measured rates (scripts/bench, one worker): the diffraction's work
+// (fast_field_work's pair equivalents, the currents and the aperture's
+// integrals included: a 100-wavelength subreflector on a 1,000-wavelength
+// main reflector, 5.9e6, in some 50 ms) and the analysis step's sample
+// points per second.
+constexpr double WORK_PER_SECOND = 1.2e8;
 constexpr double POINTS_PER_SECOND = 4e7;
 
 double diffraction_seconds(const Design& d, double metres_per_unit, double f_GHz, int workers) {
-    const DualReflector a = analysed_antenna(d, static_cast<float>(metres_per_unit), f_GHz, 0);
+    const Antenna antenna = analysed_antenna(d, static_cast<float>(metres_per_unit), f_GHz, 0);
+    const DualReflector a{.DM = antenna.DM, .FM = antenna.FM, .DS = antenna.DS, .TE = antenna.TE,
+                          .gregorian = antenna.gregorian, .wavelength = antenna.wavelength, .q = 0};
     if (!diffraction_antenna_valid(a)) return 0;
     const double size = a.DS / a.wavelength;
-    if (size < MIN_SUBREFLECTOR_WAVELENGTHS || size > MAX_SUBREFLECTOR_WAVELENGTHS) return 0;
-    const double pairs = diffraction_pairs(a, DiffractionSampling{});
-    return pairs > DIFFRACTION_PAIR_CAP ? 0 : pairs / (PAIRS_PER_SECOND * workers);
+    if (size < MIN_SUBREFLECTOR_WAVELENGTHS ||
+        !po_within_size(electrical_size(static_cast<float>(d.DS), static_cast<float>(metres_per_unit),
+                                        static_cast<float>(f_GHz))))
+        return 0;
+    const double work = fast_field_work(a, DiffractionSampling{});
+    return work > DIFFRACTION_PAIR_CAP ? 0 : work / (WORK_PER_SECOND * workers);
 }
 
 // Sample points of the analysis step: a quarter wavelength apart up to 100
@@ -248,7 +260,7 @@ WorkEstimate estimate_radiation_work(const ReportData& r, const AntennaSize& siz
         float metres = 0;
         if (!diffraction || !a.design_known || !unit_factor(a.unit, a.wavelengths, metres)) continue;
         for (const AnalysisRow& row : a.rows) {
-            const Cell& f = a.kind == SweepKind::Frequency ? row.cells[0] : a.frequency_line;
+            const Cell& f = a.kind == SweepKind::frequency ? row.cells[0] : a.frequency_line;
             if (row.po_not_computed || !f.ok()) continue;
             const double s = diffraction_seconds(a.design, metres, f.value, workers);
             w.po_rows += s > 0;

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/sweep.h"
 #include "geometry/catalogue.h"
 #include "radiation/aperture.h"
 #include "radiation/diffraction.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/efficiency.h"
 #include "report/ranking.h"
 #include "report/trade_rows.h"
@@ -69,6 +70,7 @@ struct GeometryTable {
     std::vector<Qty> columns;        // varied quantity, row quantities, TL
     std::vector<GeometryRow> rows;
     std::string unit;          // user's length unit, when the follow-up states one
+    std::string given_unit;    // --unit, when the table states none and the rows were sized in it
     bool wavelengths = false;  // lengths in wavelengths
 
     // Worked out by the report (evaluate.h).
@@ -79,9 +81,6 @@ struct GeometryTable {
     Ranking ranking;             // the best design and by what figure (ranking.h)
 };
 
-// What an analysis sweeps: the frequency, the feed's beamwidth (at the
-// level of the level line) or the edge taper at the feed angle.
-enum class SweepKind { Frequency = 1, Beamwidth = 2, EdgeTaper = 3 };
 
 // The feed line printed before a frequency sweep: "Beamwidth: ... Level dB:
 // ... Gain dB: ...", the feed's full beamwidth, the level at half of it and
@@ -115,7 +114,7 @@ struct AnalysisTable {
     FeedLine feed_line;
     std::string unit;  // " in." etc. trimmed, empty when not stated
     bool wavelengths = false;
-    SweepKind kind = SweepKind::Frequency;
+    SweepKind kind = SweepKind::frequency;
     std::string heading;
     std::vector<AnalysisRow> rows;
     int after_geometry = -1;  // index (into ReportData::tables) of the table analysed

@@ -1,6 +1,7 @@
 #include "report/svg.h"
 
 #include "constants.h"
+#include "report/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,7 +215,16 @@ std::string chart_mark(const ChartFrame& f, const ChartMark& mark) {
 }  // namespace
 
 std::string svg_chart(const std::string& title, const std::string& x_label, const std::string& y_label,
-                      const std::vector<Series>& series, const ChartMark& mark) {
+                      const std::vector<Series>& all_points, const ChartMark& mark) {
+    // At most PAGE_ROWS points a series (every k-th, the last kept).
+    std::vector<Series> series = all_points;
+    for (Series& s : series) {
+        const size_t n = std::min(s.x.size(), s.y.size());
+        if (n <= PAGE_ROWS) continue;
+        Series thin{s.name, {}, {}};
+        for (size_t i : shown_rows(n)) thin.x.push_back(s.x[i]), thin.y.push_back(s.y[i]);
+        s = std::move(thin);
+    }
     ChartFrame f;
     f.T = series.size() > 1 ? 46 : 30;  // room for the legend above the plot
     size_t points = fit_range(series, f);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 
 // Inline SVG for the page: line charts of table columns and the to-scale
 // cross-section of a design.  Every picture has a fixed pixel size and its

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // s without trailing blanks, tabs and carriage returns.
 inline std::string_view rtrim(std::string_view s) {
@@ -53,3 +54,25 @@ inline std::string vswr_text(double vswr) { return std::isfinite(vswr) ? fixed_t
 // A fraction from 0 to 1 to 6 decimals (CSV) and to 4 (page).
 inline std::string fraction6_text(double v) { return fixed_text(v, 6); }
 inline std::string fraction4_text(double v) { return fixed_text(v, 4); }
+
+// The page shows at most this many rows of a table, points of a chart's
+// series and pattern charts of an analysis; every row stays in the CSV.
+inline constexpr std::size_t PAGE_ROWS = 2000;
+
+// Which of n rows the page shows: all of them up to PAGE_ROWS, above every
+// k-th (k the smallest that keeps PAGE_ROWS - 1 steps), the last one kept.
+inline std::vector<std::size_t> shown_rows(std::size_t n) {
+    std::vector<std::size_t> rows;
+    const std::size_t k = n <= PAGE_ROWS ? 1 : (n - 1 + PAGE_ROWS - 2) / (PAGE_ROWS - 1);
+    for (std::size_t i = 0; i < n; i += k) rows.push_back(i);
+    if (n > 0 && rows.back() != n - 1) rows.push_back(n - 1);
+    return rows;
+}
+
+// "2000 of 100001 rows shown; every row is in table-01-geometry.csv", or ""
+// when every row is shown.
+inline std::string rows_shown_note(std::size_t shown, std::size_t n, const std::string& csv) {
+    if (shown >= n) return "";
+    return std::to_string(shown) + " of " + std::to_string(n) + " rows shown; every row is in " + csv;
+}
+

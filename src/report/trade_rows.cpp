@@ -5,35 +5,37 @@
 #include <limits>
 
 #include "analysis/step.h"
+#include "analysis/sweep.h"
 #include "constants.h"
 #include "report/diffraction_rows.h"
 #include "report/radiation.h"
 
 RowFeed row_feed(const FeedChoice& f, double TE) {
     if (f.kind == FeedChoice::Horn) return {f.BW_deg, f.level_dB};
-    // The console's feed choice 2: 2 TE / DEG_TO_RAD in single precision,
-    // printed to three decimals on the feed line the analysis row is read with.
-    const float BW = 2.0f * static_cast<float>(TE) / DEG_TO_RAD;
+    // The console's feed choice 2 (the edge-taper sweep's feed), its
+    // beamwidth printed to three decimals on the feed line the analysis row
+    // is read with.
+    const float BW = row_feed(SweepKind::edge_taper, {}, static_cast<float>(TE), static_cast<float>(f.taper_dB)).BW;
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", static_cast<double>(BW));
     return {std::strtod(text, nullptr), f.taper_dB};
 }
 
 TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const FeedChoice& feed,
-                   const TradeOptions& options) {
+                   const TradeOptions& options, StepWorkspace& ws) {
     TradeRow r;
     r.vswr = std::numeric_limits<double>::quiet_NaN();
     const RowFeed rf = row_feed(feed, d.TE);
     const float unit = static_cast<float>(metres_per_unit);
     const float f = static_cast<float>(f_GHz);
-    r.electrical_size = static_cast<float>(d.DS) * unit * f / C_LIGHT;
+    r.electrical_size = electrical_size(static_cast<float>(d.DS), unit, f);
     const bool real = std::isfinite(d.DM) && std::isfinite(d.FM) && std::isfinite(d.FS) && std::isfinite(d.A) &&
                       std::isfinite(d.TE) && std::isfinite(d.LS) && std::isfinite(d.DS) && d.DS > 0 && d.DM > d.DS;
-    if (options.return_loss && real && r.electrical_size <= 400.0f) {
+    const bool within = po_within_size(r.electrical_size);
+    if (options.return_loss && real && within) {
         const AnalysisDesign a{static_cast<float>(d.DM), static_cast<float>(d.FM), static_cast<float>(d.FS),
                                static_cast<float>(d.A),  static_cast<float>(d.TE), static_cast<float>(d.LS),
                                static_cast<float>(d.DS)};
-        StepWorkspace ws;
         const StepResult s = analysis_step(a, unit, false, f, GaussianFeed{static_cast<float>(rf.BW_deg),
                                                                            static_cast<float>(rf.level_dB)},
                                            ws);
@@ -46,7 +48,8 @@ TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const 
         }
     }
     if (options.diffraction && real)
-        r.po = diffraction_pattern(analysed_antenna(d, unit, f_GHz, q_of_beamwidth(rf.BW_deg, rf.level_dB)), {},
-                                   analysis_threads());
+        r.po = radiate(analysed_antenna(d, unit, f_GHz, q_of_beamwidth(rf.BW_deg, rf.level_dB)),
+                       {.diffraction = true, .po_within_size = within})
+                   .po;
     return r;
 }

@@ -5,6 +5,7 @@
 #include "report/efficiency.h"
 
 struct Design;
+struct StepWorkspace;
 
 // The subreflector trade of one geometry row at one frequency: what the
 // analysis of that design would give, without typing it.
@@ -41,5 +42,6 @@ struct RowFeed {
 };
 RowFeed row_feed(const FeedChoice& f, double TE);
 
+// `ws` holds the analysis step's buffers from one row to the next.
 TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const FeedChoice& feed,
-                   const TradeOptions& options);
+                   const TradeOptions& options, StepWorkspace& ws);

@@ -10,6 +10,7 @@
 #include "analysis/reference/currents.h"
 #include "analysis/reference/sampling.h"
 #include "analysis/reference/scratch_records.h"
+#include "analysis/reference/step_currents.h"
 #include "analysis/scratch.h"
 #include "analysis/step.h"
 #include "analysis/subreflector.h"

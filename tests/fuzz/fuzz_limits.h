@@ -9,9 +9,9 @@
 inline constexpr RunLimits FUZZ_LIMITS{64, 8.0f};
 
 // The report of an arbitrary file: the radiation of its first 8 analysis
-// rows, the subreflector's diffraction within 1e7 pairs (some 20
-// wavelengths across; a tenth of a second per row, under a second with the
-// sanitizers), so that the slowest input stays well inside the fuzzer's 10 s
-// on a loaded machine.  The file's length (16 KB at most) bounds the rows of
+// rows, the subreflector's diffraction within 1e6 pair equivalents of work
+// (some 40 wavelengths across; a tenth of a second per row, under a second
+// with the sanitizers), so that the slowest input stays well inside the
+// fuzzer's 10 s on a loaded machine.  The file's length (16 KB at most) bounds the rows of
 // the geometry tables, each of which costs microseconds.
-inline const RadiationLimits FUZZ_REPORT_LIMITS{8, 1e7};
+inline const RadiationLimits FUZZ_REPORT_LIMITS{8, 1e6};

@@ -78,13 +78,13 @@ TEST(FuzzRegressions, EveryKeptOutputFileMakesAReport) {
 // diffraction above the pair cap; what the bounded report does compute is
 // what the program computes.  The 100-wavelength analysis (two rows, 490 and
 // 508 GHz; a 96-wavelength subreflector on a 415-wavelength main reflector,
-// some 3e8 pairs) under one row and 1e7 pairs.
+// some 5e6 pair equivalents of work) under one row and 1e6.
 TEST(FuzzRegressions, ReportBoundsLimitRowsAndPairs) {
     const std::string text = contents(fs::path(SESSIONS_DIR) / "analysis-100-wavelengths.out");
     ReportData bounded = parse_vantorel_out(text), program = parse_vantorel_out(text);
     evaluate_report(bounded, FeedChoice{});
     evaluate_report(program, FeedChoice{});
-    evaluate_radiation(bounded, AntennaSize{}, true, RadiationLimits{1, 1e7});
+    evaluate_radiation(bounded, AntennaSize{}, true, RadiationLimits{1, 1e6});
     evaluate_radiation(program, AntennaSize{}, false);
     const AnalysisTable& b = bounded.tables.at(1).a;
     const AnalysisTable& p = program.tables.at(1).a;
@@ -94,7 +94,7 @@ TEST(FuzzRegressions, ReportBoundsLimitRowsAndPairs) {
     EXPECT_TRUE(std::isfinite(p.rows[1].radiation.gain_dBi));
     EXPECT_TRUE(std::isnan(b.rows[1].radiation.gain_dBi));
     EXPECT_EQ(b.rows[0].diffraction.status, DiffractionStatus::over_pair_cap);
-    EXPECT_GT(b.rows[0].diffraction.pairs, 1e7);
+    EXPECT_GT(b.rows[0].diffraction.pairs, 1e6);
     // The fuzzers' own bounds are tighter than the programs'.
     EXPECT_LT(FUZZ_REPORT_LIMITS.pair_cap, DIFFRACTION_PAIR_CAP);
     EXPECT_GT(FUZZ_REPORT_LIMITS.pattern_rows, 0);

@@ -16,7 +16,8 @@
 
 #include "files.h"
 #include "radiation/aperture.h"
-#include "report/design.h"
+#include "radiation/reference/instruments.h"
+#include "report/rebuilt_design.h"
 #include "report/evaluate.h"
 #include "report/parse.h"
 

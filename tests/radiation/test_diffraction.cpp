@@ -1,6 +1,9 @@
 #include "radiation/diffraction.h"
-#include "radiation/diffraction_analysis.h"
+#include "radiation/reference/diffraction_analysis.h"
+#include "radiation/reference/instruments.h"
 #include "radiation/diffraction_kernels.h"
+#include "radiation/fast_field.h"
+#include "radiation/gaussian_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -92,20 +95,6 @@ TEST(SubreflectorConic, ReproducesTheReferenceDesigns) {
     }
 }
 
-TEST(FeedPower, ClosedFormAgainstQuadrature) {
-    for (const double q : {0.05, 0.7, 3.0, 44.8, 400.0}) {
-        // integral of P sin t dt by Simpson on a fine grid in s = 1 - cos t
-        const int n = 200000;
-        double sum = 0.0;
-        for (int i = 0; i <= n; ++i) {
-            const double s = 2.0 * i / n;
-            const double f = (2.0 - s) * (2.0 - s) / 4.0 * std::exp(-q * s);
-            sum += (i == 0 || i == n ? 1.0 : (i % 2 ? 4.0 : 2.0)) * f;
-        }
-        const double expected = sum * (2.0 / n) / 3.0;
-        EXPECT_NEAR(feed_total_power(q) / expected, 1.0, 1e-9) << q;
-    }
-}
 
 // The field of one current element J at the origin from its vector
 // potential A = J exp(-j k R)/(4 pi R), differentiated numerically:
@@ -260,9 +249,9 @@ TEST(PhysicalOptics, SubreflectorFluxIsTheFeedPowerInsideItsCone) {
         double inside = 0.0;
         for (int i = 0; i < n; ++i) {
             const double t = (i + 0.5) * d.TE / n;
-            inside += feed_power_pattern(d.q, t) * std::sin(t) * d.TE / n;
+            inside += GaussianFeedPattern{d.q}.power(t) * std::sin(t) * d.TE / n;
         }
-        EXPECT_NEAR(J.flux, inside / feed_total_power(d.q), 1e-3 * J.flux);
+        EXPECT_NEAR(J.flux, inside / GaussianFeedPattern{d.q}.total_power(), 1e-3 * J.flux);
     }
 }
 
@@ -320,15 +309,14 @@ TEST(DiffractionPattern, ComputedWithinTheLimitsOnly) {
     EXPECT_GT(p.sub_spillover, 0.0);
     EXPECT_GT(p.main_spillover, 0.0);
 
-    // 200 wavelengths on 1,000 within the cap, 400 on 1,000 over it, 500
-    // too large for physical optics; no antenna, nothing
+    // 400 wavelengths on 4,000 within the bound on the work, on 400,000
+    // over it (whether physical optics runs at all is the analysis step's
+    // decision, not this one's); no antenna, nothing
     DualReflector big = d;
-    big.DS = 2.0, big.wavelength = 0.01;
-    EXPECT_LT(diffraction_pairs(big, DiffractionSampling{}), DIFFRACTION_PAIR_CAP);
-    big.DS = 4.0;
+    big.DS = 4.0, big.DM = 40.0, big.FM = 4.0 * d.FM, big.wavelength = 0.01;
+    EXPECT_LT(fast_field_work(big, DiffractionSampling{}), DIFFRACTION_PAIR_CAP);
+    big.DM = 4000.0, big.FM = 400.0 * d.FM;
     EXPECT_EQ(diffraction_pattern(big, {0.0}, 2).status, DiffractionStatus::over_pair_cap);
-    big.DS = 5.0;
-    EXPECT_EQ(diffraction_pattern(big, {0.0}, 2).status, DiffractionStatus::too_large);
     DualReflector wrong = d;
     wrong.TE = 60.0 * DEG;  // beyond the main reflector's rim seen from the focus (52 degrees)
     EXPECT_EQ(diffraction_pattern(wrong, {0.0}, 2).status, DiffractionStatus::not_an_antenna);

@@ -11,7 +11,7 @@
 
 #include "expected_constants.h"
 #include "report/catalogue_match.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/parse.h"
 #include "report_files.h"
 #include "sessions.h"
@@ -46,12 +46,20 @@ double rounding_bound(const Design& d, const std::function<double(const Design&)
     return 1.5 * largest + 1e-9;
 }
 
-// sin of the angle between the lines from the main focus to the subreflector
-// rim and to the main reflector rim, and the sign of their directions.
+// The subreflector rim on the line from the main focus to the main rim,
+// written from the conic's focal definition: the paraboloid's rim is seen
+// from its focus at thetaM = 2 atan(DM / (4 FM)) off the -z axis; the point
+// of that line (Cassegrain: toward the main reflector; Gregorian: through
+// the focus, beyond it) at radius DS/2 lies rho = DS / (2 sin thetaM) from
+// the focus.  On the subreflector its distances to the feed (z = LM) and to
+// the focus differ by 2A (hyperbola) or add up to 2A (ellipse): the
+// residual is how far they miss.
 double rim_misalignment(const Design& d) {
-    EdgeRay e = edge_ray(d);
-    double uz = e.sub_rim.z - d.FM, ur = e.sub_rim.r, vz = e.main_rim.z - d.FM, vr = e.main_rim.r;
-    return (uz * vr - ur * vz) / (std::hypot(uz, ur) * std::hypot(vz, vr));
+    const double thetaM = 2 * std::atan(d.DM / (4 * d.FM));
+    const double rho = d.DS / (2 * std::sin(thetaM));
+    const double z = d.T == 1 ? d.FM + rho * std::cos(thetaM) : d.FM - rho * std::cos(thetaM);
+    const double to_feed = std::hypot(d.DS / 2, z - d.LM);
+    return d.T == 1 ? to_feed + rho - 2 * d.A : std::fabs(to_feed - rho) - 2 * d.A;
 }
 double rim_direction(const Design& d) {
     EdgeRay e = edge_ray(d);

@@ -101,42 +101,66 @@ size_t column(const std::vector<std::string>& header, const std::string& title) 
 
 }  // namespace
 
-TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertureIntegral) {
-    // The typical run's design (DM 10 in, LM 1, LS 3, TE 20 degrees:
-    // DS 2.317261 in), swept 10 to 12 GHz with a 20-degree, 10 dB feed, then
-    // at 14 GHz with the feed carried over (feed choice 3 prints no feed
-    // line), then in edge taper 8 and 12 dB at 12 GHz (BW = 2 TE = 40).
-    TempDir dir;
-    ASSERT_EQ(run_vantorel(dir.path,
-                           "1\n1\n-1\n1\n1\n3\n20\n10, 12, 1\nyes\n10\n1\n"
-                           "1\n1\n20,10\n10,12,1\n"
-                           "1\n3\n14,14,1\n"
-                           "3\n12\n8,12,4\n0\n0\n0\n"),
-              0)
-        << read_file(dir.path / "errors.txt");
-    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE,
-                                     .args = "--feed 20,10 --frequency 10 --unit in",
-                                     .out_file = "report.txt",
-                                     .err_file = "report-errors.txt"})
-                  .status,
-              0)
-        << read_file(dir.path / "report-errors.txt");
-    EXPECT_EQ(read_file(dir.path / "report.txt"),
-              "vantorel-report: 4 tables from vantorel.out written to ./vantorel-report.html, 4 CSV files, 3 patterns and 3 "
-              "profiles\n");
+// The typical run's design (DM 10 in, LM 1, LS 3, TE 20 degrees:
+// DS 2.317261 in), swept 10 to 12 GHz with a 20-degree, 10 dB feed, then at
+// 14 GHz with the feed carried over (feed choice 3 prints no feed line),
+// then in edge taper 8 and 12 dB at 12 GHz (BW = 2 TE = 40); its report with
+// the geometry rows sized at 10 GHz in inches.  Run once for the suite.
+class RadiationEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        ASSERT_EQ(run_vantorel(dir_->path,
+                               "1\n1\n-1\n1\n1\n3\n20\n10, 12, 1\nyes\n10\n1\n"
+                               "1\n1\n20,10\n10,12,1\n"
+                               "1\n3\n14,14,1\n"
+                               "3\n12\n8,12,4\n0\n0\n0\n"),
+                  0)
+            << read_file(dir_->path / "errors.txt");
+        ASSERT_EQ(run_program(dir_->path, {.program = VANTOREL_REPORT_EXE,
+                                           .args = "--feed 20,10 --frequency 10 --unit in",
+                                           .out_file = "report.txt",
+                                           .err_file = "report-errors.txt"})
+                      .status,
+                  0)
+            << read_file(dir_->path / "report-errors.txt");
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static const std::filesystem::path& path() { return dir_->path; }
 
-    const double TE = 20 * DEG, DS_DM = 2.317261 / 10;
-    auto ka_at = [](double f_GHz) { return PI * 10 * 0.0254 * f_GHz / 0.2997925; };
+    // The analysis rows: their table, row, frequency and feed.
     struct Row {
         const char* csv;
         size_t row;
         double f_GHz, BW, L;
     };
-    const Row rows[] = {{"table-02", 1, 10, 20, 10}, {"table-02", 2, 11, 20, 10}, {"table-02", 3, 12, 20, 10},
-                        {"table-03", 1, 14, 20, 10}, {"table-04", 1, 12, 40, 8},  {"table-04", 2, 12, 40, 12}};
-    for (const Row& r : rows) {
+    static constexpr Row ROWS[] = {{"table-02", 1, 10, 20, 10}, {"table-02", 2, 11, 20, 10},
+                                   {"table-02", 3, 12, 20, 10}, {"table-03", 1, 14, 20, 10},
+                                   {"table-04", 1, 12, 40, 8},  {"table-04", 2, 12, 40, 12}};
+    static Antenna analysed(const Row& r) {
+        const double ka = PI * 10 * 0.0254 * r.f_GHz / 0.2997925;
+        return antenna(q_of(r.BW, r.L), 20 * DEG, 2.317261 / 10, ka);
+    }
+
+private:
+    static inline TempDir* dir_ = nullptr;
+};
+
+TEST_F(RadiationEndToEnd, SaysWhatItWrote) {
+    EXPECT_EQ(read_file(path() / "report.txt"),
+              "vantorel-report: 4 tables from vantorel.out written to ./vantorel-report.html, 4 CSV files, 3 patterns and 3 "
+              "profiles\n");
+    // The page shows one pattern chart per analysis table.
+    EXPECT_EQ(count_of(read_file(path() / "vantorel-report.html"), "<figure class=\"pattern\">"), 3u);
+}
+
+TEST_F(RadiationEndToEnd, AnalysisRowsAgreeWithTheApertureIntegral) {
+    for (const Row& r : ROWS) {
         SCOPED_TRACE(std::string(r.csv) + " row " + std::to_string(r.row));
-        auto csv = csv_rows(read_file(dir.path / (std::string(r.csv) + "-analysis.csv")));
+        auto csv = csv_rows(read_file(path() / (std::string(r.csv) + "-analysis.csv")));
         ASSERT_GT(csv.size(), r.row);
         const auto& h = csv[0];
         ASSERT_EQ(h.size(), 11u);
@@ -144,8 +168,8 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
                   (std::vector<std::string>{"Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
                                             "PO VSWR"}));
         const auto& cells = csv[r.row];
-        Antenna a = antenna(q_of(r.BW, r.L), TE, DS_DM, ka_at(r.f_GHz));
-        double G0 = a.gain(0);
+        const Antenna a = analysed(r);
+        const double G0 = a.gain(0);
         EXPECT_NEAR(number(cells[4]), 10 * std::log10(G0), 0.002);
         // Half the beamwidth by bisection.
         double lo = 0, hi = 60 * DEG;
@@ -154,14 +178,22 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
         EXPECT_NEAR(number(cells[6]), first_sidelobe_dB([&](double t) { return a.gain(t); }, 0.2 * DEG, 90 * DEG),
                     0.002);
         // VSWR of the printed PO return loss.
-        double gamma = std::pow(10.0, -number(cells[1]) / 20);
+        const double gamma = std::pow(10.0, -number(cells[1]) / 20);
         EXPECT_NEAR(number(cells[7]), (1 + gamma) / (1 - gamma), 1e-4);
+    }
+}
 
-        // The pattern: this row's samples, from 0 in equal steps of at
-        // most a twentieth of the beamwidth, each against the integral.
-        auto pattern = csv_rows(read_file(dir.path / (std::string(r.csv) + "-pattern.csv")));
+TEST_F(RadiationEndToEnd, PatternSamplesAgreeWithTheApertureIntegral) {
+    // Each row's samples, from 0 in equal steps of at most a twentieth of
+    // the beamwidth out to the fifth null or 90 degrees, against the integral.
+    for (const Row& r : ROWS) {
+        SCOPED_TRACE(std::string(r.csv) + " row " + std::to_string(r.row));
+        auto csv = csv_rows(read_file(path() / (std::string(r.csv) + "-analysis.csv")));
+        ASSERT_GT(csv.size(), r.row);
+        const auto& cells = csv[r.row];
+        auto pattern = csv_rows(read_file(path() / (std::string(r.csv) + "-pattern.csv")));
         ASSERT_GT(pattern.size(), 1u);
-        EXPECT_EQ(pattern[0], (std::vector<std::string>{h[0], "Angle (deg)", "Gain (dBi)",
+        EXPECT_EQ(pattern[0], (std::vector<std::string>{csv[0][0], "Angle (deg)", "Gain (dBi)",
                                                         "Gain E-plane, PO subreflector (dBi)",
                                                         "Gain H-plane, PO subreflector (dBi)",
                                                         "Cross-polar 45\u00b0, PO subreflector (dBi)"}));
@@ -169,13 +201,14 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
         for (const auto& p : pattern)
             if (p.size() == 6 && p[0] == cells[0]) angle.push_back(number(p[1])), gain.push_back(number(p[2]));
         ASSERT_GT(angle.size(), 20u);
-        double step = angle[1];
+        const Antenna a = analysed(r);
+        const double G0 = a.gain(0), step = angle[1];
         EXPECT_EQ(angle[0], 0);
         EXPECT_LE(step, number(cells[5]) / 20);
         int minima = 0;
         for (size_t i = 0; i < angle.size(); ++i) {
             EXPECT_NEAR(angle[i], std::min(90.0, i * step), 1e-9);
-            double g = a.gain(angle[i] * DEG);
+            const double g = a.gain(angle[i] * DEG);
             if (g > 1e-5 * G0) {
                 EXPECT_NEAR(gain[i], 10 * std::log10(g), 0.002) << angle[i];
             }
@@ -184,14 +217,17 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
         // Out to the fifth null (the last sample a step past it) or to 90 degrees.
         EXPECT_TRUE(minima >= 4 || angle.back() == 90) << minima << " minima, last " << angle.back();
     }
+}
 
+TEST_F(RadiationEndToEnd, GeometryRowsSizedAndInTheLargeApertureLimit) {
     // The geometry rows with the same feed sized at 10 GHz in inches: row 1
     // is the analysed design, so its gain and beamwidth are those of the
     // analysis at 10 GHz; the sidelobe of each row in the large-aperture
     // limit (obliquity 1, u = k a sin theta).
-    auto geometry = csv_rows(read_file(dir.path / "table-01-geometry.csv"));
-    auto analysis = csv_rows(read_file(dir.path / "table-02-analysis.csv"));
+    auto geometry = csv_rows(read_file(path() / "table-01-geometry.csv"));
+    auto analysis = csv_rows(read_file(path() / "table-02-analysis.csv"));
     ASSERT_EQ(geometry.size(), 4u);
+    ASSERT_GE(analysis.size(), 2u);
     const auto& gh = geometry[0];
     ASSERT_GE(gh.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(gh.end() - 8, gh.end() - 5),
@@ -199,7 +235,7 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
     // (The geometry row is the printed DS 2.3173, the analysis the solved 2.317261.)
     EXPECT_NEAR(number(geometry[1][column(gh, "Antenna gain (dBi)")]), number(analysis[1][4]), 0.002);
     EXPECT_NEAR(number(geometry[1][column(gh, "Half-power beamwidth (deg)")]) / number(analysis[1][5]), 1, 1e-5);
-    const double DS[] = {2.317261, 2.3456, 2.3746}, DM[] = {10, 11, 12};
+    const double TE = 20 * DEG, DS[] = {2.317261, 2.3456, 2.3746}, DM[] = {10, 11, 12};
     for (int i = 0; i < 3; ++i) {
         Antenna a = antenna(q_of(20, 10), TE, DS[i] / DM[i], 0);
         auto pattern = [&](double u) { return std::pow(a.integral(u), 2); };
@@ -212,19 +248,22 @@ TEST(RadiationEndToEnd, AnalysisRowsPatternsAndGeometryColumnsAgreeWithTheApertu
                     10 * std::log10(s.gain(0)), 0.002)
             << "row " << i + 1;
     }
+}
 
-    // Without --frequency and --unit the geometry rows have the sidelobe only.
-    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "-o plain"}).status, 0);
-    auto plain = csv_rows(read_file(dir.path / "plain" / "table-01-geometry.csv"));
+TEST_F(RadiationEndToEnd, WithoutASizeTheGeometryRowsHaveTheSidelobeOnly) {
+    ASSERT_EQ(run_program(path(), {.program = VANTOREL_REPORT_EXE, .args = "-o plain"}).status, 0);
+    auto plain = csv_rows(read_file(path() / "plain" / "table-01-geometry.csv"));
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(plain[0].back(), "First sidelobe (dB)");
     EXPECT_EQ(plain[0][plain[0].size() - 2], "Aperture efficiency");
-    // The page shows one pattern chart per analysis table.
-    EXPECT_EQ(count_of(read_file(dir.path / "vantorel-report.html"), "<figure class=\"pattern\">"), 3u);
-    // The table states its unit (the analysis after it is in inches): --frequency
-    // alone reads the lengths in it.  --unit alone or an unknown unit is refused.
-    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--feed 20,10 --frequency 10 -o own"}).status, 0);
-    EXPECT_EQ(read_file(dir.path / "own" / "table-01-geometry.csv"), read_file(dir.path / "table-01-geometry.csv"));
-    EXPECT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--unit in"}).status, 2);
-    EXPECT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE, .args = "--frequency 10 --unit yd"}).status, 2);
+}
+
+// The table states its unit (the analysis after it is in inches): --frequency
+// alone reads the lengths in it.  --unit alone or an unknown unit is refused.
+TEST_F(RadiationEndToEnd, FrequencyAloneReadsTheTablesOwnUnit) {
+    ASSERT_EQ(run_program(path(), {.program = VANTOREL_REPORT_EXE, .args = "--feed 20,10 --frequency 10 -o own"}).status,
+              0);
+    EXPECT_EQ(read_file(path() / "own" / "table-01-geometry.csv"), read_file(path() / "table-01-geometry.csv"));
+    EXPECT_EQ(run_program(path(), {.program = VANTOREL_REPORT_EXE, .args = "--unit in"}).status, 2);
+    EXPECT_EQ(run_program(path(), {.program = VANTOREL_REPORT_EXE, .args = "--frequency 10 --unit yd"}).status, 2);
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "report_files.h"
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 #include "report/parse.h"
 
 namespace {

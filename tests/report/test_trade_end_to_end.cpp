@@ -82,9 +82,12 @@ TEST(SubreflectorTrade, BannerRanksByWhatTheAntennaDoes) {
     const auto six = csv_rows(read_file(dir.path / "table-02-geometry.csv"));
     const size_t po = column(six[0], TRADE[0]), ap = column(six[0], "Antenna gain (dBi)"),
                  rl = column(six[0], "PO return loss (dB)");
-    EXPECT_EQ(six[1][po], "56.141");
-    EXPECT_EQ(six[2][po], "56.234");
-    EXPECT_EQ(six[3][po], "55.988");
+    // (The quarter-wavelength grid of the subreflector's currents gave
+    // 56.141, 56.234 and 55.988; its Gauss-Legendre rings move the
+    // 5-wavelength subreflector's figure by 0.013 dB.)
+    EXPECT_NEAR(std::stod(six[1][po]), 56.141, 0.02);
+    EXPECT_NEAR(std::stod(six[2][po]), 56.234, 0.02);
+    EXPECT_NEAR(std::stod(six[3][po]), 55.988, 0.02);
     // The aperture method favours the smallest subreflector, the return
     // loss the largest.
     EXPECT_GT(std::stod(six[1][ap]), std::stod(six[2][ap]));
@@ -127,6 +130,44 @@ TEST(SubreflectorTrade, SwitchedOffAndOutOfRangeCellsStayEmpty) {
     page = read_file(dir.path / "high/vantorel-report.html");
     EXPECT_NE(page.find("PO return loss not computed in rows 7 and 8: the subreflector is more than 400 wavelengths"),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+size_t occurrences(const std::string& s, const std::string& part) {
+    size_t n = 0;
+    for (size_t p = s.find(part); p != std::string::npos; p = s.find(part, p + 1)) ++n;
+    return n;
+}
+
+// A table of 4,001 rows (DM 10 to 14 in steps of 0.001, the typical
+// Cassegrain): the CSV holds every row, the page every third (1,335 with the
+// last, 1,337 with the banner's and the most efficient row) and says so, and
+// no chart series has more than 2,000 points.
+TEST(LargeTables, PageShowsEveryKthRowAndTheCsvAll) {
+    TempDir dir;
+    ASSERT_EQ(run_vantorel(dir.path, "1\n1\n-1\n1\n1\n3\n20\n10,14,0.001\nno\n0\n0\n"), 0);
+    ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE}).status, 0);
+    EXPECT_EQ(csv_rows(read_file(dir.path / "table-01-geometry.csv")).size(), 4002u);
+    const std::string page = read_file(dir.path / "vantorel-report.html");
+    const size_t table = page.find("<table class=\"data\">");
+    ASSERT_NE(table, std::string::npos);
+    const std::string rows = page.substr(table, page.find("</table>", table) - table);
+    const size_t shown = occurrences(rows, "<tr") - 1;  // the heading's row
+    EXPECT_GE(shown, 1335u);
+    EXPECT_LE(shown, 1337u);
+    EXPECT_NE(page.find(std::to_string(shown) + " of 4001 rows shown; every row is in table-01-geometry.csv"),
+              std::string::npos);
+    EXPECT_NE(rows.find("<td>10.0000</td>"), std::string::npos);  // the first row
+    EXPECT_NE(rows.find("<td>14.0000</td>"), std::string::npos);  // the last
+    EXPECT_EQ(rows.find("<td>10.0010</td>"), std::string::npos);  // the second is left out
+    for (size_t at = page.find("<polyline points=\""); at != std::string::npos;
+         at = page.find("<polyline points=\"", at + 1)) {
+        const std::string points = page.substr(at, page.find("\"/>", at) - at);
+        EXPECT_LE(occurrences(points, ","), 2000u);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // wavelength above), its Gaussian-beam feed in the near-field form (waist
 // at the phase centre, the beam's own phase front and widening) and its
 // physical-optics currents, in single precision, through the analysis's
-// fused pass with an in-memory sink (subreflector_currents, analysis/step.h).
+// fused pass with an in-memory sink (subreflector_currents,
+// analysis/reference/step_currents.h).
 // Read into the double-precision current elements of diffraction.h and
 // scaled to that feed's normalisation (1 W over the full sphere) by the far
 // field on the axis, which is where the analysis matches its beam to the

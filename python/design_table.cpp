@@ -1,10 +1,11 @@
-#include "design.h"
+#include "design_table.h"
 
 #include <cmath>
 
 #include "constants.h"
-#include "dialogue/warning_texts.h"
+#include "geometry/warning_texts.h"
 #include "geometry/solvers.h"
+#include "geometry/vary.h"
 
 AngleEntry angle_entry_kind(const DesignRequest& r) {
     if (solved_by_case(r, Qty::TE)) return AngleEntry::Solved;
@@ -51,7 +52,7 @@ DesignTable solve_table(const DesignRequest& r) {
             note(length_warning(q, v, ""));
         }
     }
-    Solver solve = r.behind && cd.solver_behind != nullptr ? cd.solver_behind : cd.solver;
+    Solver solve = vary_solver(cd, r.behind);
     t.rows.reserve(r.values.size());
     const bool as_fd = r.varied_angle == AngleEntry::EffectiveFD;
     bool warned = false;  // about the varied quantity, once a table
@@ -61,21 +62,18 @@ DesignTable solve_table(const DesignRequest& r) {
         if (e.q != Qty::TE) {
             qty_member(d, e.q) = v;
         } else {
-            d.angle_entry = v;
-            d.TE = v * DEG_TO_RAD;
-            if (as_fd) d.TE = 2.0f * std::atan(1.0f / (4.0f * v));
+            set_feed_angle(d, v, as_fd);
         }
         if (!warned) {
             const std::string w = e.q == Qty::TE ? angle_warning(as_fd, v, d.TE, where) : length_warning(e.q, v, where);
             warned = !w.empty();
             note(w);
         }
-        const bool real = solve(d);
+        const bool real = solve_row(d, solve);
         if (!real)
             note(no_root_warning(varied_text(e.q, v, as_fd)) +
                  ": the quantities the case solves are NaN in this row (the console prints 0 and values kept from "
                  "the row before)");
-        total_length(d.T, d.FM, d.DS, d.A, d.FS, d.TL);
         t.rows.push_back({d, real});
     }
     return t;

@@ -1,9 +1,9 @@
-#include "dialogue/warning_texts.h"
+#include "geometry/warning_texts.h"
 
 #include <cstdio>
 
 #include "constants.h"
-#include "dialogue/console.h"
+#include "number_text.h"
 
 std::string length_warning(Qty q, float v, const std::string& where) {
     const bool positive_only = q == Qty::DM || q == Qty::FM || q == Qty::DS || q == Qty::LS || q == Qty::DF;

@@ -1,4 +1,4 @@
-#include "report/design.h"
+#include "report/rebuilt_design.h"
 
 #include <cmath>
 #include <limits>

@@ -1,12 +1,12 @@
-#include "radiation/diffraction_analysis.h"
+#include "radiation/reference/diffraction_analysis.h"
 
 #include "analysis/feed.h"
-#include "analysis/step.h"
+#include "analysis/reference/step_currents.h"
 #include "constants.h"
+#include "radiation/gaussian_feed.h"
 
 #include <cmath>
 #include <complex>
-#include <numbers>
 
 CurrentElements analysis_currents(const DualReflector& d, float BW_deg, float L_dB, int threads) {
     // The design as the analysis dialogue hands it on, in metres.
@@ -24,9 +24,8 @@ CurrentElements analysis_currents(const DualReflector& d, float BW_deg, float L_
     const double R = 1e4 * static_cast<double>(feed.patg.bE) + 1e3 * d.wavelength;
     cfloat U, Uph;
     GAUPAN(feed, static_cast<float>(R), 0.0f, 0.0f, U, Uph);
-    const double eta = 376.730313668;
     const double q = 2.0 * static_cast<double>(feed.k) * static_cast<double>(feed.patg.bE);
-    const double target = std::sqrt(eta / (std::numbers::pi * feed_total_power(q)));
+    const double target = std::sqrt(ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{q}.total_power()));
     const double scale = target / (std::abs(std::complex<double>(U)) * R);
 
     CurrentElements J;

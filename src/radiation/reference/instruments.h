@@ -1,0 +1,29 @@
+#pragma once
+#include <span>
+
+#include "radiation/aperture.h"
+#include "radiation/diffraction.h"
+
+// The radiation's test instruments: what the tests and the benchmark use to
+// check the far field against closed forms and conservation laws, and the
+// programs never run.
+
+// The same from samples G[i] at increasing x[i] (x[0] = 0), refined by a
+// parabola through the three samples around each minimum and maximum and by
+// linear interpolation in decibels at the half-power point.
+PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<const double> G);
+
+// G(0) / (pi DM / lambda)^2: the aperture efficiency, 2 A(0)^2 / W.
+double aperture_efficiency(const AperturePattern& p);
+
+// The Poynting flux of E, H into the main reflector (needs H): over the
+// annulus and over the blocked centre, pi integral (S(0) + S(90)) dS/dA rho drho
+// with S = Re(E x H*) . (-n^) / 2 on each cut.
+struct MainReflectorFlux {
+    double annulus = 0, centre = 0;
+};
+MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f);
+
+// The subreflector's geometrical-optics field instead: the spherical wave
+// from the main focus that the aperture-field method assumes.
+void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f);
