@@ -10,6 +10,7 @@
 
 #include "constants.h"
 #include "radiation/gaussian_feed.h"
+#include "radiation/quadrature.h"
 
 namespace {
 
@@ -90,31 +91,6 @@ PairSources pair_sources(const CurrentElements& J) {
 double wavenumber(const DualReflector& d) { return 2.0 * PI_DOUBLE / d.wavelength; }
 
 }  // namespace
-
-void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vector<double>& w) {
-    x.assign(static_cast<std::size_t>(n), 0.0);
-    w.assign(static_cast<std::size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
-        double z = std::cos(PI_DOUBLE * (i + 0.75) / (n + 0.5));
-        double dp = 1.0;
-        for (int it = 0; it < 100; ++it) {
-            double p0 = 1.0, p1 = z;
-            for (int m = 2; m <= n; ++m) {
-                const double p2 = ((2.0 * m - 1.0) * z * p1 - (m - 1.0) * p0) / m;
-                p0 = p1;
-                p1 = p2;
-            }
-            dp = n * (z * p1 - p0) / (z * z - 1.0);
-            const double dz = p1 / dp;
-            z -= dz;
-            if (std::fabs(dz) < 1e-16) break;
-        }
-        // nodes increasing
-        const std::size_t k = static_cast<std::size_t>(n - 1 - i);
-        x[k] = 0.5 * (a + b) + 0.5 * (b - a) * z;
-        w[k] = (b - a) / ((1.0 - z * z) * dp * dp);
-    }
-}
 
 SubreflectorConic subreflector_conic(const DualReflector& d) {
     SubreflectorConic c;

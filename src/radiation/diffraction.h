@@ -142,9 +142,6 @@ struct CurrentElements {
 // sampled at `spacing` (wavelengths).
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing);
 
-// Gauss-Legendre nodes and weights on [a, b], n points.
-void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vector<double>& w);
-
 // The two cuts of the field on the main reflector at the radii rho (with
 // their quadrature weights): E on the paraboloid, x y z, at phi = 0 and 90.
 struct MainReflectorField {
