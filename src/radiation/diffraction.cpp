@@ -35,27 +35,19 @@ SurfacePoint sub_surface(const SubreflectorConic& c, double x, double y) {
     return p;
 }
 
-// Radii of a composite Gauss-Legendre rule on [a, b], panels at most h wide.
-void panels(double a, double b, double h, int order, std::vector<double>& x, std::vector<double>& w) {
-    if (!(b > a)) return;
-    const int n = std::max(1, static_cast<int>(std::ceil((b - a) / h - 1e-9)));
+// The number of panels of a composite rule on [a, b] none wider than h.
+int panel_count(double a, double b, double h) {
+    return b > a ? std::max(1, static_cast<int>(std::ceil((b - a) / h - 1e-9))) : 0;
+}
+
+// Radii of a composite Gauss-Legendre rule on [a, b] in n equal panels.
+void panels(double a, double b, int n, int order, std::vector<double>& x, std::vector<double>& w) {
     std::vector<double> px, pw;
     for (int i = 0; i < n; ++i) {
         gauss_legendre(order, a + (b - a) * i / n, a + (b - a) * (i + 1) / n, px, pw);
         x.insert(x.end(), px.begin(), px.end());
         w.insert(w.end(), pw.begin(), pw.end());
     }
-}
-
-// The subreflector's rings over its projected radius [0, h]: 8-point
-// Gauss-Legendre panels of 8 s (s on average between rings), radii and
-// radial weights.  The current's phase runs along the radius up to twice as
-// fast as the wavelength allows; a midpoint rule at s = lambda / 4 leaves
-// 3-8 % in the main spillover of a 10- to 50-wavelength subreflector, the
-// panels 0.5 % at the same cost.
-void sub_rings(double h, double s, std::vector<double>& rho, std::vector<double>& w) {
-    rho.clear(), w.clear();
-    panels(0.0, h, 8.0 * s, 8, rho, w);
 }
 
 PairSources pair_sources(const CurrentElements& J) {
@@ -111,13 +103,37 @@ SubreflectorConic subreflector_conic(const DualReflector& d) {
     return c;
 }
 
+SamplingCounts sampling_counts(const DualReflector& d, const DiffractionSampling& s) {
+    SamplingCounts n;
+    // The subreflector's rings: 8-point Gauss-Legendre panels of 8 s over
+    // its projected radius [0, DS/2] (a midpoint rule at s = lambda / 4
+    // leaves 3-8 % in the main spillover of a 10- to 50-wavelength
+    // subreflector, the panels 0.5 % at the same cost), each ring with 4 m
+    // points about s apart.
+    const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
+    n.ring_panels = panel_count(0.0, h, 8.0 * sp);
+    panels(0.0, h, n.ring_panels, 8, n.ring_rho, n.ring_weight);
+    n.ring_points.resize(n.ring_rho.size());
+    for (std::size_t i = 0; i < n.ring_rho.size(); ++i) {
+        n.ring_points[i] = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * n.ring_rho[i] / (4.0 * sp))));
+        n.sub_points += n.ring_points[i];
+    }
+    // The main reflector's radial panels, shadowed and lit.
+    const double ph = s.main_panel * d.wavelength;
+    n.blocked_panels = panel_count(0.0, h, ph);
+    n.lit_panels = panel_count(h, d.DM / 2.0, ph);
+    n.main_order = s.main_order;
+    return n;
+}
+
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing) {
     const SubreflectorConic c = subreflector_conic(d);
     const double k = wavenumber(d);
-    const double s = spacing * d.wavelength;
-    const double h = d.DS / 2.0;
-    std::vector<double> ring, dr;
-    sub_rings(h, s, ring, dr);
+    DiffractionSampling sampling;
+    sampling.sub_spacing = spacing;
+    const SamplingCounts counts = sampling_counts(d, sampling);
+    const std::vector<double>& ring = counts.ring_rho;
+    const std::vector<double>& dr = counts.ring_weight;
     const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());  // A(t)^2 = amp0 P(t)
 
     // On a ring everything but the azimuth's direction is the same: the
@@ -129,12 +145,8 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
     // The ring's Nphi = 4 m azimuths are a quarter turn's m, turned:
     // (c, s) at j + m is (-s, c) at j.
     CurrentElements J;
-    std::size_t count = 0;
-    std::vector<int> Nphi(ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        Nphi[i] = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * ring[i] / (4.0 * s))));
-        count += static_cast<std::size_t>(Nphi[i]);
-    }
+    const std::vector<int>& Nphi = counts.ring_points;
+    const auto count = static_cast<std::size_t>(counts.sub_points);
     for (auto* v : {&J.x, &J.y, &J.z}) v->reserve(count);
     for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->reserve(count);
     std::vector<double> cq, sq;
@@ -185,10 +197,10 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
 
 MainReflectorField main_reflector_radii(const DualReflector& d, const DiffractionSampling& s) {
     MainReflectorField f;
-    const double h = s.main_panel * d.wavelength;
-    panels(0.0, d.DS / 2.0, h, s.main_order, f.rho, f.weight);
+    const SamplingCounts counts = sampling_counts(d, s);
+    panels(0.0, d.DS / 2.0, counts.blocked_panels, s.main_order, f.rho, f.weight);
     f.blocked = f.rho.size();
-    panels(d.DS / 2.0, d.DM / 2.0, h, s.main_order, f.rho, f.weight);
+    panels(d.DS / 2.0, d.DM / 2.0, counts.lit_panels, s.main_order, f.rho, f.weight);
     for (int c = 0; c < 3; ++c) {
         f.E0[c].assign(f.rho.size(), cd(0.0, 0.0));
         f.E90[c].assign(f.rho.size(), cd(0.0, 0.0));
@@ -335,7 +347,7 @@ double far_field_power(const DualReflector& d, const CurrentElements& J, double 
                        int threads) {
     const SubreflectorConic c = subreflector_conic(d);
     std::vector<double> th, w;
-    panels(theta0, theta1, panel, 8, th, w);
+    panels(theta0, theta1, panel_count(theta0, theta1, panel), 8, th, w);
     const std::size_t n = th.size();
     std::vector<double> dx(2 * n), dy(2 * n), dz(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -363,15 +375,8 @@ double far_field_power(const DualReflector& d, const CurrentElements& J, double 
 }
 
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s) {
-    const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
-    std::vector<double> ring, dr;
-    sub_rings(h, sp, ring, dr);
-    double points = 0.0;
-    for (const double rho : ring) points += 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * rho / (4.0 * sp))));
-    const double ph = s.main_panel * d.wavelength;
-    auto count = [&](double a, double b) { return b > a ? std::max(1.0, std::ceil((b - a) / ph - 1e-9)) : 0.0; };
-    const double radii = (count(0.0, h) + count(h, d.DM / 2.0)) * s.main_order;
-    return points * 2.0 * radii;
+    const SamplingCounts counts = sampling_counts(d, s);
+    return counts.sub_points * 2.0 * counts.main_radii();
 }
 
 DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSampling& s, int threads) {

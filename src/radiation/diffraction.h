@@ -120,6 +120,23 @@ struct DiffractionSampling {
     int main_order = 8;         // Gauss-Legendre points per radial panel
 };
 
+// What a sampling takes of d, counted once for the currents, the main
+// reflector's radii and the work bounds (diffraction_pairs, fast_field_work):
+// the subreflector's rings, at the radii of 8-point Gauss-Legendre panels of
+// 8 s over [0, DS/2] (s the spacing), each with 4 ceil(2 pi rho / 4 s)
+// points; the main reflector's radial panels of main_panel wavelengths over
+// the shadowed [0, DS/2] and the lit [DS/2, DM/2], main_order radii each.
+struct SamplingCounts {
+    int ring_panels = 0;                        // 8-point panels along the subreflector's radius
+    std::vector<double> ring_rho, ring_weight;  // the rings' radii and radial weights
+    std::vector<int> ring_points;               // points on each ring, a multiple of 4
+    double sub_points = 0;                      // the subreflector's current elements
+    int blocked_panels = 0, lit_panels = 0;     // the main reflector's radial panels
+    int main_order = 0;
+    double main_radii() const { return static_cast<double>(blocked_panels + lit_panels) * main_order; }
+};
+SamplingCounts sampling_counts(const DualReflector& d, const DiffractionSampling& s);
+
 // The conic of the subreflector, derived from a DualReflector.
 struct SubreflectorConic {
     double a = 0, b = 0, c = 0;  // semi-axes and half the distance of the foci
