@@ -35,20 +35,9 @@ SurfacePoint sub_surface(const SubreflectorConic& c, double x, double y) {
     return p;
 }
 
-// The number of panels of a composite rule on [a, b] none wider than h.
-int panel_count(double a, double b, double h) {
-    return b > a ? std::max(1, static_cast<int>(std::ceil((b - a) / h - 1e-9))) : 0;
-}
+double wavenumber(const DualReflector& d) { return 2.0 * PI_DOUBLE / d.wavelength; }
 
-// Radii of a composite Gauss-Legendre rule on [a, b] in n equal panels.
-void panels(double a, double b, int n, int order, std::vector<double>& x, std::vector<double>& w) {
-    std::vector<double> px, pw;
-    for (int i = 0; i < n; ++i) {
-        gauss_legendre(order, a + (b - a) * i / n, a + (b - a) * (i + 1) / n, px, pw);
-        x.insert(x.end(), px.begin(), px.end());
-        w.insert(w.end(), pw.begin(), pw.end());
-    }
-}
+}  // namespace
 
 PairSources pair_sources(const CurrentElements& J) {
     PairSources s;
@@ -80,10 +69,6 @@ PairSources pair_sources(const CurrentElements& J) {
     return s;
 }
 
-double wavenumber(const DualReflector& d) { return 2.0 * PI_DOUBLE / d.wavelength; }
-
-}  // namespace
-
 SubreflectorConic subreflector_conic(const DualReflector& d) {
     SubreflectorConic c;
     c.gregorian = d.gregorian;
@@ -112,7 +97,7 @@ SamplingCounts sampling_counts(const DualReflector& d, const DiffractionSampling
     // points about s apart.
     const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
     n.ring_panels = panel_count(0.0, h, 8.0 * sp);
-    panels(0.0, h, n.ring_panels, 8, n.ring_rho, n.ring_weight);
+    gauss_legendre_panels(0.0, h, n.ring_panels, 8, n.ring_rho, n.ring_weight);
     n.ring_points.resize(n.ring_rho.size());
     for (std::size_t i = 0; i < n.ring_rho.size(); ++i) {
         n.ring_points[i] = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * n.ring_rho[i] / (4.0 * sp))));
@@ -198,9 +183,9 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
 MainReflectorField main_reflector_radii(const DualReflector& d, const DiffractionSampling& s) {
     MainReflectorField f;
     const SamplingCounts counts = sampling_counts(d, s);
-    panels(0.0, d.DS / 2.0, counts.blocked_panels, s.main_order, f.rho, f.weight);
+    gauss_legendre_panels(0.0, d.DS / 2.0, counts.blocked_panels, s.main_order, f.rho, f.weight);
     f.blocked = f.rho.size();
-    panels(d.DS / 2.0, d.DM / 2.0, counts.lit_panels, s.main_order, f.rho, f.weight);
+    gauss_legendre_panels(d.DS / 2.0, d.DM / 2.0, counts.lit_panels, s.main_order, f.rho, f.weight);
     for (int c = 0; c < 3; ++c) {
         f.E0[c].assign(f.rho.size(), cd(0.0, 0.0));
         f.E90[c].assign(f.rho.size(), cd(0.0, 0.0));
@@ -341,37 +326,6 @@ double copolar_gain(const ApertureCuts& a, double theta, double psi) {
 
 double crosspolar_gain_45(const ApertureCuts& a, double theta) {
     return gain_of(a, aperture_transform(a, theta, PI_DOUBLE / 4.0, true), theta);
-}
-
-double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
-                       int threads) {
-    const SubreflectorConic c = subreflector_conic(d);
-    std::vector<double> th, w;
-    panels(theta0, theta1, panel_count(theta0, theta1, panel), 8, th, w);
-    const std::size_t n = th.size();
-    std::vector<double> dx(2 * n), dy(2 * n), dz(2 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double s = std::sin(th[i]), co = std::cos(th[i]);
-        dx[i] = s, dy[i] = 0.0, dz[i] = co;
-        dx[n + i] = 0.0, dy[n + i] = s, dz[n + i] = co;
-    }
-    const PairSources src = pair_sources(J);
-    std::vector<double> out(2 * n * 6);
-    const double k = wavenumber(d);
-    far_field_pairs(src, k, dx.data(), dy.data(), dz.data(), 2 * n, out.data(), threads);
-    const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
-    const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());
-    double power = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double s = std::sin(th[i]), co = std::cos(th[i]);
-        const cd feed = std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(th[i])) * std::conj(expj_minus(k * co * c.zF));
-        const cd Sx0(out[6 * i], out[6 * i + 1]), Sz0(out[6 * i + 4], out[6 * i + 5]);
-        const cd Sx90(out[6 * (n + i)], out[6 * (n + i) + 1]);
-        const cd Eth = feed + factor * (co * Sx0 - s * Sz0);
-        const cd Eph = -feed + factor * (-Sx90);
-        power += PI_DOUBLE * (std::norm(Eth) + std::norm(Eph)) / (2.0 * ETA_DOUBLE) * s * w[i];
-    }
-    return power;
 }
 
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "radiation/aperture.h"
+#include "radiation/diffraction_kernels.h"
 
 #include <complex>
 #include <cstdint>
@@ -155,6 +156,9 @@ struct CurrentElements {
     std::size_t size() const { return x.size(); }
 };
 
+// The currents as the pair kernels read them (diffraction_kernels.h).
+PairSources pair_sources(const CurrentElements& J);
+
 // The physical-optics currents of the feed above on the subreflector
 // sampled at `spacing` (wavelengths).
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing);
@@ -194,12 +198,6 @@ ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f);
 // plane psi, and the cross-polar component at psi = 45 degrees.
 double copolar_gain(const ApertureCuts& a, double theta, double psi);
 double crosspolar_gain_45(const ApertureCuts& a, double theta);
-
-// Far-field power of feed plus currents between theta0 and theta1 off +z
-// (Gauss-Legendre panels of at most `panel` radians); outside the main
-// reflector's cone: theta0 = 0, theta1 = pi - thetaM.
-double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
-                       int threads);
 
 // One antenna: gain and spillovers.
 struct DiffractionResult {

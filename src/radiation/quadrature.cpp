@@ -54,6 +54,19 @@ void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vect
     }
 }
 
+int panel_count(double a, double b, double h) {
+    return b > a ? std::max(1, static_cast<int>(std::ceil((b - a) / h - 1e-9))) : 0;
+}
+
+void gauss_legendre_panels(double a, double b, int n, int order, std::vector<double>& x, std::vector<double>& w) {
+    std::vector<double> px, pw;
+    for (int i = 0; i < n; ++i) {
+        gauss_legendre(order, a + (b - a) * i / n, a + (b - a) * (i + 1) / n, px, pw);
+        x.insert(x.end(), px.begin(), px.end());
+        w.insert(w.end(), pw.begin(), pw.end());
+    }
+}
+
 namespace {
 
 // The aperture's panels: 12 points.

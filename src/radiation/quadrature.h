@@ -26,6 +26,14 @@ LegendreRule legendre_rule(int n);
 // Gauss-Legendre nodes and weights on [a, b], n points, nodes increasing.
 void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vector<double>& w);
 
+// The number of equal panels of a composite rule on [a, b] none wider than h
+// (0 when b <= a).
+int panel_count(double a, double b, double h);
+
+// The composite rule of n equal panels of `order` points on [a, b]: its
+// nodes and weights appended to x and w.
+void gauss_legendre_panels(double a, double b, int n, int order, std::vector<double>& x, std::vector<double>& w);
+
 // ---------------------------------------------------------------------------
 // Quadrature of an axisymmetric aperture integral
 //     A(u) = integral from r0 to r1 of E(r) J0(u r) r dr,   0 <= u <= u_max.
