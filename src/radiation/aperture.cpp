@@ -87,7 +87,8 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
         bool done = static_cast<int>(pf.nulls.size()) >= nulls_wanted && !std::isnan(pf.sidelobe) &&
                     (pf.sidelobe_at < theta_max || u_max >= u_end);
         // Fallen below the floor without a null: nothing more to find.
-        bool stopped = !std::isnan(pf.half_power) && pf.nulls.empty() && G(theta_max) < PatternFeatures::FLOOR * pf.peak;
+        bool stopped =
+            !std::isnan(pf.half_power) && pf.nulls.empty() && G(theta_max) < PatternFeatures::FLOOR * pf.peak;
         if (done || stopped || u_max >= u_end) break;
     }
     if (!(pf.peak > 0)) return out;
