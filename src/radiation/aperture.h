@@ -1,9 +1,8 @@
 #pragma once
-#include <complex>
-#include <functional>
-#include <limits>
-#include <span>
 #include <vector>
+
+#include "radiation/pattern_features.h"
+#include "radiation/quadrature.h"
 
 // Far field of an axisymmetric dual reflector by the aperture-field method,
 // in double precision.  The antenna is its equivalent paraboloid, fed by the
@@ -45,57 +44,6 @@
 // errors, cross-polarisation, the field spilled past the subreflector and
 // the main reflector's edge.  To be trusted for the main beam and the first
 // sidelobes, with subreflectors of a few tens of wavelengths and more.
-
-// ---------------------------------------------------------------------------
-// Quadrature of an axisymmetric aperture integral
-//     A(u) = integral from r0 to r1 of E(r) J0(u r) r dr,   0 <= u <= u_max.
-// Composite Gauss-Legendre: panels of 12 points, none wider than half a
-// period of J0(u_max r) (pi / u_max), bisected further where the field
-// itself needs it.  Converged to about 1e-13 of the integral of |E| r for
-// every u up to u_max.
-struct ApertureQuadrature {
-    std::vector<double> r;  // nodes, increasing
-    std::vector<double> w;  // weights, the r of r dr included
-    double u_max = 0;       // the largest u the rule is built for
-};
-
-// The rule for [r0, r1] and u up to u_max.  `field`, when given, is E(r):
-// panels where a 12-point rule and its two halves disagree on the integral
-// of |E| r are bisected (a narrow illumination).  An empty rule when
-// r1 <= r0.
-ApertureQuadrature aperture_quadrature(double r0, double r1, double u_max,
-                                       const std::function<double(double)>& field = {});
-
-// A(u) from the field's values at the rule's nodes (field.size() == rule.r.size()).
-// J0 is glibc's j0.
-double aperture_integral(const ApertureQuadrature& rule, std::span<const double> field, double u);
-std::complex<double> aperture_integral(const ApertureQuadrature& rule, std::span<const std::complex<double>> field,
-                                       double u);
-
-// ---------------------------------------------------------------------------
-// Pattern analysis of a power pattern G(x) on 0 <= x <= x_max, x an angle or
-// u: what the report calls gain, half-power beamwidth, first null and first
-// sidelobe.  NaN marks what does not exist within x_max.
-struct PatternFeatures {
-    static constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
-    double peak = 0;            // G(0)
-    double half_power = NONE;   // x3 > 0 with G(x3) = G(0)/2 (the half width)
-    double first_null = NONE;   // the first minimum of G beyond x3
-    double sidelobe = NONE;     // the largest G between the first null and the next minimum, over G(0)
-    double sidelobe_at = NONE;  // its x
-    std::vector<double> nulls;  // the minima beyond x3, first first, as many as asked for and found
-};
-
-// From a callable pattern: a march in steps of `step` (small against a lobe)
-// finds each feature, which is then refined (the half-power point to 1e-12
-// relative by bisection and secant, minima and maxima by Brent's parabolic
-// search to 1e-9 of x_max).  `nulls_wanted` minima are looked for (at least
-// one, for the sidelobe).  A minimum at x_max itself is no null; a sidelobe
-// still rising at x_max is taken at x_max.  Once the pattern has fallen
-// below 1e-10 of the peak (-100 dB) without a minimum, no more is looked
-// for (a pattern without nulls ends in rounding noise there).
-PatternFeatures analyse_pattern(const std::function<double(double)>& G, double x_max, double step,
-                                int nulls_wanted = 1);
 
 // ---------------------------------------------------------------------------
 // The dual reflector fed by the Gaussian feed.

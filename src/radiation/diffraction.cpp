@@ -10,6 +10,7 @@
 
 #include "constants.h"
 #include "radiation/gaussian_feed.h"
+#include "radiation/quadrature.h"
 
 namespace {
 
@@ -34,28 +35,9 @@ SurfacePoint sub_surface(const SubreflectorConic& c, double x, double y) {
     return p;
 }
 
-// Radii of a composite Gauss-Legendre rule on [a, b], panels at most h wide.
-void panels(double a, double b, double h, int order, std::vector<double>& x, std::vector<double>& w) {
-    if (!(b > a)) return;
-    const int n = std::max(1, static_cast<int>(std::ceil((b - a) / h - 1e-9)));
-    std::vector<double> px, pw;
-    for (int i = 0; i < n; ++i) {
-        gauss_legendre(order, a + (b - a) * i / n, a + (b - a) * (i + 1) / n, px, pw);
-        x.insert(x.end(), px.begin(), px.end());
-        w.insert(w.end(), pw.begin(), pw.end());
-    }
-}
+double wavenumber(const DualReflector& d) { return 2.0 * PI_DOUBLE / d.wavelength; }
 
-// The subreflector's rings over its projected radius [0, h]: 8-point
-// Gauss-Legendre panels of 8 s (s on average between rings), radii and
-// radial weights.  The current's phase runs along the radius up to twice as
-// fast as the wavelength allows; a midpoint rule at s = lambda / 4 leaves
-// 3-8 % in the main spillover of a 10- to 50-wavelength subreflector, the
-// panels 0.5 % at the same cost.
-void sub_rings(double h, double s, std::vector<double>& rho, std::vector<double>& w) {
-    rho.clear(), w.clear();
-    panels(0.0, h, 8.0 * s, 8, rho, w);
-}
+}  // namespace
 
 PairSources pair_sources(const CurrentElements& J) {
     PairSources s;
@@ -87,35 +69,6 @@ PairSources pair_sources(const CurrentElements& J) {
     return s;
 }
 
-double wavenumber(const DualReflector& d) { return 2.0 * PI_DOUBLE / d.wavelength; }
-
-}  // namespace
-
-void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vector<double>& w) {
-    x.assign(static_cast<std::size_t>(n), 0.0);
-    w.assign(static_cast<std::size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
-        double z = std::cos(PI_DOUBLE * (i + 0.75) / (n + 0.5));
-        double dp = 1.0;
-        for (int it = 0; it < 100; ++it) {
-            double p0 = 1.0, p1 = z;
-            for (int m = 2; m <= n; ++m) {
-                const double p2 = ((2.0 * m - 1.0) * z * p1 - (m - 1.0) * p0) / m;
-                p0 = p1;
-                p1 = p2;
-            }
-            dp = n * (z * p1 - p0) / (z * z - 1.0);
-            const double dz = p1 / dp;
-            z -= dz;
-            if (std::fabs(dz) < 1e-16) break;
-        }
-        // nodes increasing
-        const std::size_t k = static_cast<std::size_t>(n - 1 - i);
-        x[k] = 0.5 * (a + b) + 0.5 * (b - a) * z;
-        w[k] = (b - a) / ((1.0 - z * z) * dp * dp);
-    }
-}
-
 SubreflectorConic subreflector_conic(const DualReflector& d) {
     SubreflectorConic c;
     c.gregorian = d.gregorian;
@@ -135,13 +88,37 @@ SubreflectorConic subreflector_conic(const DualReflector& d) {
     return c;
 }
 
+SamplingCounts sampling_counts(const DualReflector& d, const DiffractionSampling& s) {
+    SamplingCounts n;
+    // The subreflector's rings: 8-point Gauss-Legendre panels of 8 s over
+    // its projected radius [0, DS/2] (a midpoint rule at s = lambda / 4
+    // leaves 3-8 % in the main spillover of a 10- to 50-wavelength
+    // subreflector, the panels 0.5 % at the same cost), each ring with 4 m
+    // points about s apart.
+    const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
+    n.ring_panels = panel_count(0.0, h, 8.0 * sp);
+    gauss_legendre_panels(0.0, h, n.ring_panels, 8, n.ring_rho, n.ring_weight);
+    n.ring_points.resize(n.ring_rho.size());
+    for (std::size_t i = 0; i < n.ring_rho.size(); ++i) {
+        n.ring_points[i] = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * n.ring_rho[i] / (4.0 * sp))));
+        n.sub_points += n.ring_points[i];
+    }
+    // The main reflector's radial panels, shadowed and lit.
+    const double ph = s.main_panel * d.wavelength;
+    n.blocked_panels = panel_count(0.0, h, ph);
+    n.lit_panels = panel_count(h, d.DM / 2.0, ph);
+    n.main_order = s.main_order;
+    return n;
+}
+
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing) {
     const SubreflectorConic c = subreflector_conic(d);
     const double k = wavenumber(d);
-    const double s = spacing * d.wavelength;
-    const double h = d.DS / 2.0;
-    std::vector<double> ring, dr;
-    sub_rings(h, s, ring, dr);
+    DiffractionSampling sampling;
+    sampling.sub_spacing = spacing;
+    const SamplingCounts counts = sampling_counts(d, sampling);
+    const std::vector<double>& ring = counts.ring_rho;
+    const std::vector<double>& dr = counts.ring_weight;
     const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());  // A(t)^2 = amp0 P(t)
 
     // On a ring everything but the azimuth's direction is the same: the
@@ -153,12 +130,8 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
     // The ring's Nphi = 4 m azimuths are a quarter turn's m, turned:
     // (c, s) at j + m is (-s, c) at j.
     CurrentElements J;
-    std::size_t count = 0;
-    std::vector<int> Nphi(ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        Nphi[i] = 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * ring[i] / (4.0 * s))));
-        count += static_cast<std::size_t>(Nphi[i]);
-    }
+    const std::vector<int>& Nphi = counts.ring_points;
+    const auto count = static_cast<std::size_t>(counts.sub_points);
     for (auto* v : {&J.x, &J.y, &J.z}) v->reserve(count);
     for (auto* v : {&J.Jx, &J.Jy, &J.Jz}) v->reserve(count);
     std::vector<double> cq, sq;
@@ -209,10 +182,10 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
 
 MainReflectorField main_reflector_radii(const DualReflector& d, const DiffractionSampling& s) {
     MainReflectorField f;
-    const double h = s.main_panel * d.wavelength;
-    panels(0.0, d.DS / 2.0, h, s.main_order, f.rho, f.weight);
+    const SamplingCounts counts = sampling_counts(d, s);
+    gauss_legendre_panels(0.0, d.DS / 2.0, counts.blocked_panels, s.main_order, f.rho, f.weight);
     f.blocked = f.rho.size();
-    panels(d.DS / 2.0, d.DM / 2.0, h, s.main_order, f.rho, f.weight);
+    gauss_legendre_panels(d.DS / 2.0, d.DM / 2.0, counts.lit_panels, s.main_order, f.rho, f.weight);
     for (int c = 0; c < 3; ++c) {
         f.E0[c].assign(f.rho.size(), cd(0.0, 0.0));
         f.E90[c].assign(f.rho.size(), cd(0.0, 0.0));
@@ -355,47 +328,9 @@ double crosspolar_gain_45(const ApertureCuts& a, double theta) {
     return gain_of(a, aperture_transform(a, theta, PI_DOUBLE / 4.0, true), theta);
 }
 
-double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
-                       int threads) {
-    const SubreflectorConic c = subreflector_conic(d);
-    std::vector<double> th, w;
-    panels(theta0, theta1, panel, 8, th, w);
-    const std::size_t n = th.size();
-    std::vector<double> dx(2 * n), dy(2 * n), dz(2 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double s = std::sin(th[i]), co = std::cos(th[i]);
-        dx[i] = s, dy[i] = 0.0, dz[i] = co;
-        dx[n + i] = 0.0, dy[n + i] = s, dz[n + i] = co;
-    }
-    const PairSources src = pair_sources(J);
-    std::vector<double> out(2 * n * 6);
-    const double k = wavenumber(d);
-    far_field_pairs(src, k, dx.data(), dy.data(), dz.data(), 2 * n, out.data(), threads);
-    const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
-    const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());
-    double power = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double s = std::sin(th[i]), co = std::cos(th[i]);
-        const cd feed = std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(th[i])) * std::conj(expj_minus(k * co * c.zF));
-        const cd Sx0(out[6 * i], out[6 * i + 1]), Sz0(out[6 * i + 4], out[6 * i + 5]);
-        const cd Sx90(out[6 * (n + i)], out[6 * (n + i) + 1]);
-        const cd Eth = feed + factor * (co * Sx0 - s * Sz0);
-        const cd Eph = -feed + factor * (-Sx90);
-        power += PI_DOUBLE * (std::norm(Eth) + std::norm(Eph)) / (2.0 * ETA_DOUBLE) * s * w[i];
-    }
-    return power;
-}
-
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s) {
-    const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
-    std::vector<double> ring, dr;
-    sub_rings(h, sp, ring, dr);
-    double points = 0.0;
-    for (const double rho : ring) points += 4 * std::max(1, static_cast<int>(std::ceil(2.0 * PI_DOUBLE * rho / (4.0 * sp))));
-    const double ph = s.main_panel * d.wavelength;
-    auto count = [&](double a, double b) { return b > a ? std::max(1.0, std::ceil((b - a) / ph - 1e-9)) : 0.0; };
-    const double radii = (count(0.0, h) + count(h, d.DM / 2.0)) * s.main_order;
-    return points * 2.0 * radii;
+    const SamplingCounts counts = sampling_counts(d, s);
+    return counts.sub_points * 2.0 * counts.main_radii();
 }
 
 DiffractionResult diffraction_gain(const DualReflector& d, const DiffractionSampling& s, int threads) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "radiation/aperture.h"
+#include "radiation/diffraction_kernels.h"
 
 #include <complex>
 #include <cstdint>
@@ -120,6 +121,23 @@ struct DiffractionSampling {
     int main_order = 8;         // Gauss-Legendre points per radial panel
 };
 
+// What a sampling takes of d, counted once for the currents, the main
+// reflector's radii and the work bounds (diffraction_pairs, fast_field_work):
+// the subreflector's rings, at the radii of 8-point Gauss-Legendre panels of
+// 8 s over [0, DS/2] (s the spacing), each with 4 ceil(2 pi rho / 4 s)
+// points; the main reflector's radial panels of main_panel wavelengths over
+// the shadowed [0, DS/2] and the lit [DS/2, DM/2], main_order radii each.
+struct SamplingCounts {
+    int ring_panels = 0;                        // 8-point panels along the subreflector's radius
+    std::vector<double> ring_rho, ring_weight;  // the rings' radii and radial weights
+    std::vector<int> ring_points;               // points on each ring, a multiple of 4
+    double sub_points = 0;                      // the subreflector's current elements
+    int blocked_panels = 0, lit_panels = 0;     // the main reflector's radial panels
+    int main_order = 0;
+    double main_radii() const { return static_cast<double>(blocked_panels + lit_panels) * main_order; }
+};
+SamplingCounts sampling_counts(const DualReflector& d, const DiffractionSampling& s);
+
 // The conic of the subreflector, derived from a DualReflector.
 struct SubreflectorConic {
     double a = 0, b = 0, c = 0;  // semi-axes and half the distance of the foci
@@ -138,12 +156,12 @@ struct CurrentElements {
     std::size_t size() const { return x.size(); }
 };
 
+// The currents as the pair kernels read them (diffraction_kernels.h).
+PairSources pair_sources(const CurrentElements& J);
+
 // The physical-optics currents of the feed above on the subreflector
 // sampled at `spacing` (wavelengths).
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing);
-
-// Gauss-Legendre nodes and weights on [a, b], n points.
-void gauss_legendre(int n, double a, double b, std::vector<double>& x, std::vector<double>& w);
 
 // The two cuts of the field on the main reflector at the radii rho (with
 // their quadrature weights): E on the paraboloid, x y z, at phi = 0 and 90.
@@ -180,12 +198,6 @@ ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f);
 // plane psi, and the cross-polar component at psi = 45 degrees.
 double copolar_gain(const ApertureCuts& a, double theta, double psi);
 double crosspolar_gain_45(const ApertureCuts& a, double theta);
-
-// Far-field power of feed plus currents between theta0 and theta1 off +z
-// (Gauss-Legendre panels of at most `panel` radians); outside the main
-// reflector's cone: theta0 = 0, theta1 = pi - thetaM.
-double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
-                       int threads);
 
 // One antenna: gain and spillovers.
 struct DiffractionResult {

@@ -475,11 +475,12 @@ double fast_field_work(const DualReflector& d, const DiffractionSampling& s, con
     // A rim seen within 20 degrees of the open end may leave no room for the
     // grids (the subreflector sees it about as the focus does): the pairs.
     if (!(2.0 * std::atan(d.DM / (4.0 * d.FM)) < 160.0 * RAD_PER_DEG_DOUBLE)) return diffraction_pairs(d, s);
-    const double h = d.DS / 2.0, sp = s.sub_spacing * d.wavelength;
-    const double rings = std::ceil(h / sp);
-    const double elements = rings * (2.0 * PI_DOUBLE * h / sp / 2.0 + 4.0);  // rings of 4 ceil(2 pi rho / 4 s) points
+    // The sampling's own counts: the subreflector's elements, and the main
+    // reflector's radii on its two cuts.
+    const SamplingCounts counts = sampling_counts(d, s);
+    const double elements = counts.sub_points;
     const double W = 2.0 * PI_DOUBLE * a.leaf / std::sqrt(2.0) + W0;
     const double leaf_grid = a.oversampling * W + a.order + 1.0;  // a span of pi at most
-    const double points = 2.0 * std::ceil(d.DM / 2.0 / (s.main_panel * d.wavelength) + 1.0) * s.main_order;
+    const double points = 2.0 * counts.main_radii();
     return elements * leaf_grid + points * (a.order + 100.0);
 }

@@ -232,6 +232,46 @@ TEST(FastField, CurrentsBehindTheMainReflectorFallBackToThePairSum) {
     }
 }
 
+TEST(FastField, WorkIsCountedFromTheSamplingItself) {
+    // The counts behind the pair count and the work bound are the
+    // sampling's: as many current elements and main reflector radii as the
+    // currents and the radii have, rings that cover the subreflector's
+    // radius (their weights add up to DS/2) with a multiple of 4 points
+    // about s apart, for the default and for coarser and finer samplings.
+    DiffractionSampling coarse;
+    coarse.sub_spacing = 0.4, coarse.main_panel = 3.0, coarse.main_order = 6;
+    DiffractionSampling fine;
+    fine.sub_spacing = 0.15, fine.main_panel = 1.0, fine.main_order = 10;
+    for (const Reference* r : {&CASSEGRAIN, &GREGORIAN})
+        for (double size : {6.0, 23.5, 60.0})
+            for (const DiffractionSampling& s : {DiffractionSampling{}, coarse, fine}) {
+                const DualReflector d = antenna(*r, size);
+                const SamplingCounts n = sampling_counts(d, s);
+                const CurrentElements J = physical_optics_currents(d, s.sub_spacing);
+                const MainReflectorField f = main_reflector_radii(d, s);
+                EXPECT_EQ(n.sub_points, static_cast<double>(J.size()));
+                EXPECT_EQ(n.main_radii(), static_cast<double>(f.rho.size()));
+                EXPECT_EQ(static_cast<std::size_t>(n.blocked_panels * s.main_order), f.blocked);
+                EXPECT_EQ(diffraction_pairs(d, s), static_cast<double>(J.size()) * 2.0 * f.rho.size());
+                double radius = 0;
+                for (double w : n.ring_weight) radius += w;
+                EXPECT_NEAR(radius, d.DS / 2.0, 1e-12 * d.DS);
+                const double sp = s.sub_spacing * d.wavelength;
+                for (std::size_t i = 0; i < n.ring_rho.size(); ++i) {
+                    EXPECT_EQ(n.ring_points[i] % 4, 0);
+                    const double gap = 2.0 * PI * n.ring_rho[i] / n.ring_points[i];
+                    EXPECT_LE(gap, sp * (1 + 1e-12));
+                    if (n.ring_points[i] > 4) {
+                        EXPECT_GT(gap, 0.5 * sp);
+                    }
+                }
+                // Nothing wider than the panels asked for.
+                EXPECT_LE((d.DM - d.DS) / 2.0 / n.lit_panels, s.main_panel * d.wavelength * (1 + 1e-9));
+                EXPECT_LE(d.DS / 2.0 / n.blocked_panels, s.main_panel * d.wavelength * (1 + 1e-9));
+                EXPECT_LE(d.DS / 2.0 / n.ring_panels, 8.0 * sp * (1 + 1e-9));
+            }
+}
+
 TEST(FastField, WorkGrowsAboutAsTheSubreflectorsArea) {
     // The estimate of the work, against the pair count: four times the
     // area costs about four times the work (the pairs grow eight times

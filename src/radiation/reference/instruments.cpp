@@ -112,3 +112,34 @@ void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f) {
         f.E90[2][i] = 0.0;
     }
 }
+
+double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
+                       int threads) {
+    const SubreflectorConic c = subreflector_conic(d);
+    std::vector<double> th, w;
+    gauss_legendre_panels(theta0, theta1, panel_count(theta0, theta1, panel), 8, th, w);
+    const std::size_t n = th.size();
+    std::vector<double> dx(2 * n), dy(2 * n), dz(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = std::sin(th[i]), co = std::cos(th[i]);
+        dx[i] = s, dy[i] = 0.0, dz[i] = co;
+        dx[n + i] = 0.0, dy[n + i] = s, dz[n + i] = co;
+    }
+    const PairSources src = pair_sources(J);
+    std::vector<double> out(2 * n * 6);
+    const double k = wavenumber(d);
+    far_field_pairs(src, k, dx.data(), dy.data(), dz.data(), 2 * n, out.data(), threads);
+    const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
+    const double amp0 = ETA_DOUBLE / (PI_DOUBLE * GaussianFeedPattern{d.q}.total_power());
+    double power = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = std::sin(th[i]), co = std::cos(th[i]);
+        const cd feed = std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(th[i])) * std::conj(expj_minus(k * co * c.zF));
+        const cd Sx0(out[6 * i], out[6 * i + 1]), Sz0(out[6 * i + 4], out[6 * i + 5]);
+        const cd Sx90(out[6 * (n + i)], out[6 * (n + i) + 1]);
+        const cd Eth = feed + factor * (co * Sx0 - s * Sz0);
+        const cd Eph = -feed + factor * (-Sx90);
+        power += PI_DOUBLE * (std::norm(Eth) + std::norm(Eph)) / (2.0 * ETA_DOUBLE) * s * w[i];
+    }
+    return power;
+}

@@ -27,3 +27,9 @@ MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflec
 // The subreflector's geometrical-optics field instead: the spherical wave
 // from the main focus that the aperture-field method assumes.
 void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f);
+
+// Far-field power of feed plus currents between theta0 and theta1 off +z
+// (Gauss-Legendre panels of at most `panel` radians); outside the main
+// reflector's cone: theta0 = 0, theta1 = pi - thetaM.
+double far_field_power(const DualReflector& d, const CurrentElements& J, double theta0, double theta1, double panel,
+                       int threads);
