@@ -1,5 +1,6 @@
 #include "radiation/fast_field.h"
 
+#include "analysis/workers.h"
 #include "constants.h"
 
 #include "radiation/diffraction_kernels.h"
@@ -7,11 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -24,39 +22,20 @@ std::size_t workers_for(std::size_t count, int threads) {
     return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(count, 1));
 }
 
-// fn(worker, begin, end) on [0, count) in `threads` contiguous runs, the
-// calling thread running the first (the project's worker arrangement: a run
-// per worker, so that what each value sums does not depend on their
-// number).  The workers allocate nothing that outlives them: memory a short
-// lived thread frees goes back to the system, and touching it afresh for
-// every antenna cost as much as the computation.
+// fn(worker, begin, end) on [0, count) in `threads` contiguous runs on the
+// program's worker pool (analysis/workers.h: a run per worker, the calling
+// thread running the first, so that what each value sums does not depend on
+// their number).  The workers allocate nothing that outlives them: memory a
+// short lived thread frees goes back to the system, and touching it afresh
+// for every antenna cost as much as the computation.
 template <class Fn>
 void in_runs(std::size_t count, int threads, Fn&& fn) {
     if (count == 0) return;
     const std::size_t workers = workers_for(count, threads);
-    std::vector<std::exception_ptr> errors(workers);
-    auto work = [&](std::size_t w) {
-        try {
-            fn(w, count * w / workers, count * (w + 1) / workers);
-        } catch (...) {
-            errors[w] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        std::vector<std::size_t> not_started;  // no thread to be had: the caller runs them
-        for (std::size_t w = 1; w < workers; ++w) {
-            try {
-                pool.emplace_back(work, w);
-            } catch (const std::system_error&) {
-                not_started.push_back(w);
-            }
-        }
-        work(0);
-        for (const std::size_t w : not_started) work(w);
-    }
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
+    run_workers(static_cast<std::int64_t>(workers), [&](std::int64_t part) {
+        const auto w = static_cast<std::size_t>(part);
+        fn(w, count * w / workers, count * (w + 1) / workers);
+    });
 }
 
 // exp(j x) for the phases here (|x| below 1e9): one reduction to r in
