@@ -1,6 +1,7 @@
 #include "radiation/feed_patterns.h"
 
 #include "constants.h"
+#include "radiation/quadrature.h"
 
 #include <algorithm>
 #include <array>
@@ -22,39 +23,15 @@ struct Rule {
     std::array<double, N> x, w;
 };
 
-Rule legendre_rule() {
-    Rule g{};
-    auto legendre = [](double x, double& dp) {
-        double p0 = 1, p1 = x;
-        for (int n = 2; n <= N; ++n) {
-            double p2 = ((2 * n - 1) * x * p1 - (n - 1) * p0) / n;
-            p0 = p1;
-            p1 = p2;
-        }
-        dp = N * (x * p1 - p0) / (x * x - 1);
-        return p1;
-    };
-    for (int i = 0; i < (N + 1) / 2; ++i) {
-        double x = std::cos(PI_DOUBLE * (i + 0.75) / (N + 0.5));
-        for (int it = 0; it < 100; ++it) {
-            double dp = 0;
-            double dx = legendre(x, dp) / dp;
-            x -= dx;
-            if (std::fabs(dx) < 1e-16) break;
-        }
-        double dp = 0;
-        legendre(x, dp);
-        double w = 2 / ((1 - x * x) * dp * dp);
-        g.x[i] = -x;
-        g.w[i] = w;
-        g.x[N - 1 - i] = x;
-        g.w[N - 1 - i] = w;
-    }
-    return g;
-}
-
+// The 12-point Gauss-Legendre rule on [-1, 1] (quadrature.h).
 const Rule& gauss() {
-    static const Rule g = legendre_rule();
+    static const Rule g = [] {
+        const LegendreRule l = legendre_rule(N);
+        Rule r{};
+        std::copy(l.x.begin(), l.x.end(), r.x.begin());
+        std::copy(l.w.begin(), l.w.end(), r.w.begin());
+        return r;
+    }();
     return g;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reference_antennas.h"
+
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -19,41 +21,11 @@
 
 namespace {
 
+using namespace reference_antennas;
+
 using cd = std::complex<double>;
 constexpr double PI = std::numbers::pi;
-constexpr double DEG = PI / 180.0;
 constexpr double ETA = 376.730313668;
-
-// Exponent q of the feed power pattern cos^4(t/2) exp(-q (1 - cos t)) that is
-// `taper_dB` down at t = TE.
-double taper_exponent(double TE, double taper_dB) {
-    return (taper_dB / 10.0 * std::log(10.0) + 4.0 * std::log(std::cos(TE / 2.0))) / (1.0 - std::cos(TE));
-}
-
-// The reference designs of the analysis tests (main diameter 10, main vertex
-// to feed 1, feed to subreflector 3, TE 20 degrees; semi-axis A and focal
-// half-distance FS of the subreflector), with a 12 dB edge taper, scaled so
-// that the subreflector is `size` wavelengths across.
-struct Reference {
-    double FM, DS, A, FS;
-    bool gregorian;
-};
-constexpr Reference CASSEGRAIN{5.073518, 2.317261, 0.963241, 2.036759, false};
-constexpr Reference GREGORIAN{3.301440, 1.866680, 1.849280, 1.150720, true};
-
-DualReflector antenna(const Reference& r, double size) {
-    DualReflector d;
-    d.DM = 10.0;
-    d.FM = r.FM;
-    d.DS = r.DS;
-    d.TE = 20.0 * DEG;
-    d.gregorian = r.gregorian;
-    d.wavelength = r.DS / size;
-    d.q = taper_exponent(d.TE, 12.0);
-    return d;
-}
-
-double dB(double x) { return 10.0 * std::log10(x); }
 
 // The aperture-field method's gain, written out:
 //   G(theta) = (pi DM/lambda)^2 2 cot^2(TE/2) |integral tb..TE sqrt(P) tan(t/2) J0(k rho(t) sin theta) dt|^2

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reference_antennas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -17,35 +19,11 @@
 
 namespace {
 
+using namespace reference_antennas;
+
 #ifndef DIFFRACTION_LIGHT_ONLY
 
 constexpr double PI = std::numbers::pi;
-constexpr double DEG = PI / 180.0;
-
-double taper_exponent(double TE, double taper_dB) {
-    return (taper_dB / 10.0 * std::log(10.0) + 4.0 * std::log(std::cos(TE / 2.0))) / (1.0 - std::cos(TE));
-}
-
-struct Reference {
-    double FM, DS;
-    bool gregorian;
-};
-constexpr Reference CASSEGRAIN{5.073518, 2.317261, false};
-constexpr Reference GREGORIAN{3.301440, 1.866680, true};
-
-DualReflector antenna(const Reference& r, double size) {
-    DualReflector d;
-    d.DM = 10.0;
-    d.FM = r.FM;
-    d.DS = r.DS;
-    d.TE = 20.0 * DEG;
-    d.gregorian = r.gregorian;
-    d.wavelength = r.DS / size;
-    d.q = taper_exponent(d.TE, 12.0);
-    return d;
-}
-
-double dB(double x) { return 10.0 * std::log10(x); }
 
 struct Figures {
     double gain_dBi = 0, main_spillover = 0;
