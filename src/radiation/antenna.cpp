@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/fused_step.h"
+#include "radiation/budget.h"
 
 Radiation radiate(const Antenna& a, const RadiateOptions& options) {
     Radiation r;
@@ -12,7 +13,9 @@ Radiation radiate(const Antenna& a, const RadiateOptions& options) {
     if (!(a.wavelength > 0)) return r;
     ApertureAntenna sized = aperture;
     sized.DM_wavelengths = a.DM / a.wavelength;
-    r.aperture = antenna_pattern(sized, options.samples);
+    const double reach =
+        options.envelope && sized.DM_wavelengths >= ENVELOPE_MIN_WAVELENGTHS ? ENVELOPE_MAX_DEG : 0;
+    r.aperture = antenna_pattern(sized, options.samples, reach);
     if (!options.diffraction || !std::isfinite(r.aperture.gain_dBi)) return r;
     const DualReflector d{.DM = a.DM,
                           .FM = a.FM,

@@ -83,6 +83,10 @@ double rms_for_tenth_dB(double wavelength);
 // - G(theta) over the samples within theta_min <= theta <= 20 degrees and
 // at theta_min itself (G interpolated linearly in dB between samples),
 // and where it occurs; NaN when the samples do not reach theta_min.
+// The envelope is checked for main reflectors of at least this many
+// wavelengths, out to ENVELOPE_MAX_DEG.
+inline constexpr double ENVELOPE_MIN_WAVELENGTHS = 50;
+inline constexpr double ENVELOPE_MAX_DEG = 20;
 struct EnvelopeMargin {
     double margin_dB = 0;
     double worst_deg = 0;

@@ -36,6 +36,10 @@ inline const char* const TRADE_TITLES[5] = {"Antenna gain, PO subreflector (dBi)
 // spillovers to 6 decimals), empty where not computed.
 std::vector<std::string> trade_cells(const GeometryRow& row);
 
+// A sized geometry row's cells after the sidelobe: the five trade cells,
+// then the budget's (budget_rows.h), as the CSV and the page show them.
+std::vector<std::string> sized_cells(const GeometryRow& row);
+
 // One column of an analysis table: its title, its CSV cell (the text
 // between the commas, quoted where it must be) and its page cell (a whole
 // <td> element) for a row.

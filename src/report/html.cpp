@@ -105,7 +105,7 @@ std::string data_table(const Table& t, size_t index) {
         if (t.g.sized) o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td>";
         o += "<td>" + gain_text(p.sidelobe_dB) + "</td>";
         if (t.g.sized)
-            for (const std::string& c : trade_cells(row)) o += "<td>" + c + "</td>";
+            for (const std::string& c : sized_cells(row)) o += "<td>" + c + "</td>";
         o += "</tr>\n";
     }
     return o + "</table></details>\n" + shown_note;
@@ -256,7 +256,7 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
     }
     o += "</div>\n";
     o += efficiency_figure(g, feed, xlabel);
-    if (g.sized) o += trade_figure(g, xlabel);
+    if (g.sized) o += trade_figure(g, xlabel) + budget_note(t);
 
     if (!g.rows.empty()) {
         std::vector<size_t> picks{0};
@@ -388,6 +388,8 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
          esc(caption.empty() ? "(no unit, beamwidth or frequency lines before this table)\n" : caption) +
          "</pre></figcaption>\n</figure>\n";
     o += pattern_figure(t, index);
+    o += budget_note(t);
+    o += elevation_figure(t, index);
     o += data_table(t, index);
     return o + "</section>\n";
 }

@@ -32,12 +32,22 @@ struct FeedSettings {
 // One analysis row's antenna: the design analysed at that row's frequency
 // with that row's feed.
 // Its physical optics when asked for.
+// Its budget (budget_rows.h), the rms read in the design's unit and the
+// tolerance given in it.
 Radiation analysis_row(const Design& d, float metres_per_unit, double f_GHz, double BW, double level,
-                       bool diffraction, double pair_cap) {
+                       bool diffraction, double pair_cap, const BudgetOptions& budget, AntennaBudget& b) {
+    b = AntennaBudget{};
     double q = q_of_beamwidth(BW, level);
     if (!(q >= 0) || !std::isfinite(q)) return {};
-    return radiate(analysed_antenna(d, metres_per_unit, f_GHz, q),
-                   {.samples = true, .diffraction = diffraction, .threads = analysis_threads(), .pair_cap = pair_cap});
+    const Antenna antenna = analysed_antenna(d, metres_per_unit, f_GHz, q);
+    Radiation r = radiate(antenna, {.samples = true,
+                                    .envelope = true,
+                                    .diffraction = diffraction,
+                                    .threads = analysis_threads(),
+                                    .pair_cap = pair_cap});
+    b = antenna_budget(antenna, r, budget_inputs(budget, metres_per_unit, true));
+    b.rms_tenth /= metres_per_unit;
+    return r;
 }
 
 // After each row: whether to go on (RowHook(done, rows)).
@@ -46,9 +56,10 @@ using RowHook = std::function<bool(size_t done, size_t rows)>;
 // The rows done, all of them unless the hook stopped the work.
 size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const RadiationLimits& limits,
                          long& rows_left, const RowHook& hook) {
+    const BudgetOptions& budget = t.budget;
     AnalysisTable& a = t.a;
     a.diffraction_off = !diffraction;
-    for (AnalysisRow& row : a.rows) row.radiation = {}, row.diffraction = {};
+    for (AnalysisRow& row : a.rows) row.radiation = {}, row.diffraction = {}, row.budget = {};
     if (a.feed_line.present) {
         feed.known = a.feed_line.BW.ok() && a.feed_line.level.ok();
         feed.BW = a.feed_line.BW.value, feed.level = a.feed_line.level.value;
@@ -85,7 +96,8 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
         if (!design || !unit || !f.ok() || !feed.known) return;
         if (limits.pattern_rows >= 0 && rows_left-- <= 0) return;
         const bool po_ran = !row.po_not_computed && std::isfinite(row.electrical_size);
-        Radiation r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap);
+        Radiation r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap,
+                                   budget, row.budget);
         row.radiation = std::move(r.aperture);
         row.diffraction = std::move(r.po);
     };
@@ -97,7 +109,7 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
 }
 
 size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedChoice& feed, const TradeOptions& trade,
-                         const RowHook& hook) {
+                         const BudgetOptions& budget, const RowHook& hook) {
     g.sized = size.given;
     g.trade = trade;
     g.given_unit = size.given && g.unit.empty() ? size.unit : "";
@@ -105,6 +117,7 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         row.radiation = AntennaPattern{};
         row.traded = false;
         row.trade = TradeRow{};
+        row.budget = AntennaBudget{};
     }
     StepWorkspace workspace;  // the analysis step's buffers, kept from row to row
     size_t done = 0;
@@ -117,13 +130,20 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         // The design in its own unit, the wavelength c'/f in that unit.
         Antenna a{.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{e.q}};
         if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
-        const Radiation r = radiate(a, {.large_aperture_sidelobe = true});
+        // The pattern's samples for the sidelobe envelope, which needs 50 wavelengths.
+        const bool envelope = size.given && a.DM / a.wavelength >= ENVELOPE_MIN_WAVELENGTHS;
+        Radiation r = radiate(a, {.samples = envelope, .envelope = envelope, .large_aperture_sidelobe = true});
         AntennaPattern& p = row.radiation;
         if (size.given) {
             p.gain_dBi = r.aperture.gain_dBi;
             p.hpbw_deg = r.aperture.hpbw_deg;
             row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade, workspace);
             row.traded = true;
+            // The PO's spillovers and gain where the trade computed them; the
+            // envelope by the aperture method (the trade has no pattern).
+            r.po = row.trade.po;
+            r.po.E_dBi.clear(), r.po.H_dBi.clear(), r.po.X45_dBi.clear();
+            row.budget = antenna_budget(a, r, budget_inputs(budget, 1, false));
         }
         p.sidelobe_dB = r.large_aperture_sidelobe_dB;
     }
@@ -148,8 +168,10 @@ void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction
             return !stop;
         };
         const size_t rows = t.kind == Table::Geometry ? t.g.rows.size() : t.a.rows.size();
+        t.budget = r.budget;
         const size_t done = t.kind == Table::Geometry
-                                ? evaluate_geometry(t.g, table_size(t.g, size), r.feed, TradeOptions{diffraction, return_loss}, hook)
+                                ? evaluate_geometry(t.g, table_size(t.g, size), r.feed, TradeOptions{diffraction, return_loss},
+                                                    t.budget, hook)
                                 : evaluate_analysis(t, feed, diffraction, limits, rows_left, hook);
         // A stop after the table's last row stops before the next table.
         if (!stop && watch && watch->stop && i + 1 < r.tables.size() && done == rows && watch->stop()) stop = true;

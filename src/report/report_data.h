@@ -7,6 +7,7 @@
 #include "geometry/catalogue.h"
 #include "radiation/aperture.h"
 #include "radiation/diffraction.h"
+#include "report/budget_rows.h"
 #include "report/rebuilt_design.h"
 #include "report/efficiency.h"
 #include "report/ranking.h"
@@ -45,6 +46,8 @@ struct GeometryRow {
     // VSWR of the row's design (trade_rows.h); computed only then.
     bool traded = false;
     TradeRow trade;
+    // When sized: noise temperature, G/T, surface and envelope (budget_rows.h).
+    AntennaBudget budget;
 };
 
 // How the feed angle is stated in a geometry table's header.
@@ -102,6 +105,8 @@ struct AnalysisRow {
     // The antenna with its subreflector by physical optics
     // (radiation/diffraction.h) at the pattern's angles, where the PO step ran.
     DiffractionPattern diffraction;
+    // Noise temperature, G/T, surface and envelope (budget_rows.h).
+    AntennaBudget budget;
 };
 
 struct AnalysisTable {
@@ -132,10 +137,12 @@ struct Table {
     GeometryTable g;
     AnalysisTable a;
     std::vector<std::string> notes;  // what could not be read in this table
+    BudgetOptions budget;            // the budget's options its rows were computed with
 };
 
 struct ReportData {
     FeedChoice feed;  // the feed the efficiencies assume
+    BudgetOptions budget;  // --elevation, --surface-rms, ...
     // Set when the work was stopped (Ctrl-C): the sentence the page opens
     // with; the tables and rows after the last finished row are not there.
     std::string interruption;

@@ -48,7 +48,9 @@ extern "C" void on_interrupt(int) {
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
          "                       [--frequency GHZ [--unit in|cm|ft|m]] [--no-diffraction]\n"
-         "                       [--no-return-loss]\n"
+         "                       [--no-return-loss] [--elevation DEG] [--receiver-temperature K]\n"
+         "                       [--zenith-opacity NEPERS] [--ground-temperature K]\n"
+         "                       [--surface-rms MAIN[,SUB]]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
@@ -75,6 +77,18 @@ int usage(std::ostream& s, int status) {
          "  --no-diffraction no gain and pattern with the subreflector by physical optics\n"
          "                   (the PO subreflector columns stay empty)\n"
          "  --no-return-loss no PO return loss for the geometry rows\n"
+         "  --elevation DEG  elevation of the antenna's axis, -90 to 90 (default 90), for\n"
+         "                   the antenna noise temperature and G/T of every sized row\n"
+         "  --receiver-temperature K\n"
+         "                   receiver noise temperature G/T adds (default 0: the\n"
+         "                   antenna's own G/T)\n"
+         "  --zenith-opacity NEPERS\n"
+         "                   the atmosphere's opacity at the zenith (default 0.01)\n"
+         "  --ground-temperature K\n"
+         "                   the ground's brightness below the horizon (default 290)\n"
+         "  --surface-rms MAIN[,SUB]\n"
+         "                   rms surface errors of the main reflector and subreflector\n"
+         "                   in the design's unit: the Ruze loss, taken off G/T\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
@@ -247,6 +261,7 @@ int main(int argc, char** argv) {
         return EXIT_BAD_ARGUMENTS;
     }
     evaluate_report(report, o.feed);
+    report.budget = o.budget;
 
     // A long computation is announced, at a terminal or not.
     const WorkEstimate work = estimate_radiation_work(report, o.size, o.diffraction, o.return_loss);
