@@ -43,4 +43,5 @@ PYBIND11_MODULE(vantorel, m) {
     bind_efficiency(m);
     bind_pattern(m);
     bind_return_loss(m);
+    bind_budget(m);
 }

@@ -44,7 +44,9 @@ For one frequency a dict:
     "first_sidelobe_deg"  its angle off the axis
     "angle_deg", "gain"   the pattern: angles from 0 in equal steps of at most
                           a twentieth of the beamwidth, out to at least the
-                          fifth null or 90 degrees, and the gain there in dBi
+                          fifth null or 90 degrees (and 20 degrees for a main
+                          reflector of 50 wavelengths or more, the sidelobe
+                          envelope's), and the gain there in dBi
     "DM_wavelengths", "q", "frequency"
 With diffraction=True also
     "gain_po_dBi"                the gain on the axis, dBi
@@ -190,6 +192,7 @@ void bind_pattern(py::module_& m) {
                                     .wavelength = static_cast<double>(C_LIGHT) / freqs[i],
                                     .feed = GaussianFeedPattern{q}});
                 options.push_back({.samples = true,
+                                   .envelope = true,
                                    .diffraction = diffraction,
                                    .po_within_size = po_within_size(electrical_size(d.DS, u.metres, typed[i])),
                                    .threads = workers});

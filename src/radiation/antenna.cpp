@@ -14,7 +14,7 @@ Radiation radiate(const Antenna& a, const RadiateOptions& options) {
     ApertureAntenna sized = aperture;
     sized.DM_wavelengths = a.DM / a.wavelength;
     const double reach =
-        options.envelope && sized.DM_wavelengths >= ENVELOPE_MIN_WAVELENGTHS ? ENVELOPE_MAX_DEG : 0;
+        options.envelope && envelope_size(sized.DM_wavelengths) ? ENVELOPE_MAX_DEG : 0;
     r.aperture = antenna_pattern(sized, options.samples, reach);
     if (!options.diffraction || !std::isfinite(r.aperture.gain_dBi)) return r;
     const DualReflector d{.DM = a.DM,

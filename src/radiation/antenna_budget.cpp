@@ -56,8 +56,8 @@ AntennaBudget antenna_budget(const Antenna& a, const Radiation& r, const BudgetI
         b.g_over_t_at.assign(in.elevations_deg.size(), AntennaBudget::NONE);
     }
 
-    const double DM_wavelengths = a.DM / a.wavelength;
-    if (DM_wavelengths >= ENVELOPE_MIN_WAVELENGTHS && r.aperture.angle_deg.size() >= 2) {
+    const double DM_wavelengths = b.DM_wavelengths = a.DM / a.wavelength;
+    if (envelope_size(DM_wavelengths) && r.aperture.angle_deg.size() >= 2) {
         b.envelope_checked = true;
         b.envelope = envelope_margin(r.aperture.angle_deg, envelope_gain_samples(r), DM_wavelengths);
     }

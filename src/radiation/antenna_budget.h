@@ -15,8 +15,8 @@
 // subreflector spillover 1 - (spillover efficiency), no main spillover and
 // the aperture method's gain.  The surface loss (Ruze) is taken off the
 // gain for G/T only.
-// The envelope: for a main reflector of at least ENVELOPE_MIN_WAVELENGTHS
-// across, over the pattern's samples (RadiateOptions::envelope carries them
+// The envelope: for a main reflector of ENVELOPE_MIN_WAVELENGTHS to
+// ENVELOPE_MAX_WAVELENGTHS across (budget.h), over the pattern's samples (RadiateOptions::envelope carries them
 // out to 20 degrees): the larger of the PO's E- and H-plane gains where
 // they were computed at every sample, else the aperture method's gain.
 
@@ -35,10 +35,11 @@ struct AntennaBudget {
     double g_over_t_dBK = NONE;
     double surface_loss_dB = NONE;  // NaN without rms
     double rms_tenth = NONE;       // combined rms for 0.1 dB, the antenna's length unit
-    bool envelope_checked = false;  // at least ENVELOPE_MIN_WAVELENGTHS across, with samples
+    bool envelope_checked = false;  // envelope_size (budget.h), with samples
     EnvelopeMargin envelope{NONE, NONE, NONE};
     std::vector<double> T_A_at, g_over_t_at;  // at BudgetInputs::elevations_deg
     double gain_dBi = NONE;                   // the gain G/T takes (before the surface loss)
+    double DM_wavelengths = NONE;
     double sub_spillover = NONE, main_spillover = NONE;
 };
 

@@ -130,13 +130,13 @@ std::string budget_note(const Table& t) {
         for (const AnalysisRow& row : t.a.rows) budgets.push_back(&row.budget);
     else if (t.g.sized)
         for (const GeometryRow& row : t.g.rows) budgets.push_back(&row.budget);
-    std::vector<size_t> small;
+    std::vector<size_t> small, large;
     bool any = false;
     for (size_t i = 0; i < budgets.size(); ++i) {
         const AntennaBudget& b = *budgets[i];
         if (!std::isfinite(b.rms_tenth)) continue;
         any = true;
-        if (!b.envelope_checked) small.push_back(i);
+        if (!b.envelope_checked) (b.DM_wavelengths > ENVELOPE_MAX_WAVELENGTHS ? large : small).push_back(i);
     }
     if (!any) return "";
     std::string s = "<p class=\"notes\">";
@@ -149,6 +149,9 @@ std::string budget_note(const Table& t) {
     if (!small.empty())
         s += " The sidelobe envelope is checked for main reflectors of at least 50 wavelengths only: its cells of " +
              rows_text(small) + " are empty.";
+    if (!large.empty())
+        s += " Above 1000 wavelengths the pattern is not sampled out to 20° (its cost grows with the square of "
+             "the size): the sidelobe envelope cells of " + rows_text(large) + " are empty.";
     return s + "</p>\n";
 }
 
@@ -168,8 +171,7 @@ std::string elevation_figure(const Table& t, size_t) {
     }
     std::vector<Series> series;
     for (size_t r : drawn)
-        series.push_back({"row " + std::to_string(r + 1) + ", " + a.rows[r].cells[0].text, chart_elevations(),
-                          a.rows[r].budget.T_A_at});
+        series.push_back({"row " + std::to_string(r + 1), chart_elevations(), a.rows[r].budget.T_A_at});
     std::string caption =
         "Antenna noise temperature against the elevation of the axis, 0 to 90\u00b0: the sky's isothermal slab "
         "(zenith opacity " +
@@ -177,6 +179,10 @@ std::string elevation_figure(const Table& t, size_t) {
         significant_text(t.budget.ground_K) +
         " K, seen by the main beam, by the subreflector spillover in the feed's directions and by the main "
         "spillover along the main reflector's shadow boundary.";
+    caption += " Rows drawn (the table's first column):";
+    for (size_t k = 0; k < drawn.size(); ++k)
+        caption += std::string(k ? ", " : " ") + std::to_string(drawn[k] + 1) + ": " + a.rows[drawn[k]].cells[0].text;
+    caption += ".";
     if (drawn.size() < rows.size())
         caption += " " + std::to_string(drawn.size()) + " of " + std::to_string(rows.size()) + " rows drawn.";
     return "<figure class=\"elevation\">\n<div class=\"charts\">\n" +

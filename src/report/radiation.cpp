@@ -130,8 +130,8 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         // The design in its own unit, the wavelength c'/f in that unit.
         Antenna a{.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{e.q}};
         if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
-        // The pattern's samples for the sidelobe envelope, which needs 50 wavelengths.
-        const bool envelope = size.given && a.DM / a.wavelength >= ENVELOPE_MIN_WAVELENGTHS;
+        // The pattern's samples for the sidelobe envelope (50 to 1,000 wavelengths).
+        const bool envelope = size.given && envelope_size(a.DM / a.wavelength);
         Radiation r = radiate(a, {.samples = envelope, .envelope = envelope, .large_aperture_sidelobe = true});
         AntennaPattern& p = row.radiation;
         if (size.given) {
