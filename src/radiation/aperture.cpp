@@ -108,7 +108,13 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double re
     for (int i = 0; i <= count; ++i) {
         double deg = std::min(i * step, 90.0);
         out.angle_deg.push_back(deg);
-        out.gain_samples_dBi.push_back(10 * std::log10(antenna_gain(p, deg / DEG_PER_RAD_DOUBLE)));
+        // antenna_gain's expression, with A's sign kept.
+        const double theta = deg / DEG_PER_RAD_DOUBLE;
+        const double A = aperture_amplitude(p, p.ka * std::sin(theta));
+        const double obliquity = (1 + std::cos(theta)) / 2;
+        const double G = p.ka * p.ka * 2 * A * A / p.power * obliquity * obliquity;
+        out.gain_samples_dBi.push_back(10 * std::log10(G));
+        out.field_samples.push_back(std::copysign(std::sqrt(G), A));
     }
     return out;
 }

@@ -79,6 +79,10 @@ struct AntennaPattern {
     double sidelobe_deg = PatternFeatures::NONE;
     // Samples from 0 in equal steps, when asked for.
     std::vector<double> angle_deg, gain_samples_dBi;
+    // The far field at the samples, real (the aperture's phase is uniform,
+    // referred to its centre) with its sign, scaled so that its square is
+    // the gain as a power ratio.
+    std::vector<double> field_samples;
 };
 
 // The pattern of a.  Nulls and the sidelobe are looked for out to 90

@@ -328,6 +328,24 @@ double crosspolar_gain_45(const ApertureCuts& a, double theta) {
     return gain_of(a, aperture_transform(a, theta, PI_DOUBLE / 4.0, true), theta);
 }
 
+namespace {
+
+// F scaled so that its squared magnitude is gain_of's gain.
+cd field_of(const ApertureCuts& a, const cd& F, double theta) {
+    const double ob = (1.0 + std::cos(theta)) / 2.0;
+    return F * (a.k * ob / std::sqrt(2.0 * PI_DOUBLE * ETA_DOUBLE));
+}
+
+}  // namespace
+
+cd copolar_field(const ApertureCuts& a, double theta, double psi) {
+    return field_of(a, aperture_transform(a, theta, psi, false), theta);
+}
+
+cd crosspolar_field_45(const ApertureCuts& a, double theta) {
+    return field_of(a, aperture_transform(a, theta, PI_DOUBLE / 4.0, true), theta);
+}
+
 double diffraction_pairs(const DualReflector& d, const DiffractionSampling& s) {
     const SamplingCounts counts = sampling_counts(d, s);
     return counts.sub_points * 2.0 * counts.main_radii();
@@ -382,9 +400,16 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
     auto dBi = [](double g) { return g > 0.0 ? 10.0 * std::log10(g) : std::numeric_limits<double>::quiet_NaN(); };
     for (const double a : angles_deg) {
         const double theta = radians_of_degrees(a);
-        p.E_dBi.push_back(dBi(copolar_gain(r.aperture, theta, 0.0)));
-        p.H_dBi.push_back(dBi(copolar_gain(r.aperture, theta, PI_DOUBLE / 2.0)));
-        p.X45_dBi.push_back(dBi(crosspolar_gain_45(r.aperture, theta)));
+        const cd E = aperture_transform(r.aperture, theta, 0.0, false);
+        const cd H = aperture_transform(r.aperture, theta, PI_DOUBLE / 2.0, false);
+        const cd X = aperture_transform(r.aperture, theta, PI_DOUBLE / 4.0, true);
+        p.E_dBi.push_back(dBi(gain_of(r.aperture, E, theta)));
+        p.H_dBi.push_back(dBi(gain_of(r.aperture, H, theta)));
+        p.X45_dBi.push_back(dBi(gain_of(r.aperture, X, theta)));
+        p.E_field.push_back(field_of(r.aperture, E, theta));
+        p.H_field.push_back(field_of(r.aperture, H, theta));
+        p.co45_field.push_back(copolar_field(r.aperture, theta, PI_DOUBLE / 4.0));
+        p.X45_field.push_back(field_of(r.aperture, X, theta));
     }
     return p;
 }

@@ -198,6 +198,9 @@ ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f);
 // plane psi, and the cross-polar component at psi = 45 degrees.
 double copolar_gain(const ApertureCuts& a, double theta, double psi);
 double crosspolar_gain_45(const ApertureCuts& a, double theta);
+// The field whose squared magnitude is those gains.
+std::complex<double> copolar_field(const ApertureCuts& a, double theta, double psi);
+std::complex<double> crosspolar_field_45(const ApertureCuts& a, double theta);
 
 // One antenna: gain and spillovers.
 struct DiffractionResult {
@@ -245,6 +248,12 @@ struct DiffractionPattern {
     // H-plane, cross-polar at 45 degrees (Ludwig 3), dBi; NaN where the
     // field is exactly zero (the cross-polar field on the axis)
     std::vector<double> E_dBi, H_dBi, X45_dBi;
+    // The far field at the same angles (Ludwig 3, phase referred to the
+    // centre of the aperture plane z = FM, time factor exp(+j omega t)),
+    // scaled so that its squared magnitude is the gain as a power ratio:
+    // co-polar in the E-plane (psi = 0), the H-plane (psi = 90 degrees) and
+    // at psi = 45 degrees, and the cross-polar at 45 degrees.
+    std::vector<std::complex<double>> E_field, H_field, co45_field, X45_field;
 };
 
 // Whether d describes an antenna this model can compute: finite lengths,

@@ -17,6 +17,7 @@
 #include "report/html.h"
 #include "report/options.h"
 #include "report/parse.h"
+#include "report/cut_file.h"
 #include "report/pattern.h"
 #include "report/profile.h"
 #include "report/progress.h"
@@ -55,7 +56,8 @@ int usage(std::ostream& s, int status) {
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
          "each design and charts of its tables, one CSV file per table, the radiation\n"
-         "pattern of each analysis table (table-NN-pattern.csv) and the profile of each\n"
+         "pattern of each analysis table (table-NN-pattern.csv, and table-NN-pattern.cut\n"
+         "in the cut format of reflector simulators) and the profile of each\n"
          "analysed design (table-NN-profile.csv: z against rho, in the design's unit,\n"
          "from the main vertex) for CAD or another simulator.\n"
          "\n"
@@ -161,6 +163,7 @@ bool write_table_files(const Table& t, size_t i, const std::filesystem::path& di
     std::filesystem::create_directories(dir, ec);
     bool ok = write_file(dir / csv_file_name(t, i), table_csv(t));
     if (t.kind == Table::Analysis) ok = write_file(dir / pattern_csv_file_name(i), pattern_csv(t)) && ok;
+    if (t.kind == Table::Analysis) ok = write_file(dir / pattern_cut_file_name(i), pattern_cut(t)) && ok;
     return ok;
 }
 
@@ -169,7 +172,7 @@ bool write_table_files(const Table& t, size_t i, const std::filesystem::path& di
 // earlier report with more tables left.
 std::vector<std::filesystem::path> stale_files(const std::filesystem::path& dir,
                                                const std::vector<std::string>& written) {
-    static const std::regex own("table-[0-9]{2,}-(geometry|analysis|pattern|profile)\\.csv");
+    static const std::regex own("table-[0-9]{2,}-(geometry|analysis|pattern|profile)\\.csv|table-[0-9]{2,}-pattern\\.cut");
     std::vector<std::filesystem::path> stale;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
@@ -199,6 +202,7 @@ bool write_report(const ReportData& report, const std::string& input, const std:
         write_csv(csv_file_name(t, i), table_csv(t));
         if (t.kind == Table::Analysis) {
             write_csv(pattern_csv_file_name(i), pattern_csv(t));
+            write_csv(pattern_cut_file_name(i), pattern_cut(t));  // the same samples in the cut format
             ++patterns;
         }
     }

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "radiation/feed_files.h"
 #include "report_files.h"
 
 namespace {
@@ -88,6 +90,9 @@ protected:
         dir_ = new TempDir;
         ASSERT_EQ(run_vantorel(dir_->path, "1\n1\n-1\n1\n1\n3\n20\n10, 12, 1\nyes\n10\n1\n3\n118.0295\n12,12,1\n0\n0\n0\n"), 0)
             << read_file(dir_->path / "errors.txt");
+        // A cut file an earlier report with more tables left.
+        std::filesystem::create_directories(dir_->path / "default");
+        write_file(dir_->path / "default" / "table-09-pattern.cut", "left over\n");
         for (const char* args :
              {"-o default", "--no-diffraction -o aperture",
               "--elevation 30 --receiver-temperature 50 --zenith-opacity 0.05 --ground-temperature 280 "
@@ -217,6 +222,87 @@ TEST_F(BudgetEndToEnd, EnvelopeMarginAgainstAScanOfThePatternCSV) {
         EXPECT_NEAR(c.at("Sidelobe envelope worst angle (deg)"), worst_at, 1e-9);
         // Blockage raises the first sidelobes of this Cassegrain above the envelope.
         EXPECT_LT(worst, -1.0);
+    }
+}
+
+// The cut file beside the pattern CSV: the feed reader takes its first
+// phi = 0 and 90 cuts (the aperture method's) back, equal to the CSV's
+// gains; every cut's |co|^2 + |cross|^2 is the CSV's gain in dBi.
+TEST_F(BudgetEndToEnd, CutFileHoldsThePatternCSV) {
+    EXPECT_FALSE(std::filesystem::exists(dir_path() / "default" / "table-09-pattern.cut"));
+    for (const char* sub : {"default", "aperture"}) {
+        SCOPED_TRACE(sub);
+        const std::string text = read_file(dir_path() / sub / "table-02-pattern.cut");
+        const auto p = pattern(sub);
+        ASSERT_GT(p.size(), 100u);
+        const size_t n = p.size() - 1;
+        std::vector<double> theta, gain, E, H, X;
+        for (size_t i = 1; i < p.size(); ++i) {
+            theta.push_back(number(p[i][1]));
+            gain.push_back(number(p[i][2]));
+            E.push_back(number(p[i][3])), H.push_back(number(p[i][4])), X.push_back(number(p[i][5]));
+        }
+        const double peak = *std::max_element(gain.begin(), gain.end());
+
+        const FeedFile f = read_cut_file(text, "table-02-pattern.cut");
+        ASSERT_TRUE(f.ok) << f.error;
+        ASSERT_EQ(f.feed.angle_deg.size(), n);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_NEAR(f.feed.angle_deg[i], theta[i], 1e-9);
+            if (gain[i] < peak - 80) continue;  // the reader's floor and the CSV's 3 decimals
+            EXPECT_NEAR(f.feed.E_dB[i], gain[i] - peak, 0.001) << theta[i];
+            EXPECT_NEAR(f.feed.H_dB[i], gain[i] - peak, 0.001) << theta[i];
+        }
+
+        // Every cut, read here: the header, then n lines of four numbers.
+        const auto lines = split_lines(text);
+        const bool po = std::string(sub) == "default";
+        ASSERT_EQ(lines.size(), (po ? 6 : 3) * (n + 2));
+        const double step = theta[1];
+        const struct {
+            double phi;
+            const std::vector<double>* gain;
+            bool cross_only;
+            const char* method;
+        } cuts[] = {{0, &gain, false, "aperture method"},  {45, &gain, false, "aperture method"},
+                    {90, &gain, false, "aperture method"}, {0, &E, false, "PO subreflector"},
+                    {45, &X, true, "PO subreflector"},     {90, &H, false, "PO subreflector"}};
+        for (size_t c = 0; c < (po ? 6u : 3u); ++c) {
+            SCOPED_TRACE(c);
+            const size_t at = c * (n + 2);
+            EXPECT_NE(lines[at].find("Edge taper (dB) = 12.0000, 118.02950 GHz, "), std::string::npos) << lines[at];
+            EXPECT_NE(lines[at].find(cuts[c].method), std::string::npos) << lines[at];
+            std::istringstream head(lines[at + 1]);
+            double v0 = -1, dv = 0, phi = -1;
+            size_t count = 0;
+            int icomp = 0, icut = 0, ncomp = 0;
+            head >> v0 >> dv >> count >> phi >> icomp >> icut >> ncomp;
+            EXPECT_EQ(v0, 0);
+            EXPECT_NEAR(dv, step, 1e-12);
+            EXPECT_EQ(count, n);
+            EXPECT_EQ(phi, cuts[c].phi);
+            EXPECT_EQ(icomp, 3);
+            EXPECT_EQ(icut, 1);
+            EXPECT_EQ(ncomp, 2);
+            for (size_t i = 0; i < n; ++i) {
+                std::istringstream row(lines[at + 2 + i]);
+                double cr = 0, ci = 0, xr = 0, xi = 0;
+                row >> cr >> ci >> xr >> xi;
+                ASSERT_FALSE(row.fail()) << lines[at + 2 + i];
+                const double g = (*cuts[c].gain)[i];
+                const double power = cuts[c].cross_only ? xr * xr + xi * xi : cr * cr + ci * ci + xr * xr + xi * xi;
+                if (!std::isfinite(g) || g < peak - 80) continue;
+                EXPECT_NEAR(10 * std::log10(power), g, 0.001) << theta[i];
+                if (!cuts[c].cross_only && cuts[c].phi != 45) {
+                    EXPECT_EQ(xr * xr + xi * xi, 0);
+                }
+            }
+        }
+        // The sign of the aperture method's field changes at each null of its pattern.
+        std::istringstream first(lines[2]);
+        double c0 = 0;
+        first >> c0;
+        EXPECT_GT(c0, 0);
     }
 }
 

@@ -122,7 +122,9 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
               (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Feed gain at subreflector (dB)",
                                         "Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
                                         "PO VSWR", "Antenna gain, PO subreflector (dBi)", "Subreflector spillover, PO",
-                                        "Main spillover, PO"}));
+                                        "Main spillover, PO", "Antenna noise temperature (K)", "G/T (dB/K)",
+                                        "Surface loss (dB)", "Surface rms for 0.1 dB (in)",
+                                        "Sidelobe envelope margin (dB)", "Sidelobe envelope worst angle (deg)"}));
 }
 
 TEST(ReportOfRealRun, WritesIntoTheOutputDirectoryFromANamedFile) {
