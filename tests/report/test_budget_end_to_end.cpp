@@ -298,7 +298,7 @@ TEST_F(BudgetEndToEnd, CutFileHoldsThePatternCSV) {
                 }
             }
         }
-        // The sign of the aperture method's field changes at each null of its pattern.
+        // The aperture method's field is real and positive on the axis (its phase is the aperture centre's).
         std::istringstream first(lines[2]);
         double c0 = 0;
         first >> c0;
