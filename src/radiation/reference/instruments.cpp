@@ -131,6 +131,21 @@ void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f) {
         const double a = 2.0 * ch * ch / K * std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(t));
         const double z = rho * rho / (4.0 * d.FM);
         const cd wave = a * expj_minus(k * (z + d.FM));  // |P - focus| = z + FM
+        if (d.pattern) {
+            // A pattern feed: A_E on the cut phi = 0, A_H on phi = 90.
+            const FeedPlanes A = d.pattern->at(t);
+            const double scale = 2.0 * ch * ch / K * std::sqrt(ETA_DOUBLE / (PI_DOUBLE * d.pattern_power));
+            const cd waveE = scale * A.E * expj_minus(k * (z + d.FM)), waveH = scale * A.H * expj_minus(k * (z + d.FM));
+            const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
+            const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
+            f.E0[0][i] = waveE * (2.0 * nx * nx - 1.0);
+            f.E0[1][i] = 0.0;
+            f.E0[2][i] = waveE * (2.0 * nx * nz);
+            f.E90[0][i] = -waveH;
+            f.E90[1][i] = 0.0;
+            f.E90[2][i] = 0.0;
+            continue;
+        }
         const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
         const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
         // E = a (2 n_x n - x^): reflected at the paraboloid it is a x^
@@ -164,11 +179,19 @@ double far_field_power(const DualReflector& d, const CurrentElements& J, double 
     double power = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = std::sin(th[i]), co = std::cos(th[i]);
-        const cd feed = std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(th[i])) * std::conj(expj_minus(k * co * c.zF));
+        cd feedE, feedH;
+        if (d.pattern) {
+            const FeedPlanes A = d.pattern->at(th[i]);
+            const double scale = std::sqrt(ETA_DOUBLE / (PI_DOUBLE * d.pattern_power));
+            feedE = scale * A.E * std::conj(expj_minus(k * co * c.zF));
+            feedH = scale * A.H * std::conj(expj_minus(k * co * c.zF));
+        } else {
+            feedE = feedH = std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(th[i])) * std::conj(expj_minus(k * co * c.zF));
+        }
         const cd Sx0(out[6 * i], out[6 * i + 1]), Sz0(out[6 * i + 4], out[6 * i + 5]);
         const cd Sx90(out[6 * (n + i)], out[6 * (n + i) + 1]);
-        const cd Eth = feed + factor * (co * Sx0 - s * Sz0);
-        const cd Eph = -feed + factor * (-Sx90);
+        const cd Eth = feedE + factor * (co * Sx0 - s * Sz0);
+        const cd Eph = -feedH + factor * (-Sx90);
         power += PI_DOUBLE * (std::norm(Eth) + std::norm(Eph)) / (2.0 * ETA_DOUBLE) * s * w[i];
     }
     return power;
