@@ -102,7 +102,7 @@ std::vector<float> frequency_argument(py::handle frequency, bool& scalar) {
 }
 
 void warn(const std::string& text) {
-    py::object category = py::module_::import("vantorel").attr("VantorelWarning");
+    py::object category = py::module_::import("vantorel._vantorel").attr("VantorelWarning");
     if (PyErr_WarnEx(category.ptr(), text.c_str(), 1) != 0) throw py::error_already_set();
 }
 

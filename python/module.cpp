@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 
 #include "bindings.h"
+#include "version.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ with a warning arrives as a VantorelWarning (warnings.warn).)";
 
 }  // namespace
 
-PYBIND11_MODULE(vantorel, m) {
+PYBIND11_MODULE(_vantorel, m) {
     m.doc() = MODULE_DOC;
+    m.attr("__version__") = VANTOREL_VERSION;
+    m.attr("__commit__") = VANTOREL_COMMIT;
     // Each docstring starts with its own signature, in Python's terms.
     py::options options;
     options.disable_function_signatures();

@@ -6,7 +6,14 @@
 #include "constants.h"
 
 std::function<double(double)> feed_power_pattern(const Antenna& a) {
-    const GaussianFeedPattern feed = a.feed;
+    if (a.feed.kind == AntennaFeed::Kind::pattern && a.feed.pattern) {
+        const std::shared_ptr<const FeedPattern> feed = a.feed.pattern;
+        return [feed](double t) {
+            const FeedPlanes A = feed->at(t);
+            return 0.5 * (std::norm(A.E) + std::norm(A.H));
+        };
+    }
+    const GaussianFeedPattern feed = a.feed.gaussian;
     return [feed](double t) { return 0.5 * (std::norm(feed.amplitude_E(t)) + std::norm(feed.amplitude_H(t))); };
 }
 

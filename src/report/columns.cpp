@@ -50,6 +50,16 @@ void add_budget_columns(std::vector<AnalysisColumn>& columns, const std::vector<
     (columns.push_back({titles[J], budget_csv<J>, budget_html<J>}), ...);
 }
 
+template <size_t J>
+std::string feed_csv(const AnalysisRow& r) {
+    return feed_cells(r.radiated, r.efficiency, r.cross_polar_peak_dB, r.phase_centre, true)[J];
+}
+
+template <size_t J>
+std::string feed_html(const AnalysisRow& r) {
+    return td(feed_csv<J>(r));
+}
+
 }  // namespace
 
 std::string csv_field(const std::string& s) {
@@ -71,9 +81,28 @@ std::string swept_title(const AnalysisTable& a) {
     return "Swept value";
 }
 
+std::vector<std::string> feed_titles(bool own_feed) {
+    return {FEED_TITLES, FEED_TITLES + (own_feed ? 4 : 3)};
+}
+
+std::vector<std::string> feed_cells(bool known, const Efficiency& e, double cross_polar_peak_dB, double phase_centre,
+                                    bool own_feed) {
+    std::vector<std::string> c;
+    c.push_back(known ? fraction6_text(e.phase) : "");
+    c.push_back(known ? fraction6_text(e.polarisation) : "");
+    c.push_back(known ? gain_text(cross_polar_peak_dB) : "");
+    if (own_feed) c.push_back(known && std::isfinite(phase_centre) ? fixed_text(phase_centre, 4) : "");
+    return c;
+}
+
+std::vector<std::string> feed_cells(const GeometryRow& row, bool own_feed) {
+    const RowEfficiency& e = row.efficiency;
+    return feed_cells(e.ok, e.e, e.cross_polar_peak_dB, e.phase_centre, own_feed);
+}
+
 std::vector<AnalysisColumn> analysis_columns(const AnalysisTable& a) {
     using R = const AnalysisRow&;
-    std::vector<AnalysisColumn> columns{
+    std::vector<AnalysisColumn> columns = {
         {swept_title(a), printed_csv<0>, printed_html<0>},
         {"PO return loss (dB)", printed_csv<1>, printed_html<1>},
         {"GO return loss (dB)", printed_csv<2>, printed_html<2>},
@@ -96,6 +125,11 @@ std::vector<AnalysisColumn> analysis_columns(const AnalysisTable& a) {
     };
     // Noise temperature, G/T, surface and envelope.
     add_budget_columns(columns, budget_titles(analysis_length_unit(a)), std::make_index_sequence<BUDGET_COLUMNS>{});
+    // The feed's columns (the fourth with the engineer's own feed only).
+    columns.push_back({FEED_TITLES[0], feed_csv<0>, feed_html<0>});
+    columns.push_back({FEED_TITLES[1], feed_csv<1>, feed_html<1>});
+    columns.push_back({FEED_TITLES[2], feed_csv<2>, feed_html<2>});
+    if (a.own_feed) columns.push_back({FEED_TITLES[3], feed_csv<3>, feed_html<3>});
     return columns;
 }
 
@@ -120,6 +154,7 @@ std::vector<std::string> column_titles(const Table& t) {
         const std::string unit = !t.g.unit.empty() ? t.g.unit : !t.g.given_unit.empty() ? t.g.given_unit : "length unit";
         for (const std::string& title : budget_titles(unit)) titles.push_back(title);
     }
+    for (const std::string& f : feed_titles(t.g.own_feed)) titles.push_back(f);
     return titles;
 }
 

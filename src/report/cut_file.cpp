@@ -41,7 +41,9 @@ std::string pattern_cut(const Table& t) {
     std::string out;
     for (const AnalysisRow& row : a.rows) {
         const AntennaPattern& p = row.radiation;
-        if (p.angle_deg.size() < 3 || p.field_samples.size() != p.angle_deg.size()) continue;
+        if (p.angle_deg.size() < 3 || p.co_field.size() != p.angle_deg.size() ||
+            p.cross_field.size() != p.angle_deg.size())
+            continue;
         const double step = p.angle_deg[1] - p.angle_deg[0];
         size_t n = 0;
         while (n < p.angle_deg.size() && std::fabs(p.angle_deg[n] - static_cast<double>(n) * step) <= 1e-9 * (1 + n))
@@ -49,9 +51,15 @@ std::string pattern_cut(const Table& t) {
         const Cell& f = a.kind == SweepKind::frequency ? row.cells[0] : a.frequency_line;
         const std::string head = swept + " = " + row.cells[0].text + ", " + (f.ok() ? f.text : std::string("?")) +
                                  " GHz, ";
-        std::vector<cd> co(p.field_samples.begin(), p.field_samples.begin() + static_cast<long>(n));
+        // The aperture method's co-polar field A and cross-polar field -A2 of
+        // the 45-degree plane; A - A2 in the E-plane, A + A2 in the H-plane,
+        // where the cross-polar field vanishes.
+        std::vector<cd> E(n), H(n);
+        for (size_t i = 0; i < n; ++i) E[i] = p.co_field[i] + p.cross_field[i], H[i] = p.co_field[i] - p.cross_field[i];
         const std::vector<cd> none(n);
-        for (double phi : {0.0, 45.0, 90.0}) append_cut(out, head + "aperture method", step, phi, co, none, n);
+        append_cut(out, head + "aperture method", step, 0, E, none, n);
+        append_cut(out, head + "aperture method", step, 45, p.co_field, p.cross_field, n);
+        append_cut(out, head + "aperture method", step, 90, H, none, n);
         const DiffractionPattern& po = row.diffraction;
         if (po.status == DiffractionStatus::computed && po.E_field.size() == p.angle_deg.size()) {
             append_cut(out, head + "PO subreflector", step, 0, po.E_field, none, n);

@@ -17,8 +17,10 @@
 // imaginary parts, 11 significant digits, scaled so that |co|^2 + |cross|^2
 // is the gain as a power ratio, phase referred to the centre of the
 // aperture, time factor exp(+j omega t).
-//   aperture method: phi 0, 45 and 90 degrees; the balanced feed gives one
-//     real, signed co-polar field in every plane and no cross-polar field;
+//   aperture method: the E-plane at phi 0 (A - A2), the co- and cross-polar
+//     fields at 45 degrees (A and -A2), the H-plane at 90 (A + A2), A and
+//     A2 the aperture's J0 and J2 integrals (radiation/aperture.h; A2 = 0
+//     for a balanced feed such as the Gaussian);
 //   PO subreflector: the E-plane at phi 0, the co- and cross-polar fields
 //     at 45 degrees, the H-plane at 90.
 // Samples after one that is not on the uniform grid (a last sample held at
