@@ -390,7 +390,7 @@ std::string write_feed_csv(double step_deg, std::span<const std::complex<double>
         const double x = 20 * std::log10(std::abs(v) / peak);
         return std::isfinite(x) && x > floor ? x : floor;
     };
-    auto deg = [](cd v) { return std::arg(v) * DEG_PER_RAD_DOUBLE; };
+    auto deg = [](cd v) { return std::arg(v) * DEG_PER_RAD_DOUBLE + 0.0; };  // no "-0"
     std::string out = "Angle (deg),E-plane (dB),H-plane (dB),E-plane phase (deg),H-plane phase (deg)\n";
     char buf[200];
     for (std::size_t i = 0; i < n; ++i) {
