@@ -102,8 +102,20 @@ std::vector<float> frequency_argument(py::handle frequency, bool& scalar) {
 }
 
 void warn(const std::string& text) {
-    py::object category = py::module_::import("vantorel._vantorel").attr("VantorelWarning");
-    if (PyErr_WarnEx(category.ptr(), text.c_str(), 1) != 0) throw py::error_already_set();
+    py::module_ compiled = py::module_::import("vantorel._vantorel");
+    py::object category = compiled.attr("VantorelWarning");
+    // The warning names the caller's line: the first frame outside the
+    // package's own Python files (its functions wrap the compiled ones).
+    std::string package = compiled.attr("__file__").cast<std::string>();
+    package.erase(package.find_last_of('/') + 1);
+    py::object frame = py::module_::import("sys").attr("_getframe")(0);
+    int level = 1;
+    while (!frame.is_none() &&
+           frame.attr("f_code").attr("co_filename").cast<std::string>().rfind(package, 0) == 0) {
+        ++level;
+        frame = frame.attr("f_back");
+    }
+    if (PyErr_WarnEx(category.ptr(), text.c_str(), level) != 0) throw py::error_already_set();
 }
 
 py::array_t<double> array_of(const std::vector<double>& v) {
