@@ -395,7 +395,7 @@ void bind_design(py::module_& m) {
         .def_property_readonly("case", [](const TableRow& r) { return r.table->request.case_no; })
         .def_property_readonly("real", &TableRow::real)
         .def_property_readonly("valid", &TableRow::valid)
-        .def("as_dict", &row_dict, "as_dict() -> dict: the quantities by name.")
+        .def("as_dict", &row_dict, "as_dict($self)\n--\n\nThe quantities by name, each as the shortest decimal that reads back to the row's value (a dict).")
         .def("__dir__",
              [](const TableRow& r) {
                  std::vector<std::string> names = quantity_names(*r.table);
@@ -434,10 +434,10 @@ void bind_design(py::module_& m) {
                  return false;
              })
         .def("__iter__", [](const DesignTable& t) { return py::iter(py::cast(quantity_names(t))); })
-        .def("keys", &quantity_names, "keys() -> list: the names of the quantities.")
+        .def("keys", &quantity_names, "keys($self)\n--\n\nThe names of the table's quantities, in order (a list of str).")
         .def(
             "row", [](const TablePtr& t, long long i) { return table_row(t, i); }, py::arg("i"),
-            "row(i) -> Design: one design of the table (negative i counts from the end).")
+            "row($self, i)\n--\n\nOne design of the table, a vantorel.Design (negative i counts from the end).")
         .def(
             "rows",
             [](const TablePtr& t) {
@@ -445,7 +445,7 @@ void bind_design(py::module_& m) {
                 for (size_t i = 0; i < t->rows.size(); ++i) rows.push_back({t, i});
                 return rows;
             },
-            "rows() -> list: every design of the table, in order.")
+            "rows($self)\n--\n\nEvery design of the table, in order (a list of vantorel.Design).")
         .def_property_readonly("real",
                                [](const DesignTable& t) {
                                    py::array_t<bool> a(static_cast<py::ssize_t>(t.rows.size()));

@@ -36,7 +36,7 @@ def unit_of(name: str, units: Mapping[str, str] | None = None) -> str:
     return _NAMED_UNITS.get(name, "")
 
 
-def _number(v: float) -> str:
+def _number(v: Any) -> str:
     if isinstance(v, (bool, np.bool_)):
         return str(bool(v))
     if isinstance(v, (int, np.integer)):
@@ -48,12 +48,15 @@ def _number(v: float) -> str:
 
 
 def _shown(value: Any, unit: str) -> str:
-    with_unit = (lambda s: f"{s} {unit}") if unit else (lambda s: s)
+    def with_unit(text: str) -> str:
+        return f"{text} {unit}" if unit else text
+
     if isinstance(value, np.ndarray):
         if value.dtype.kind in "fiu" and value.size:
             finite = value[np.isfinite(value)] if value.dtype.kind == "f" else value
-            span = (f", {_number(finite.min())} to {_number(finite.max())}" if finite.size else ", no finite value")
-            return f"array{value.shape}{with_unit(span) if finite.size else span}"
+            if not finite.size:
+                return f"array{value.shape}, no finite value"
+            return f"array{value.shape}, " + with_unit(f"{_number(finite.min())} to {_number(finite.max())}")
         return f"array{value.shape} of {value.dtype}"
     if isinstance(value, Result):
         return "Result(" + ", ".join(value.keys()) + ")"
