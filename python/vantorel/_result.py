@@ -44,7 +44,12 @@ def _number(v: Any) -> str:
     x = float(v)
     if math.isnan(x) or math.isinf(x):
         return repr(x)
-    return f"{x:.6g}"
+    # The digits the value carries: a single-precision number (the console's
+    # figures) as the shortest text that reads back to the same float32, a
+    # double as Python's shortest text for it.
+    single = np.float32(x)
+    text = str(single) if float(single) == x else repr(x)
+    return text[:-2] if text.endswith(".0") else text
 
 
 def _shown(value: Any, unit: str) -> str:
@@ -56,7 +61,8 @@ def _shown(value: Any, unit: str) -> str:
             finite = value[np.isfinite(value)] if value.dtype.kind == "f" else value
             if not finite.size:
                 return f"array{value.shape}, no finite value"
-            return f"array{value.shape}, " + with_unit(f"{_number(finite.min())} to {_number(finite.max())}")
+            low, high = (f"{float(x):.6g}" for x in (finite.min(), finite.max()))
+            return f"array{value.shape}, " + with_unit(f"{low} to {high}")
         return f"array{value.shape} of {value.dtype}"
     if isinstance(value, Result):
         return "Result(" + ", ".join(value.keys()) + ")"
