@@ -292,7 +292,9 @@ float quantity(const DesignTable& t, size_t row, const std::string& name) {
 const TableRow& design_argument(py::handle design, const std::string& arg) {
     if (!py::isinstance<TableRow>(design))
         bad_argument(arg,
-                     "expected a vantorel.Design (a row of vantorel.design(...), t.row(i)), found " + shown(design));
+                     "expected a vantorel.Design (t.row(i) of a table t = vantorel.design(...)) or, in the "
+                     "package's functions, the whole table, found " +
+                         shown(design));
     const TableRow& r = design.cast<const TableRow&>();
     if (!r.real())
         warn(arg + ": row " + std::to_string(r.index) + " of its table has no real root: its figures are NaN");

@@ -170,3 +170,20 @@ def test_a_row_without_a_real_root_alone_gives_nan_with_a_warning():
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         assert np.isnan(vantorel.pattern(t, "m", [30, 40], edge_taper=10).gain_dBi).all()
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda t: vantorel.pattern(t, "in", [], feed=(20, 10)), "frequency: expected at least one frequency in GHz"),
+    (lambda t: vantorel.pattern(t, "in", 100, feed=(20, 10), diffraction="yes"),
+     "diffraction: expected True or False, found 'yes'"),
+    (lambda t: vantorel.pattern(t, "wavelength", 100, feed=(20, 10)),
+     'unit: expected "in", "cm", "ft", "m" or "wavelengths", found \'wavelength\''),
+    (lambda t: vantorel.return_loss(t, "in", 100, edge_taper=[[6, 8]]), "edge_taper: expected a number or a one-dim"),
+    (lambda t: vantorel.profile({"DM": 10}), "design: expected a vantorel.Design"),
+    (lambda t: vantorel.pattern(vantorel.design("none", 1, "cassegrain", "DM", [], LM=1, LS=3, TE=20), "in", 100,
+                                feed=(20, 10)), "design: the design table has no rows"),
+    (lambda t: vantorel.pattern(t, "in", 100, feed=(20, 10), threads=0), "threads: expected a whole number from 1 to 64"),
+])
+def test_bad_arguments_to_a_table_raise_value_error_naming_them(call, message):
+    with pytest.raises(ValueError, match=message.replace("(", r"\(").replace(")", r"\)")):
+        call(typical_table())
