@@ -44,10 +44,8 @@ const Catalogue* condition_argument(py::handle v) {
 }
 
 int case_argument(py::handle v) {
-    if (py::isinstance<py::int_>(v) && !py::isinstance<py::bool_>(v)) {
-        long long n = v.cast<long long>();
-        if (n >= 1 && n <= 7) return static_cast<int>(n);
-    }
+    long long n = 0;
+    if (whole_number(v, n) && n >= 1 && n <= 7) return static_cast<int>(n);
     bad_argument("case", "expected a whole number from 1 to 7, found " + shown(v));
 }
 
@@ -56,7 +54,9 @@ float type_argument(py::handle v) {
         std::string s = lower(v.cast<std::string>());
         if (s == "cassegrain") return -1.0f;
         if (s == "gregorian") return 1.0f;
-    } else if ((py::isinstance<py::int_>(v) || py::isinstance<py::float_>(v)) && !py::isinstance<py::bool_>(v)) {
+    } else if (long long n = 0; whole_number(v, n)) {
+        if (n == -1 || n == 1) return static_cast<float>(n);
+    } else if (py::isinstance<py::float_>(v)) {
         double t = v.cast<double>();
         if (t == -1.0 || t == 1.0) return static_cast<float>(t);
     }
@@ -424,7 +424,7 @@ void bind_design(py::module_& m) {
                     throw py::key_error("no quantity " + shown(key) +
                                         " in this table: " + listed(quantity_names(*t), "and"));
                 }
-                if (py::isinstance<py::int_>(key)) return py::cast(table_row(t, key.cast<long long>()));
+                if (long long i = 0; whole_number(key, i)) return py::cast(table_row(t, i));
                 throw py::type_error("a design table is indexed by a quantity name or a row number");
             },
             py::arg("key"))
