@@ -241,7 +241,10 @@ t.valid      a boolean array: the row is a dual-reflector antenna (a real
              them finite).  efficiency, pattern and return_loss give NaN
              for a real row that is not valid; design() warns once a table
 t.keys()     the quantity names; dict(t) or pandas.DataFrame(dict(t)) work
-t.columns    the console's columns, the varied quantity first)";
+t.columns    the console's columns, the varied quantity first
+
+A table pickles as what it was asked for and is solved again when
+unpickled: the same rows bit for bit.)";
 
 const char* const ROW_DOC = R"(One design: a row of a design table.
 
