@@ -12,56 +12,12 @@
 
 namespace {
 
-const char* const BUDGET_DOC = R"(budget(design, unit, frequency, *, edge_taper=None, feed=None, elevation=90, receiver_temperature=0, zenith_opacity=0.01, ground_temperature=290, surface_rms=None, diffraction=True, threads=None) -> dict or list
+const char* const BUDGET_DOC = R"(budget(design, unit, frequency, *, feed=None, edge_taper=None, elevation=90, receiver_temperature=0, zenith_opacity=0.01, ground_temperature=290, surface_rms=None, diffraction=True, threads=None)
+--
 
-What decides a receive antenna beyond its gain, as vantorel-report's
-columns give it for an analysis row: the antenna noise temperature and G/T,
-the gain lost to surface errors and the tolerance for 0.1 dB, and the margin
-to the sidelobe envelope of satellite earth stations.
-
-design, unit, frequency, edge_taper, feed, diffraction, threads
-            as in pattern(); with diffraction (the default) the spillovers
-            and gain are the PO subreflector's where its physical optics
-            runs, else the aperture method's subreflector spillover, no main
-            spillover and the aperture method's gain
-elevation   the elevation of the antenna's axis, degrees from -90 to 90: a
-            number, or a sequence or array (T_A and G/T then arrays)
-receiver_temperature
-            kelvin, 0 or above, added to T_A in G/T (0: the antenna's own)
-zenith_opacity
-            the atmosphere's opacity at the zenith, nepers, 0 or above
-ground_temperature
-            the brightness of the ground below the horizon, kelvin
-surface_rms the effective rms surface error in the design's unit: a number
-            (the main reflector) or (main, sub); the Ruze loss is taken off
-            G/T, the gains stay ideal
-
-The sky: an isothermal slab at 275 K of the given zenith opacity in front of
-the 2.725 K background, flat-earth air mass; the ground below the horizon.
-The main beam sees the sky on the axis, the subreflector spillover the
-feed's own directions past the subreflector's rim, the main spillover the
-main reflector's shadow boundary.
-
-For one frequency a dict:
-    "antenna_temperature_K"   T_A (an array when elevation is one)
-    "g_over_t_dBK"            G/T in dB/K (likewise)
-    "surface_loss_dB"         the Ruze loss, None without surface_rms
-    "surface_rms_for_0_1_dB"  the combined rms that costs 0.1 dB, in the
-                              design's unit (metres for "wavelengths")
-    "envelope_margin_dB"      the smallest margin of the gain (the larger of
-                              the PO's E- and H-plane gains, else the
-                              aperture method's) under 29 - 25 log10(theta)
-                              dBi from theta_min to 20 degrees; negative:
-                              exceeded; None below 50 wavelengths and
-                              above 1000 (the pattern out to 20 degrees
-                              costs the square of the size)
-    "envelope_worst_angle_deg" where it occurs (None likewise)
-    "envelope_theta_min_deg"  max(1, 100 lambda / DM) degrees (None likewise)
-    "gain_dBi", "subreflector_spillover", "main_spillover"
-                              the gain and spillovers the budget took
-    "DM_wavelengths", "frequency"
-For a sequence of frequencies, a list of such dicts.  The computation runs
-without the GIL.)";
+The antenna noise temperature, G/T, surface loss and sidelobe envelope
+margin of one design (a dict, or a list of dicts over a sequence of
+frequencies).  vantorel.budget is the public function: see its help.)";
 
 int threads_of(py::handle threads) {
     if (threads.is_none()) return analysis_threads();
@@ -112,10 +68,10 @@ void bind_budget(py::module_& m) {
                 for (double r : rms)
                     if (!(r >= 0) || !std::isfinite(r))
                         bad_argument("surface_rms", "expected rms errors of 0 or above, found " + shown(surface_rms));
-                // The design's unit; "wavelengths" reads lengths as metres.
+                // In the design's unit, scaled per frequency below.
                 in.surface = true;
-                in.rms_main = rms[0] * u.metres;
-                in.rms_sub = rms.size() > 1 ? rms[1] * u.metres : 0;
+                in.rms_main = rms[0];
+                in.rms_sub = rms.size() > 1 ? rms[1] : 0;
             }
             in.elevation_deg = elevations[0];
             in.elevations_deg = elevations;
@@ -128,8 +84,10 @@ void bind_budget(py::module_& m) {
             if (row.valid() && !(q >= 0 && std::isfinite(q)))
                 bad_argument("edge_taper", "a taper below the obliquity factor's own at the feed angle gives no "
                                            "Gaussian feed (pattern exponent " + shown(py::float_(q)) + ")");
+            std::vector<double> scale;  // metres per design unit at each frequency
             for (size_t i = 0; i < freqs.size(); ++i) {
-                const double metres = u.metres;
+                const double metres = u.wavelengths() ? static_cast<double>(C_LIGHT) / freqs[i] : u.metres;
+                scale.push_back(metres);
                 antennas.push_back({.DM = d.DM * metres,
                                     .FM = d.FM * metres,
                                     .DS = d.DS * metres,
@@ -140,14 +98,18 @@ void bind_budget(py::module_& m) {
                 options.push_back({.samples = true,
                                    .envelope = true,
                                    .diffraction = diffraction,
-                                   .po_within_size = po_within_size(electrical_size(d.DS, u.metres, typed[i])),
+                                   .po_within_size = po_within_size(electrical_size(d.DS, u.metres_at(typed[i]), typed[i])),
                                    .threads = workers});
             }
             std::vector<AntennaBudget> budgets(antennas.size());
             if (row.valid()) {
                 py::gil_scoped_release free;
-                for (size_t i = 0; i < antennas.size(); ++i)
-                    budgets[i] = antenna_budget(antennas[i], radiate(antennas[i], options[i]), in);
+                for (size_t i = 0; i < antennas.size(); ++i) {
+                    BudgetInputs at = in;
+                    at.rms_main *= scale[i], at.rms_sub *= scale[i];
+                    budgets[i] = antenna_budget(antennas[i], radiate(antennas[i], options[i]), at);
+                    budgets[i].rms_tenth /= scale[i];
+                }
             }
             py::list out;
             for (size_t i = 0; i < budgets.size(); ++i) {
@@ -165,7 +127,7 @@ void bind_budget(py::module_& m) {
                                                      : std::vector<double>(elevations.size(), nan));
                 }
                 r["surface_loss_dB"] = maybe(b.surface_loss_dB);
-                r["surface_rms_for_0_1_dB"] = b.rms_tenth / u.metres;
+                r["surface_rms_for_0_1_dB"] = b.rms_tenth;
                 r["envelope_margin_dB"] = maybe(b.envelope.margin_dB);
                 r["envelope_worst_angle_deg"] = maybe(b.envelope.worst_deg);
                 r["envelope_theta_min_deg"] = b.envelope_checked ? maybe(b.envelope.theta_min_deg) : py::none();

@@ -30,18 +30,20 @@ def test_equals_the_reports_cells(tmp_path):
     results = vantorel.budget(typical(), "in", [float(r[0]) for r in rows], feed=(20, 10), elevation=25,
                               receiver_temperature=40, zenith_opacity=0.03, ground_temperature=300,
                               surface_rms=(0.0002, 0.0001))
-    assert len(results) == len(rows) == 2
-    for b, row in zip(results, rows):
+    assert len(rows) == 2 and results["antenna_temperature_K"].shape == (2,)
+    for k, row in enumerate(rows):
         cells = [row[titles.index(t)] for t in TITLES]
-        assert printed(b["antenna_temperature_K"], 3) == cells[0]
-        assert printed(b["g_over_t_dBK"], 3) == cells[1]
-        assert printed(b["surface_loss_dB"], 3) == cells[2]
-        assert f"{b['surface_rms_for_0_1_dB']:.6g}" == cells[3]
-        assert printed(b["envelope_margin_dB"], 3) == cells[4]
-        assert f"{b['envelope_worst_angle_deg']:.6g}" == cells[5]
+        assert printed(results["antenna_temperature_K"][k], 3) == cells[0]
+        assert printed(results["g_over_t_dBK"][k], 3) == cells[1]
+        assert printed(results["surface_loss_dB"][k], 3) == cells[2]
+        assert f"{results['surface_rms_for_0_1_dB'][k]:.6g}" == cells[3]
+        assert printed(results["envelope_margin_dB"][k], 3) == cells[4]
+        assert f"{results['envelope_worst_angle_deg'][k]:.6g}" == cells[5]
         # What the budget took: the PO's gain and spillovers.
-        assert printed(b["gain_dBi"], 3) == row[titles.index("Antenna gain, PO subreflector (dBi)")]
-        assert printed(b["main_spillover"], 6) == row[titles.index("Main spillover, PO")]
+        assert printed(results["gain_dBi"][k], 3) == row[titles.index("Antenna gain, PO subreflector (dBi)")]
+        assert printed(results["main_spillover"][k], 6) == row[titles.index("Main spillover, PO")]
+    assert results.unit("surface_rms_for_0_1_dB") == "in"
+    assert results.unit("g_over_t_dBK") == "dB/K"
 
 
 def test_closed_forms_and_the_zenith():

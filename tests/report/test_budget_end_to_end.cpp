@@ -121,8 +121,9 @@ private:
 
 TEST_F(BudgetEndToEnd, ColumnsFollowThePOColumns) {
     const Cells c = cells("default");
-    ASSERT_GE(c.header.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(c.header.end() - 6, c.header.end()),
+    const size_t at = column(c.header, "Main spillover, PO") + 1;
+    ASSERT_GE(c.header.size(), at + 6);
+    EXPECT_EQ(std::vector<std::string>(c.header.begin() + static_cast<long>(at), c.header.begin() + static_cast<long>(at) + 6),
               (std::vector<std::string>{"Antenna noise temperature (K)", "G/T (dB/K)", "Surface loss (dB)",
                                         "Surface rms for 0.1 dB (in)", "Sidelobe envelope margin (dB)",
                                         "Sidelobe envelope worst angle (deg)"}));
