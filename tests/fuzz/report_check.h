@@ -118,7 +118,10 @@ inline std::string report_holds_together(const std::string& text) {
             if (w != widths.front() || w < 1) return name + ": a line with another number of cells than the heading";
         if (t.kind == Table::Analysis)
             for (long w : csv_widths(pattern_csv(t)))
-                if (w != 6) return pattern_csv_file_name(i) + ": a line without its six cells (angle, gain, three PO subreflector gains)";
+                if (w != 7)
+                    return pattern_csv_file_name(i) +
+                           ": a line without its seven cells (swept value, angle, gain, three PO subreflector gains, "
+                           "cross-polar)";
     }
 
     const std::string page = render_page(r, "vantorel.out");
