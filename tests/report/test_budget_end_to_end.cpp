@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -314,6 +315,15 @@ TEST_F(BudgetEndToEnd, PageSaysWhatGOverTIncludes) {
     EXPECT_NE(plain.find("G/T is the antenna's own"), std::string::npos);
     EXPECT_NE(options.find("G/T includes a receiver noise temperature of 50 K"), std::string::npos);
     EXPECT_EQ(count_of(plain, "<figure class=\"elevation\">"), 1u);
+    // The pattern chart draws the envelope and marks its worst point, named
+    // in the legend with the CSV's margin and angle.
+    EXPECT_EQ(count_of(plain, "<polyline class=\"envelope\""), 1u);
+    EXPECT_EQ(count_of(plain, "<path class=\"envelope-worst\""), 1u);
+    const Cells c = cells("default");
+    char legend[120];
+    std::snprintf(legend, sizeof legend, "margin %.2f dB at %.2f\u00b0", c.at("Sidelobe envelope margin (dB)"),
+                  c.at("Sidelobe envelope worst angle (deg)"));
+    EXPECT_NE(plain.find(legend), std::string::npos) << legend;
 }
 
 }  // namespace
