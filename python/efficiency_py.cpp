@@ -4,6 +4,7 @@
 #include "analysis/feed.h"
 #include "arguments.h"
 #include "bindings.h"
+#include "feed_py.h"
 #include "radiation/antenna.h"
 
 namespace {
@@ -18,13 +19,19 @@ design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
 edge_taper  dB: the feed pattern is that many dB down at the design's feed
             angle TE (the report's --edge-taper)
 feed        (BW, level): one Gaussian horn, full beamwidth BW degrees, level
-            dB down at half of it (the report's --feed)
+            dB down at half of it (the report's --feed); or a vantorel.Feed
+            (a corrugated horn or a pattern: the report's --corrugated-horn
+            and --feed-pattern; q is then NaN)
 
 Returns a dict with "spillover", "taper", "blockage" and "aperture" (the
 fractions 0 to 1, their product the last), "first_sidelobe_dB", the first
 sidelobe relative to the peak in the limit of a large aperture (the report's
 geometry column; NaN without a null), and "q", the exponent of the feed
-pattern ((1 + cos t)/2)^2 exp(-q (1 - cos t)).  For a table each is an array
+pattern ((1 + cos t)/2)^2 exp(-q (1 - cos t)); "phase" and "polarisation"
+(1 for the Gaussian, included in "aperture"), "cross_polar_peak_dB" (the
+45-degree cross-polar peak in the limit of a large aperture; NaN for the
+Gaussian, -inf for a balanced feed) and "phase_centre" (wavelengths; NaN for
+the Gaussian).  For a table each is an array
 over the rows, NaN in the rows that are no antenna (t.valid False); for one
 such row each is NaN.)";
 
@@ -32,13 +39,20 @@ struct Row {
     double q;
     Efficiency e;
     double sidelobe_dB;
+    double cross_polar_peak_dB = NAN, phase_centre = NAN;
 };
 
 // The figures of a row that is no antenna.
-const Row NO_ROW{NAN, {NAN, NAN, NAN, NAN}, NAN};
+const Row NO_ROW{NAN, {NAN, NAN, NAN, NAN, NAN, NAN}, NAN};
 
-// The report's feed, efficiency and large-aperture sidelobe for one design.
-Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
+// The report's feed, efficiency and large-aperture sidelobe for one design;
+// with a horn or pattern (feed_py.h) that feed instead.
+Row row_efficiency(const DesignSet& d, const FeedChoice& f, const PyFeed* own) {
+    if (own) {
+        const Radiation r = radiate({.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = antenna_feed_at(*own, 0)},
+                                    {.large_aperture_sidelobe = true});
+        return {NAN, r.efficiency, r.large_aperture_sidelobe_dB, r.cross_polar_peak_dB, r.phase_centre.d};
+    }
     const double q = feed_exponent(f, d);
     const Radiation r = radiate({.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{q}},
                                 {.large_aperture_sidelobe = true});
@@ -72,14 +86,21 @@ void bind_efficiency(py::module_& m) {
     m.def(
         "efficiency",
         [](py::handle design, py::handle edge_taper, py::handle feed) -> py::dict {
-            const FeedChoice f = feed_argument(edge_taper, feed);
+            const PyFeed* given = feed_object(feed);
+            if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
+            const PyFeed* own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
+            const FeedChoice f = given ? (own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
             check_feed(f);
             py::dict out;
             if (py::isinstance<DesignTable>(design)) {
                 const DesignTable& t = design.cast<const DesignTable&>();
-                std::vector<double> q, s, ta, b, a, sl;
+                std::vector<double> q, s, ta, b, a, sl, ph, po, xp, pc;
                 for (const DesignRow& r : t.rows) {
-                    const Row e = r.valid ? row_efficiency(r.d, f) : NO_ROW;
+                    const Row e = r.valid ? row_efficiency(r.d, f, own) : NO_ROW;
+                    ph.push_back(e.e.phase);
+                    po.push_back(e.e.polarisation);
+                    xp.push_back(e.cross_polar_peak_dB);
+                    pc.push_back(e.phase_centre);
                     q.push_back(e.q);
                     sl.push_back(e.sidelobe_dB);
                     s.push_back(e.e.spillover);
@@ -93,16 +114,24 @@ void bind_efficiency(py::module_& m) {
                 out["aperture"] = array_of(a);
                 out["first_sidelobe_dB"] = array_of(sl);
                 out["q"] = array_of(q);
+                out["phase"] = array_of(ph);
+                out["polarisation"] = array_of(po);
+                out["cross_polar_peak_dB"] = array_of(xp);
+                out["phase_centre"] = array_of(pc);
                 return out;
             }
             const TableRow& row = design_argument(design);
-            const Row e = row.valid() ? row_efficiency(row.d(), f) : NO_ROW;
+            const Row e = row.valid() ? row_efficiency(row.d(), f, own) : NO_ROW;
             out["spillover"] = e.e.spillover;
             out["taper"] = e.e.taper;
             out["blockage"] = e.e.blockage;
             out["aperture"] = e.e.aperture;
             out["first_sidelobe_dB"] = e.sidelobe_dB;
             out["q"] = e.q;
+            out["phase"] = e.e.phase;
+            out["polarisation"] = e.e.polarisation;
+            out["cross_polar_peak_dB"] = e.cross_polar_peak_dB;
+            out["phase_centre"] = e.phase_centre;
             return out;
         },
         py::arg("design"), py::kw_only(), py::arg("edge_taper") = py::none(), py::arg("feed") = py::none(),

@@ -5,6 +5,7 @@
 
 #include "arguments.h"
 #include "bindings.h"
+#include "feed_py.h"
 #include "constants.h"
 #include "analysis/fused_step.h"
 #include "analysis/step.h"
@@ -27,7 +28,11 @@ unit        the unit of the design's lengths: "in", "cm", "ft", "m", or
 frequency   GHz, above 0: a number, or a sequence or array of numbers
 edge_taper  dB: the feed pattern is that many dB down at the feed angle TE
 feed        (BW, level): a Gaussian horn, full beamwidth BW degrees, level
-            dB down at half of it
+            dB down at half of it; or a vantorel.Feed (a corrugated horn
+            or a pattern, placed at its phase centre; each result then
+            also holds "phase", "polarisation", "cross_polar_peak_dB",
+            "phase_centre" and the 45-degree cross-polar samples
+            "cross_polar_45", dBi)
 diffraction True: also the antenna with its subreflector by physical
             optics (vantorel-report's "PO subreflector" columns): the
             subreflector's diffraction, the E- and H-plane patterns and the
@@ -165,7 +170,10 @@ void bind_pattern(py::module_& m) {
             const std::vector<float> typed = frequency_argument(frequency, scalar);
             // The pattern is double precision: the frequencies as given.
             const std::vector<double> freqs = numbers(frequency, "frequency", scalar);
-            const FeedChoice f = feed_argument(edge_taper, feed);
+            const PyFeed* given = feed_object(feed);
+            if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
+            const PyFeed* own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
+            const FeedChoice f = given ? (own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
             check_feed(f);
             const int workers = threads_argument(threads);
             const DesignSet& d = row.d();
@@ -188,7 +196,7 @@ void bind_pattern(py::module_& m) {
                                     .TE = d.TE,
                                     .gregorian = ellipsoid_subreflector(d.FS, d.A),
                                     .wavelength = static_cast<double>(C_LIGHT) / freqs[i],
-                                    .feed = GaussianFeedPattern{q}});
+                                    .feed = own ? antenna_feed_at(*own, freqs[i]) : AntennaFeed(GaussianFeedPattern{q})});
                 options.push_back({.samples = true,
                                    .diffraction = diffraction,
                                    .po_within_size = po_within_size(electrical_size(d.DS, u.metres, typed[i])),
@@ -215,7 +223,13 @@ void bind_pattern(py::module_& m) {
                 r["angle_deg"] = array_of(p.angle_deg);
                 r["gain"] = array_of(p.gain_samples_dBi);
                 r["DM_wavelengths"] = antennas[i].DM / antennas[i].wavelength;
-                r["q"] = q;
+                r["q"] = own ? std::numeric_limits<double>::quiet_NaN() : q;
+                r["phase"] = results[i].efficiency.phase;
+                r["polarisation"] = results[i].efficiency.polarisation;
+                r["cross_polar_peak_dB"] = results[i].cross_polar_peak_dB;
+                r["phase_centre"] = results[i].phase_centre.ok ? results[i].phase_centre.d
+                                                               : std::numeric_limits<double>::quiet_NaN();
+                r["cross_polar_45"] = array_of(p.cross_samples_dBi);
                 r["frequency"] = freqs[i];
                 if (diffraction) {
                     const DiffractionPattern& po = results[i].po;
