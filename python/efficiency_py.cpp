@@ -28,10 +28,9 @@ fractions 0 to 1, their product the last), "first_sidelobe_dB", the first
 sidelobe relative to the peak in the limit of a large aperture (the report's
 geometry column; NaN without a null), and "q", the exponent of the feed
 pattern ((1 + cos t)/2)^2 exp(-q (1 - cos t)); "phase" and "polarisation"
-(1 for the Gaussian, included in "aperture"), "cross_polar_peak_dB" (the
-45-degree cross-polar peak in the limit of a large aperture; NaN for the
-Gaussian, -inf for a balanced feed) and "phase_centre" (wavelengths; NaN for
-the Gaussian).  For a table each is an array
+(1 for the Gaussian, included in "aperture"); with a horn or pattern feed
+also "cross_polar_peak_dB" (the 45-degree cross-polar peak in the limit of a
+large aperture, -inf for a balanced feed) and "phase_centre" (wavelengths).  For a table each is an array
 over the rows, NaN in the rows that are no antenna (t.valid False); for one
 such row each is NaN.)";
 
@@ -116,8 +115,10 @@ void bind_efficiency(py::module_& m) {
                 out["q"] = array_of(q);
                 out["phase"] = array_of(ph);
                 out["polarisation"] = array_of(po);
-                out["cross_polar_peak_dB"] = array_of(xp);
-                out["phase_centre"] = array_of(pc);
+                if (own) {
+                    out["cross_polar_peak_dB"] = array_of(xp);
+                    out["phase_centre"] = array_of(pc);
+                }
                 return out;
             }
             const TableRow& row = design_argument(design);
@@ -130,8 +131,10 @@ void bind_efficiency(py::module_& m) {
             out["q"] = e.q;
             out["phase"] = e.e.phase;
             out["polarisation"] = e.e.polarisation;
-            out["cross_polar_peak_dB"] = e.cross_polar_peak_dB;
-            out["phase_centre"] = e.phase_centre;
+            if (own) {
+                out["cross_polar_peak_dB"] = e.cross_polar_peak_dB;
+                out["phase_centre"] = e.phase_centre;
+            }
             return out;
         },
         py::arg("design"), py::kw_only(), py::arg("edge_taper") = py::none(), py::arg("feed") = py::none(),

@@ -30,9 +30,10 @@ edge_taper  dB: the feed pattern is that many dB down at the feed angle TE
 feed        (BW, level): a Gaussian horn, full beamwidth BW degrees, level
             dB down at half of it; or a vantorel.Feed (a corrugated horn
             or a pattern, placed at its phase centre; each result then
-            also holds "phase", "polarisation", "cross_polar_peak_dB",
-            "phase_centre" and the 45-degree cross-polar samples
-            "cross_polar_45", dBi)
+            also holds "cross_polar_peak_dB" and "phase_centre"; every
+            result holds "phase", "polarisation" and the 45-degree
+            cross-polar samples "cross_polar_45", dBi, -inf for a balanced
+            feed)
 diffraction True: also the antenna with its subreflector by physical
             optics (vantorel-report's "PO subreflector" columns): the
             subreflector's diffraction, the E- and H-plane patterns and the
@@ -226,10 +227,12 @@ void bind_pattern(py::module_& m) {
                 r["q"] = own ? std::numeric_limits<double>::quiet_NaN() : q;
                 r["phase"] = results[i].efficiency.phase;
                 r["polarisation"] = results[i].efficiency.polarisation;
-                r["cross_polar_peak_dB"] = results[i].cross_polar_peak_dB;
-                r["phase_centre"] = results[i].phase_centre.ok ? results[i].phase_centre.d
-                                                               : std::numeric_limits<double>::quiet_NaN();
                 r["cross_polar_45"] = array_of(p.cross_samples_dBi);
+                if (own) {
+                    r["cross_polar_peak_dB"] = results[i].cross_polar_peak_dB;
+                    r["phase_centre"] = results[i].phase_centre.ok ? results[i].phase_centre.d
+                                                                   : std::numeric_limits<double>::quiet_NaN();
+                }
                 r["frequency"] = freqs[i];
                 if (diffraction) {
                     const DiffractionPattern& po = results[i].po;

@@ -36,7 +36,7 @@ def test_gaussian_as_cuts_gives_the_gaussians_figures():
     assert t["phase"] == pytest.approx(1, abs=1e-9)
     assert t["polarisation"] == pytest.approx(1, abs=1e-12)
     assert t["cross_polar_peak_dB"] == -math.inf
-    assert math.isnan(g["cross_polar_peak_dB"]) and g["phase"] == 1 and g["polarisation"] == 1
+    assert "cross_polar_peak_dB" not in g and g["phase"] == 1 and g["polarisation"] == 1
     # The same through Feed.gaussian, and the pattern's gain.
     assert vantorel.efficiency(row, feed=vantorel.Feed.gaussian(20, 10))["aperture"] == g["aperture"]
     pg = vantorel.pattern(row, "in", 30.0, feed=(20, 10))
