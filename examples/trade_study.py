@@ -37,9 +37,9 @@ smallest = np.min(table["DS"]) * frequencies.min() / C
 if not smallest >= SMALLEST_SUBREFLECTOR:
     sys.exit(f"trade_study: a subreflector of {smallest:.1f} wavelengths is too small for the models")
 
-gain = np.array([[p["gain_dBi"] for p in vantorel.pattern(d, "m", frequencies, feed=feed)]
-                 for d in table.rows()])
-po = np.array([vantorel.return_loss(d, "m", frequencies, feed=feed)["po"] for d in table.rows()])
+# A whole table over a frequency array: one row per design, one column per frequency.
+gain = vantorel.pattern(table, "m", frequencies, feed=feed).gain_dBi
+po = vantorel.return_loss(table, "m", frequencies, feed=feed).po
 
 fig, (left, right) = plt.subplots(1, 2, figsize=(11, 4.5))
 for row, dm in enumerate(table["DM"]):

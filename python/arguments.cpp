@@ -24,6 +24,23 @@ double number(py::handle value, const std::string& arg) {
     }
 }
 
+bool whole_number(py::handle value, long long& out) {
+    if (py::isinstance<py::bool_>(value) || !PyIndex_Check(value.ptr())) return false;
+    if (std::string(Py_TYPE(value.ptr())->tp_name) == "numpy.bool_") return false;
+    PyObject* index = PyNumber_Index(value.ptr());
+    if (index == nullptr) {
+        PyErr_Clear();
+        return false;
+    }
+    out = PyLong_AsLongLong(index);
+    Py_DECREF(index);
+    if (PyErr_Occurred()) {
+        PyErr_Clear();
+        return false;
+    }
+    return true;
+}
+
 std::vector<double> numbers(py::handle value, const std::string& arg, bool& scalar) {
     if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) || value.is_none())
         bad_argument(arg, "expected a number or a sequence of numbers, found " + shown(value));
@@ -91,6 +108,8 @@ LengthUnit unit_argument(py::handle unit) {
     bad_argument("unit", "expected \"in\", \"cm\", \"ft\", \"m\" or \"wavelengths\", found " + shown(unit));
 }
 
+float LengthUnit::metres_at(float f_GHz) const { return wavelengths() ? C_LIGHT / f_GHz : metres; }
+
 std::vector<float> frequency_argument(py::handle frequency, bool& scalar) {
     std::vector<float> f;
     for (double v : numbers(frequency, "frequency", scalar)) {
@@ -102,8 +121,20 @@ std::vector<float> frequency_argument(py::handle frequency, bool& scalar) {
 }
 
 void warn(const std::string& text) {
-    py::object category = py::module_::import("vantorel").attr("VantorelWarning");
-    if (PyErr_WarnEx(category.ptr(), text.c_str(), 1) != 0) throw py::error_already_set();
+    py::module_ compiled = py::module_::import("vantorel._vantorel");
+    py::object category = compiled.attr("VantorelWarning");
+    // The warning names the caller's line: the first frame outside the
+    // package's own Python files (its functions wrap the compiled ones).
+    std::string package = compiled.attr("__file__").cast<std::string>();
+    package.erase(package.find_last_of('/') + 1);
+    py::object frame = py::module_::import("sys").attr("_getframe")(0);
+    int level = 1;
+    while (!frame.is_none() &&
+           frame.attr("f_code").attr("co_filename").cast<std::string>().rfind(package, 0) == 0) {
+        ++level;
+        frame = frame.attr("f_back");
+    }
+    if (PyErr_WarnEx(category.ptr(), text.c_str(), level) != 0) throw py::error_already_set();
 }
 
 py::array_t<double> array_of(const std::vector<double>& v) {

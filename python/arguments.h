@@ -20,6 +20,10 @@ std::string shown(py::handle value);
 // A number of argument `arg` as a double (ValueError when it is none).
 double number(py::handle value, const std::string& arg);
 
+// A whole number: a Python int or a numpy integer, not a bool (Python's or
+// numpy's), a float or a text.  False when it is none or out of range.
+bool whole_number(py::handle value, long long& out);
+
 // A number or a one-dimensional sequence or array of numbers; `scalar`
 // tells which it was.
 std::vector<double> numbers(py::handle value, const std::string& arg, bool& scalar);
@@ -34,12 +38,15 @@ float as_typed(double v);
 // Checks only that the numbers are there and finite.
 FeedChoice feed_argument(py::handle edge_taper, py::handle feed);
 
-// The length unit of an analysis: "in", "cm", "ft", "m" or "wavelengths"
-// (unit code 5: PO, the feed gain and the pattern read the lengths as metres
-// at the given frequency, GO as wavelengths).
+// The length unit of an analysis: "in", "cm", "ft", "m" or "wavelengths",
+// the last meaning real wavelengths: every length divided by the wavelength
+// of the frequency it is analysed at (so a length is metres_at(f) metres).
 struct LengthUnit {
-    int code;      // 1 to 5, the console's unit code
-    float metres;  // metres per unit, 1 for wavelengths
+    int code;      // 1 to 4, the console's unit code; 5 for wavelengths
+    float metres;  // metres per unit; for wavelengths, see metres_at
+    bool wavelengths() const { return code == 5; }
+    // Metres per unit at f_GHz: the fixed factor, or the wavelength c/f.
+    float metres_at(float f_GHz) const;
 };
 LengthUnit unit_argument(py::handle unit);
 

@@ -82,8 +82,9 @@ AntennaFeed antenna_feed_at(const PyFeed& f, double frequency_GHz) {
     if (f.metres) {
         const double GHz = f.frequency_GHz > 0 ? f.frequency_GHz : frequency_GHz;
         if (!(GHz > 0))
-            bad_argument("feed", "a corrugated horn given in a length unit needs a frequency (Feed.corrugated_horn("
-                                 "..., frequency=) or the call's)");
+            bad_argument("feed",
+                         "a corrugated horn given in a length unit needs a frequency (Feed.corrugated_horn("
+                         "..., frequency=) or the call's)");
         scale = 1 / (static_cast<double>(C_LIGHT) / GHz);  // per metre
     }
     return horn_feed(f.radius * scale, f.slant * scale, "corrugated horn");
@@ -99,7 +100,9 @@ void bind_feed(py::module_& m) {
                 if (!std::isfinite(bw) || !std::isfinite(level)) bad_argument("feed", "expected finite numbers");
                 return gaussian_of(c);
             },
-            py::arg("bw"), py::arg("level"))
+            py::arg("bw"), py::arg("level"),
+            "gaussian(bw, level)\n--\n\nThe analysis's Gaussian feed: full beamwidth bw degrees, level dB down at half "
+            "of it.")
         .def_static(
             "edge_taper",
             [](double dB) {
@@ -108,7 +111,7 @@ void bind_feed(py::module_& m) {
                 if (!std::isfinite(dB)) bad_argument("edge_taper", "expected a finite number of decibels");
                 return gaussian_of(c);
             },
-            py::arg("dB"))
+            py::arg("dB"), "edge_taper(dB)\n--\n\nThe analysis's Gaussian feed dB down at each design's feed angle TE.")
         .def_static(
             "corrugated_horn",
             [](double radius, py::handle slant, py::handle unit, py::handle frequency) {
@@ -137,7 +140,11 @@ void bind_feed(py::module_& m) {
                 return f;
             },
             py::arg("radius"), py::arg("slant") = py::none(), py::arg("unit") = py::none(),
-            py::arg("frequency") = py::none())
+            py::arg("frequency") = py::none(),
+            "corrugated_horn(radius, slant=None, unit=None, frequency=None)\n--\n\n"
+            "A corrugated horn (HE11): aperture radius and slant length (above the radius; None for a flat "
+            "aperture phase) in wavelengths, or in the length unit \"in\", \"cm\", \"ft\" or \"m\" at "
+            "`frequency` GHz (None: each call's frequency).")
         .def_static(
             "from_file",
             [](const std::string& path) {
@@ -149,7 +156,9 @@ void bind_feed(py::module_& m) {
                 f.name = path;
                 return f;
             },
-            py::arg("path"))
+            py::arg("path"),
+            "from_file(path)\n--\n\nA CSV pattern or a cut file (vantorel-report's --feed-pattern); ValueError "
+            "naming the file and the line when it is bad.")
         .def_static(
             "from_cuts",
             [](py::handle angle, py::handle e, py::handle h) {
@@ -157,7 +166,9 @@ void bind_feed(py::module_& m) {
                 const std::vector<double> a = numbers(angle, "angle_deg", scalar);
                 return table_of(feed_from_arrays(a, complex_array(e, "e_plane"), complex_array(h, "h_plane"), "cuts"));
             },
-            py::arg("angle_deg"), py::arg("e_plane"), py::arg("h_plane"))
+            py::arg("angle_deg"), py::arg("e_plane"), py::arg("h_plane"),
+            "from_cuts(angle_deg, e_plane, h_plane)\n--\n\nComplex E- and H-plane patterns sampled at angle_deg "
+            "degrees from 0, under the files' rules.")
         .def(
             "phase_centre",
             [](const PyFeed& f, double TE_deg) {
@@ -170,7 +181,9 @@ void bind_feed(py::module_& m) {
                 if (pc.on_bound) bad_argument("feed", "no phase centre within 20 wavelengths");
                 return pc.d;
             },
-            py::arg("TE"))
+            py::arg("TE"),
+            "phase_centre($self, TE)\n--\n\nThe phase centre in wavelengths (positive towards the subreflector) "
+            "over the cone of TE degrees.")
         .def("__repr__", [](const PyFeed& f) {
             if (f.kind == PyFeed::Horn) return std::string("vantorel.Feed.corrugated_horn(...)");
             if (f.kind == PyFeed::Table) return "vantorel.Feed(" + f.name + ")";

@@ -14,12 +14,12 @@ namespace py = pybind11;
 
 struct PyFeed {
     enum Kind { Gaussian, Horn, Table } kind = Gaussian;
-    FeedChoice choice;                 // Gaussian
-    double radius = 0, slant = 0;      // Horn: in metres when `metres`, else wavelengths; slant infinite when flat
-    bool metres = false;               // Horn: given in a length unit
-    double frequency_GHz = 0;          // Horn in a unit: the frequency it was given for, 0 for each call's own
-    SampledFeed table;                 // Table
-    std::string name;                  // what messages call it
+    FeedChoice choice;             // Gaussian
+    double radius = 0, slant = 0;  // Horn: in metres when `metres`, else wavelengths; slant infinite when flat
+    bool metres = false;           // Horn: given in a length unit
+    double frequency_GHz = 0;      // Horn in a unit: the frequency it was given for, 0 for each call's own
+    SampledFeed table;             // Table
+    std::string name;              // what messages call it
 };
 
 // The vantorel.Feed a `feed=` argument holds, or null when it holds

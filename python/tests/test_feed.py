@@ -54,7 +54,7 @@ def test_phase_centre_found_and_placed():
         assert f.phase_centre(20) == pytest.approx(d0, abs=0.01)
         e = vantorel.efficiency(typical(), feed=f)
         assert e["phase"] == pytest.approx(1, abs=1e-6)
-        assert e["phase_centre"] == pytest.approx(d0, abs=0.01)
+        assert e["phase_centre_wavelengths"] == pytest.approx(d0, abs=0.01)
 
 
 def test_corrugated_horns_phase_centre():
@@ -71,7 +71,7 @@ def test_corrugated_horns_phase_centre():
     with pytest.raises(ValueError, match="feed"):
         vantorel.efficiency(typical(), feed=h)
     p = vantorel.pattern(typical(), "in", 30.0, feed=h)
-    assert p["phase_centre"] == pytest.approx(-2.12, abs=0.006)
+    assert p["phase_centre_wavelengths"] == pytest.approx(-2.12, abs=0.006)
     assert p["cross_polar_peak_dB"] == -math.inf
     with pytest.raises(ValueError, match="slant"):
         vantorel.Feed.corrugated_horn(2, 2)
@@ -94,8 +94,8 @@ def test_unbalanced_feed_polarisation_against_a_direct_integral():
     assert e["polarisation"] < 0.999
     assert math.isfinite(e["cross_polar_peak_dB"]) and e["cross_polar_peak_dB"] < 0
     p = vantorel.pattern(row, "in", 30.0, feed=f)
-    assert p["cross_polar_45"][0] == -math.inf
-    assert np.nanmax(p["cross_polar_45"]) < p["gain_dBi"] + p["cross_polar_peak_dB"] + 1e-6
+    assert p["cross_polar_45_dBi"][0] == -math.inf
+    assert np.nanmax(p["cross_polar_45_dBi"]) < p["gain_dBi"] + p["cross_polar_peak_dB"] + 1e-6
 
 
 def test_return_loss_takes_the_gaussian_only():

@@ -263,52 +263,32 @@ CurrentElements mirror_half(const CurrentElements& J, bool mirror_y) {
 
 }  // namespace
 
-void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
-                     bool magnetic) {
+void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f) {
     const std::size_t n = f.rho.size();
     const double k = wavenumber(d);
     const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
-    for (int c = 0; c < 3; ++c) {
-        f.H0[c].assign(magnetic ? n : 0, cd(0.0, 0.0));
-        f.H90[c].assign(magnetic ? n : 0, cd(0.0, 0.0));
-    }
     std::vector<double> px(2 * n), py(2 * n), pz(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         const double z = f.rho[i] * f.rho[i] / (4.0 * d.FM);
         px[i] = f.rho[i], py[i] = 0.0, pz[i] = z;
         px[n + i] = 0.0, py[n + i] = f.rho[i], pz[n + i] = z;
     }
-    if (!magnetic) {
-        // Each cut from the half of the elements on one side of its plane.
-        std::vector<double> out(n * 6);
-        for (int cut = 0; cut < 2; ++cut) {
-            const PairSources s = pair_sources(mirror_half(J, cut == 0));
-            const std::size_t at = cut == 0 ? 0 : n;
-            near_field_pairs(s, k, px.data() + at, py.data() + at, pz.data() + at, n, out.data(), threads);
-            for (std::size_t i = 0; i < n; ++i) {
-                const cd Ex = factor * cd(out[6 * i], out[6 * i + 1]);
-                const cd Ez = factor * cd(out[6 * i + 4], out[6 * i + 5]);
-                if (cut == 0) {
-                    f.E0[0][i] = Ex, f.E0[1][i] = 0.0, f.E0[2][i] = Ez;
-                } else {
-                    f.E90[0][i] = Ex, f.E90[1][i] = 0.0, f.E90[2][i] = 0.0;
-                }
+    // Each cut from the half of the elements on one side of its plane.
+    std::vector<double> out(n * 6);
+    for (int cut = 0; cut < 2; ++cut) {
+        const PairSources s = pair_sources(mirror_half(J, cut == 0));
+        const std::size_t at = cut == 0 ? 0 : n;
+        near_field_pairs(s, k, px.data() + at, py.data() + at, pz.data() + at, n, out.data(), threads);
+        for (std::size_t i = 0; i < n; ++i) {
+            const cd Ex = factor * cd(out[6 * i], out[6 * i + 1]);
+            const cd Ez = factor * cd(out[6 * i + 4], out[6 * i + 5]);
+            if (cut == 0) {
+                f.E0[0][i] = Ex, f.E0[1][i] = 0.0, f.E0[2][i] = Ez;
+            } else {
+                f.E90[0][i] = Ex, f.E90[1][i] = 0.0, f.E90[2][i] = 0.0;
             }
         }
-        return;
     }
-    const PairSources s = pair_sources(J);
-    std::vector<double> out(2 * n * 12);
-    near_field_pairs_eh(s, k, px.data(), py.data(), pz.data(), 2 * n, out.data(), threads);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t c = 0; c < 3; ++c) {
-            const double* o0 = &out[12 * i + 2 * c];
-            const double* o90 = &out[12 * (n + i) + 2 * c];
-            f.E0[c][i] = factor * cd(o0[0], o0[1]);
-            f.E90[c][i] = factor * cd(o90[0], o90[1]);
-            f.H0[c][i] = cd(o0[6], o0[7]) / (4.0 * PI_DOUBLE);
-            f.H90[c][i] = cd(o90[6], o90[7]) / (4.0 * PI_DOUBLE);
-        }
 }
 
 ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f) {

@@ -181,21 +181,17 @@ struct MainReflectorField {
     std::vector<double> rho, weight;
     std::size_t blocked = 0;  // the first `blocked` radii are the centre rho < DS/2
     std::vector<std::complex<double>> E0[3], E90[3];
-    std::vector<std::complex<double>> H0[3], H90[3];  // when asked for
 };
 
 // The radii for the sampling.
 MainReflectorField main_reflector_radii(const DualReflector& d, const DiffractionSampling& s);
 
-// The currents' field at the radii of `f` (the pairs; `threads` workers).
-// Without `magnetic` each cut takes the elements on one side of its plane
-// of symmetry, doubled (half the pairs): Ex and Ez on phi = 0, Ex on
-// phi = 90 degrees, the components the main reflector's reflection reads
-// there (the others are zero by symmetry).  With `magnetic`, every pair and
-// every component, and also H,
-//     H(P) = (1 / 4 pi) sum (1/R + j k) exp(-j k R)/R (J x R^) dA.
-void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
-                     bool magnetic = false);
+// The currents' field at the radii of `f` (the pairs; `threads` workers):
+// each cut takes the elements on one side of its plane of symmetry, doubled
+// (half the pairs): Ex and Ez on phi = 0, Ex on phi = 90 degrees, the
+// components the main reflector's reflection reads there (the others are
+// zero by symmetry).
+void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f);
 
 // Aperture field A, B at the radii, and the pattern.
 struct ApertureCuts {

@@ -134,7 +134,8 @@ inline std::string report_holds_together(const std::string& text) {
             for (long w : csv_widths(pattern_csv(t)))
                 if (w != 7)
                     return pattern_csv_file_name(i) +
-                           ": a line without its seven cells (angle, gain, three PO subreflector gains, cross-polar)";
+                           ": a line without its seven cells (swept value, angle, gain, three PO subreflector gains, "
+                           "cross-polar)";
     }
 
     const std::string page = render_page(r, "vantorel.out");

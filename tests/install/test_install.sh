@@ -57,7 +57,9 @@ grep -q '^VANTOREL_PYTHON:BOOL=ON' "$build/CMakeCache.txt" && python_module=yes
 check_module() {
   local dir="$1" what="$2"
   [ "$python_module" = yes ] || return 0
-  ls "$dir"/vantorel.cpython-*.so >/dev/null 2>&1 || fail "$what: no vantorel module in $dir"
+  ls "$dir"/vantorel/_vantorel.cpython-*.so "$dir"/vantorel/__init__.py "$dir"/vantorel/__init__.pyi \
+     "$dir"/vantorel/_result.py "$dir"/vantorel/py.typed >/dev/null 2>&1 ||
+    fail "$what: no vantorel package in $dir"
   (cd "$work" && PYTHONPATH="$dir" /usr/bin/python3 -c 'import vantorel; help(vantorel)' > "$work/help-$what.txt") ||
     fail "$what: /usr/bin/python3 cannot import vantorel from $dir"
   grep -q 'design(condition, case, type, vary, values' "$work/help-$what.txt" || fail "$what: help(vantorel) lacks design()"
@@ -107,7 +109,7 @@ if [ "$python_module" = yes ]; then
   dpkg-deb -x "$pydeb" "$work/pyroot"
   [ "$(ls "$work/pyroot")" = usr ] || fail "python3-vantorel installs outside /usr: $(ls "$work/pyroot")"
   check_module "$work/pyroot/usr/lib/python3/dist-packages" package
-  file -b "$work/pyroot/usr/lib/python3/dist-packages"/vantorel.cpython-*.so | grep -q ', stripped' ||
+  file -b "$work/pyroot/usr/lib/python3/dist-packages"/vantorel/_vantorel.cpython-*.so | grep -q ', stripped' ||
     fail "the python3-vantorel module is not stripped"
   lintian --tag-display-limit 0 "$pydeb" > "$work/lintian-python.txt" 2>&1 || true
   if grep -q '^E:' "$work/lintian-python.txt"; then
