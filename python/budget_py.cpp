@@ -7,6 +7,7 @@
 #include "analysis/step.h"
 #include "arguments.h"
 #include "bindings.h"
+#include "feed_py.h"
 #include "constants.h"
 #include "radiation/antenna_budget.h"
 
@@ -49,7 +50,11 @@ void bind_budget(py::module_& m) {
             bool scalar = false, elevation_scalar = false;
             const std::vector<float> typed = frequency_argument(frequency, scalar);
             const std::vector<double> freqs = numbers(frequency, "frequency", scalar);
-            const FeedChoice f = feed_argument(edge_taper, feed);
+            // A vantorel.Feed (Gaussian, horn or pattern) or (BW, level) or edge_taper, as pattern() takes them.
+            const PyFeed* given = feed_object(feed);
+            if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
+            const PyFeed* own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
+            const FeedChoice f = given ? (own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
             check_feed(f);
             const std::vector<double> elevations = numbers(elevation, "elevation", elevation_scalar);
             for (double e : elevations)
@@ -94,7 +99,8 @@ void bind_budget(py::module_& m) {
                                     .TE = d.TE,
                                     .gregorian = ellipsoid_subreflector(d.FS, d.A),
                                     .wavelength = static_cast<double>(C_LIGHT) / freqs[i],
-                                    .feed = GaussianFeedPattern{q}});
+                                    .feed = own ? antenna_feed_at(*own, freqs[i])
+                                                : AntennaFeed(GaussianFeedPattern{q})});
                 options.push_back({.samples = true,
                                    .envelope = true,
                                    .diffraction = diffraction,
