@@ -94,3 +94,16 @@ def test_elevation_array_and_small_antennas():
 def test_bad_arguments(kwargs, arg):
     with pytest.raises(ValueError, match=arg):
         vantorel.budget(typical(), "in", 12, edge_taper=10, **kwargs)
+
+
+def test_a_feed_object_is_the_same_feed():
+    # vantorel.Feed.edge_taper(12) is edge_taper=12; a corrugated horn (a
+    # pattern feed) spills past the subreflector into the warmer sky.
+    f = 118.0295
+    a = vantorel.budget(typical(), "in", f, edge_taper=12, diffraction=False)
+    b = vantorel.budget(typical(), "in", f, feed=vantorel.Feed.edge_taper(12), diffraction=False)
+    assert dict(a) == dict(b)
+    horn = vantorel.budget(typical(), "in", f, feed=vantorel.Feed.corrugated_horn(1.5), diffraction=False)
+    sky = 2.725 * math.exp(-0.01) + 275 * (1 - math.exp(-0.01))
+    assert horn["subreflector_spillover"] > 0.01
+    assert sky < horn["antenna_temperature_K"] < sky + horn["subreflector_spillover"] * (290 - sky)
