@@ -184,8 +184,12 @@ std::string elevation_figure(const Table& t, size_t) {
         caption += std::string(k ? ", " : " ") + std::to_string(drawn[k] + 1) + ": " + a.rows[drawn[k]].cells[0].text;
     caption += ".";
     if (drawn.size() < rows.size())
-        caption += " " + std::to_string(drawn.size()) + " of " + std::to_string(rows.size()) + " rows drawn.";
-    return "<figure class=\"elevation\">\n<div class=\"charts\">\n" +
-           svg_chart("Antenna noise temperature", "Elevation (deg)", "T_A (K)", series) +
-           "</div>\n<figcaption><p>" + xml_escape(caption) + "</p></figcaption>\n</figure>\n";
+        caption += std::string(" ") + std::to_string(drawn.size()) + " of " + std::to_string(rows.size()) +
+                   " rows drawn.";
+    std::string figure = "<figure class=\"elevation\">\n<div class=\"charts\">\n";
+    figure += svg_chart("Antenna noise temperature", "Elevation (deg)", "T_A (K)", series);
+    figure += "</div>\n<figcaption><p>";
+    figure += xml_escape(caption);
+    figure += "</p></figcaption>\n</figure>\n";
+    return figure;
 }
