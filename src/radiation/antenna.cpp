@@ -49,7 +49,8 @@ Radiation radiate(const Antenna& a, const RadiateOptions& options) {
     ApertureAntenna sized_aperture = aperture;
     sized_aperture.DM_wavelengths = a.DM / a.wavelength;
     const double reach = options.envelope && envelope_size(sized_aperture.DM_wavelengths) ? ENVELOPE_MAX_DEG : 0;
-    r.aperture = antenna_pattern(sized_aperture, options.samples, reach);
+    r.aperture = antenna_pattern(sized_aperture, options.samples, reach,
+                                 options.threads > 0 ? options.threads : analysis_threads());
     if (!options.diffraction || !std::isfinite(r.aperture.gain_dBi)) return r;
     const DualReflector d{.DM = a.DM,
                           .FM = a.FM,

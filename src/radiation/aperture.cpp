@@ -1,5 +1,7 @@
 #include "radiation/aperture.h"
 
+#include "analysis/workers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -124,7 +126,7 @@ constexpr double U_LAST = 100;
 
 }  // namespace
 
-AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double reach_deg) {
+AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double reach_deg, int threads) {
     AntennaPattern out;
     if (!valid(a, true)) return out;
     double ka = PI_DOUBLE * a.DM_wavelengths;
@@ -161,15 +163,36 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double re
     int count = static_cast<int>(std::ceil(end / step - 1e-9));
     double last = std::min(count * step, 90.0) / DEG_PER_RAD_DOUBLE;
     if (ka * std::sin(last) > p.rule.u_max) p = aperture_pattern(a, std::min(ka, ka * std::sin(last)));
-    for (int i = 0; i <= count; ++i) {
-        double deg = std::min(i * step, 90.0);
-        out.angle_deg.push_back(deg);
-        out.gain_samples_dBi.push_back(10 * std::log10(antenna_gain(p, deg / DEG_PER_RAD_DOUBLE)));
-        const double theta = deg / DEG_PER_RAD_DOUBLE;
-        out.co_field.push_back(copolar_field_45(p, theta));
-        out.cross_field.push_back(crosspolar_field_45(p, theta));
-        out.cross_samples_dBi.push_back(10 * std::log10(std::norm(out.cross_field.back())));
-    }
+    // Each sample from one evaluation of the aperture integral; the samples
+    // split into `threads` fixed runs (each sample is computed alone, so the
+    // result does not depend on how many run).
+    const size_t n = static_cast<size_t>(count) + 1;
+    out.angle_deg.resize(n);
+    out.gain_samples_dBi.resize(n);
+    out.co_field.resize(n);
+    out.cross_field.resize(n);
+    out.cross_samples_dBi.resize(n);
+    const size_t workers = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1, n);
+    run_workers(static_cast<std::int64_t>(workers), [&](std::int64_t part) {
+        const size_t w = static_cast<size_t>(part);
+        for (size_t i = n * w / workers; i < n * (w + 1) / workers; ++i) {
+            const double deg = std::min(static_cast<double>(i) * step, 90.0);
+            const double theta = deg / DEG_PER_RAD_DOUBLE;
+            out.angle_deg[i] = deg;
+            if (p.complex_field) {
+                out.co_field[i] = copolar_field_45(p, theta);
+                out.gain_samples_dBi[i] = 10 * std::log10(std::norm(out.co_field[i]));
+            } else {
+                // antenna_gain's and copolar_field_45's arithmetic on one A(u).
+                const double A = aperture_amplitude(p, p.ka * std::sin(theta));
+                const double obliquity = (1 + std::cos(theta)) / 2;
+                out.gain_samples_dBi[i] = 10 * std::log10(p.ka * p.ka * 2 * A * A / p.power * obliquity * obliquity);
+                out.co_field[i] = p.ka * std::sqrt(2 / p.power) * obliquity * A;
+            }
+            out.cross_field[i] = crosspolar_field_45(p, theta);
+            out.cross_samples_dBi[i] = 10 * std::log10(std::norm(out.cross_field[i]));
+        }
+    });
     return out;
 }
 
