@@ -2,6 +2,7 @@
 
 #include "radiation/diffraction_kernels.h"
 #include "radiation/fast_field.h"
+#include "analysis/workers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -334,6 +335,31 @@ cd aperture_transform(const ApertureCuts& a, double theta, double psi, bool cros
     return 2.0 * PI_DOUBLE * F;
 }
 
+// The four transforms the pattern samples take at theta, from one pass over
+// the radii (one j0 and one J2 a radius): Fx at psi = 0, 90 and 45 degrees
+// and Fy at 45 degrees, each summed term by term as aperture_transform sums
+// it, so that they are its numbers.
+struct SampleTransforms {
+    cd E, H, co45, X45;
+};
+SampleTransforms sample_transforms(const ApertureCuts& a, double theta) {
+    const double st = std::sin(theta);
+    const double cE = std::cos(2.0 * 0.0), cH = std::cos(2.0 * (PI_DOUBLE / 2.0)), c45 = std::cos(2.0 * (PI_DOUBLE / 4.0));
+    cd FE(0.0, 0.0), FH(0.0, 0.0), F45(0.0, 0.0), FX(0.0, 0.0);
+    for (std::size_t i = 0; i < a.rho.size(); ++i) {
+        const double u = a.k * a.rho[i] * st;
+        const cd S = (a.A[i] + a.B[i]) / 2.0, D = (a.A[i] - a.B[i]) / 2.0;
+        const double j2 = u == 0.0 ? 0.0 : jn(2, u);
+        const double j0u = j0(u);
+        const double rw = a.rho[i] * a.weight[i];
+        FE += (S * j0u - D * j2 * cE) * rw;
+        FH += (S * j0u - D * j2 * cH) * rw;
+        F45 += (S * j0u - D * j2 * c45) * rw;
+        FX += (-D * j2) * rw;
+    }
+    return {2.0 * PI_DOUBLE * FE, 2.0 * PI_DOUBLE * FH, 2.0 * PI_DOUBLE * F45, 2.0 * PI_DOUBLE * FX};
+}
+
 double gain_of(const ApertureCuts& a, const cd& F, double theta) {
     const double ob = (1.0 + std::cos(theta)) / 2.0;
     return a.k * a.k * std::norm(F) * ob * ob / (2.0 * PI_DOUBLE * ETA_DOUBLE);
@@ -412,16 +438,27 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
     p.sub_spillover = r.sub_spillover;
     p.main_spillover = r.main_spillover;
     auto dBi = [](double g) { return g > 0.0 ? 10.0 * std::log10(g) : std::numeric_limits<double>::quiet_NaN(); };
-    for (const double a : angles_deg) {
-        const double theta = radians_of_degrees(a);
-        p.E_dBi.push_back(dBi(copolar_gain(r.aperture, theta, 0.0)));
-        p.H_dBi.push_back(dBi(copolar_gain(r.aperture, theta, PI_DOUBLE / 2.0)));
-        p.X45_dBi.push_back(dBi(crosspolar_gain_45(r.aperture, theta)));
-        p.E_field.push_back(copolar_field(r.aperture, theta, 0.0));
-        p.H_field.push_back(copolar_field(r.aperture, theta, PI_DOUBLE / 2.0));
-        p.co45_field.push_back(copolar_field(r.aperture, theta, PI_DOUBLE / 4.0));
-        p.X45_field.push_back(crosspolar_field_45(r.aperture, theta));
-    }
+    // The samples in `threads` fixed runs, each sample from its own pass.
+    const std::size_t n = angles_deg.size();
+    for (auto* v : {&p.E_dBi, &p.H_dBi, &p.X45_dBi}) v->resize(n);
+    for (auto* v : {&p.E_field, &p.H_field, &p.co45_field, &p.X45_field}) v->resize(n);
+    const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
+                                                        std::max<std::size_t>(n, 1));
+    run_workers(static_cast<std::int64_t>(workers), [&](std::int64_t part) {
+        const std::size_t w = static_cast<std::size_t>(part);
+        for (std::size_t i = n * w / workers; i < n * (w + 1) / workers; ++i) {
+            const double theta = radians_of_degrees(angles_deg[i]);
+            const SampleTransforms F = sample_transforms(r.aperture, theta);
+            const double field = r.aperture.k * ((1.0 + std::cos(theta)) / 2.0) / std::sqrt(2.0 * PI_DOUBLE * ETA_DOUBLE);
+            p.E_dBi[i] = dBi(gain_of(r.aperture, F.E, theta));
+            p.H_dBi[i] = dBi(gain_of(r.aperture, F.H, theta));
+            p.X45_dBi[i] = dBi(gain_of(r.aperture, F.X45, theta));
+            p.E_field[i] = field * F.E;
+            p.H_field[i] = field * F.H;
+            p.co45_field[i] = field * F.co45;
+            p.X45_field[i] = field * F.X45;
+        }
+    });
     return p;
 }
 
