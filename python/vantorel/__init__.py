@@ -38,3 +38,5 @@ def efficiency(design, *, edge_taper=None, feed=None):  # type: ignore[no-untype
 pattern.__doc__ = _vantorel.pattern.__doc__
 return_loss.__doc__ = _vantorel.return_loss.__doc__
 efficiency.__doc__ = _vantorel.efficiency.__doc__
+
+from ._optimum import optimise, optimum_subreflector  # noqa: E402
