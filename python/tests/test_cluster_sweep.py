@@ -1,6 +1,8 @@
 """examples/cluster_sweep.py: the same sweep on a local dask cluster and in
 one process, byte for byte; its numbers those of the module."""
 import os
+import re
+import signal
 import socket
 import subprocess
 import sys
@@ -64,11 +66,57 @@ def test_the_sweep_is_the_case_6_family_in_sweep_order(serial):
     assert np.all(np.diff(values[:, 4].reshape(8, 6), axis=0) < 0)
 
 
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def listening(port, seconds=60):
+    """Waits until something accepts connections on the port."""
+    import time
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return
+        except OSError:
+            if time.monotonic() > end:
+                raise
+            time.sleep(0.2)
+
+
+def test_the_readmes_commands_sweep_on_a_scheduler_and_its_workers(serial, tmp_path):
+    pytest.importorskip("distributed")
+    readme = (SOURCE / "README.md").read_text()
+    block = re.search(r"### Sweeps on many machines\n.*?```sh\n(.*?)```", readme, re.S).group(1)
+    port = str(free_port())
+    commands = [line.split("#")[0].strip().replace("HOST", "127.0.0.1").replace("8786", port)
+                .replace("examples/", f"{SOURCE}/examples/").split() for line in block.strip().splitlines()]
+    assert [c[:2] for c in commands] == [["dask", "scheduler"], ["dask", "worker"],
+                                         ["/usr/bin/python3", f"{SOURCE}/examples/cluster_sweep.py"]]
+    started = []
+    try:
+        for command in commands[:2]:
+            started.append(subprocess.Popen(command, cwd=tmp_path, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL, env=example_environment(),
+                                            start_new_session=True))
+            if command[1] == "scheduler":
+                listening(int(port))
+        done = subprocess.run(commands[2], cwd=tmp_path, capture_output=True, text=True, timeout=600,
+                              env=example_environment())
+    finally:
+        for p in reversed(started):
+            os.killpg(p.pid, signal.SIGTERM)
+            p.wait(timeout=60)
+    assert done.returncode == 0, done.stderr
+    assert f"on tcp://127.0.0.1:{port}" in done.stdout
+    assert (tmp_path / "sweep.csv").read_bytes() == serial.read_bytes()
+
+
 def test_no_scheduler_listening_is_status_1_naming_the_address(tmp_path):
     pytest.importorskip("distributed")
-    with socket.socket() as s:     # a port nothing listens on
-        s.bind(("127.0.0.1", 0))
-        address = f"tcp://127.0.0.1:{s.getsockname()[1]}"
+    address = f"tcp://127.0.0.1:{free_port()}"   # a port nothing listens on
     done = run(["x.csv", "--scheduler", address], tmp_path, timeout=10)
     assert done.returncode == 1
     assert address in done.stderr

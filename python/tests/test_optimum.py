@@ -205,3 +205,19 @@ def test_other_arguments_are_named(kwargs, match):
     with pytest.raises(ValueError, match=match):
         vantorel.optimum_subreflector(args.pop("design"), "m", args.pop("frequency"), edge_taper=TAPER,
                                       bounds=BOUNDS, **args)
+
+
+def test_the_readmes_optimum_prints_what_it_says(tmp_path):
+    import re
+    import subprocess
+    import sys
+
+    from conftest import SOURCE, example_environment
+
+    readme = (SOURCE / "README.md").read_text()
+    block = re.search(r"### The optimum subreflector\n.*?```python\n(.*?)```", readme, re.S).group(1)
+    done = subprocess.run([sys.executable, "-c", block], cwd=tmp_path, capture_output=True, text=True, timeout=600,
+                          env=example_environment())
+    assert done.returncode == 0, done.stderr
+    said = [line[2:] for line in block.splitlines() if line.startswith("# ")]
+    assert done.stdout.splitlines() == said
