@@ -221,3 +221,34 @@ def test_the_readmes_optimum_prints_what_it_says(tmp_path):
     assert done.returncode == 0, done.stderr
     said = [line[2:] for line in block.splitlines() if line.startswith("# ")]
     assert done.stdout.splitlines() == said
+
+
+def test_the_size_study_runs_and_the_readme_shows_its_numbers(tmp_path):
+    import re
+    import subprocess
+    import sys
+
+    from conftest import SOURCE, example_environment
+
+    done = subprocess.run([sys.executable, str(SOURCE / "examples" / "subreflector_optimum.py"), "chart.png",
+                           "--sizes", "50,400"], cwd=tmp_path, capture_output=True, text=True, timeout=600,
+                          env=example_environment())
+    assert done.returncode == 0, done.stderr
+    rows = {line.split()[0]: line.split() for line in done.stdout.splitlines() if re.match(r"\s+\d", line)}
+    assert set(rows) == {"50", "400"}
+    # The 400-wavelength row is optimum_subreflector's between 6 and 150
+    # wavelengths at the frequency that makes the typical main 400 across.
+    wavelength = 12 / 400
+    r = vantorel.optimum_subreflector(typical(), "m", 400 * 0.2997925 / 12, edge_taper=TAPER,
+                                      bounds=(6 * wavelength, 150 * wavelength))
+    assert rows["400"][1:4] == [f"{r.DS / wavelength:.2f}", f"{r.DS / 12:.4f}", f"{r.value:.3f}"]
+    # The PO optimum beats the typical DS/DM = 0.198 and the aperture
+    # method's smallest subreflector (a gain of 0 at most: the same design).
+    assert float(rows["400"][4]) > 0 and float(rows["400"][6]) > 0 and float(rows["50"][6]) >= 0
+    # The README's table shows these rows to its digits.
+    readme = (SOURCE / "README.md").read_text()
+    for size, row in rows.items():
+        cells = re.search(rf"^\| {size} \| (.*) \|$", readme, re.M).group(1).split(" | ")
+        assert cells[0].split()[0] == row[1] and cells[1] == f"{float(row[2]):.3f}"
+        assert cells[2:] == row[3:5] + row[6:7]
+    assert (tmp_path / "chart.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
