@@ -26,13 +26,13 @@ from __future__ import annotations
 
 import sys
 from collections.abc import Callable, Sequence
-from typing import Any
+from typing import Any, Final
 
 import numpy as np
 
 import vantorel
 
-UNIT = "m"
+UNIT: Final = "m"
 FREQUENCY_GHZ = 10.0
 DM_M, FM_M, TE_DEG = 12.0, 4.875, 20.0
 FEED: dict[str, Any] = {"edge_taper": 12.0}   # the feed: 12 dB down at the rim

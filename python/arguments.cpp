@@ -91,6 +91,8 @@ LengthUnit unit_argument(py::handle unit) {
     bad_argument("unit", "expected \"in\", \"cm\", \"ft\", \"m\" or \"wavelengths\", found " + shown(unit));
 }
 
+float LengthUnit::metres_at(float f_GHz) const { return wavelengths() ? C_LIGHT / f_GHz : metres; }
+
 std::vector<float> frequency_argument(py::handle frequency, bool& scalar) {
     std::vector<float> f;
     for (double v : numbers(frequency, "frequency", scalar)) {

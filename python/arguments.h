@@ -34,12 +34,15 @@ float as_typed(double v);
 // Checks only that the numbers are there and finite.
 FeedChoice feed_argument(py::handle edge_taper, py::handle feed);
 
-// The length unit of an analysis: "in", "cm", "ft", "m" or "wavelengths"
-// (unit code 5: PO, the feed gain and the pattern read the lengths as metres
-// at the given frequency, GO as wavelengths).
+// The length unit of an analysis: "in", "cm", "ft", "m" or "wavelengths",
+// the last meaning real wavelengths: every length divided by the wavelength
+// of the frequency it is analysed at (so a length is metres_at(f) metres).
 struct LengthUnit {
-    int code;      // 1 to 5, the console's unit code
-    float metres;  // metres per unit, 1 for wavelengths
+    int code;      // 1 to 4, the console's unit code; 5 for wavelengths
+    float metres;  // metres per unit; for wavelengths, see metres_at
+    bool wavelengths() const { return code == 5; }
+    // Metres per unit at f_GHz: the fixed factor, or the wavelength c/f.
+    float metres_at(float f_GHz) const;
 };
 LengthUnit unit_argument(py::handle unit);
 

@@ -2,8 +2,10 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "arguments.h"
@@ -143,10 +145,19 @@ void given_arguments(const py::kwargs& given, DesignRequest& r) {
 std::string type_name(float T) { return T == -1.0f ? "cassegrain" : "gregorian"; }
 std::string condition_name(const Catalogue* cat) { return cat == &NO_CONDITION ? "none" : "minimum_blockage"; }
 
+// The shortest decimal text that reads back to the same single-precision
+// value (1.05, not 1.0499999523): the digits the value carries.
 std::string short_number(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
+    if (std::isnan(v)) return "nan";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// That text as a Python float: as_typed() reads it back to the same value.
+double short_value(float v) {
+    if (!std::isfinite(v)) return static_cast<double>(v);
+    return std::strtod(short_number(v).c_str(), nullptr);
 }
 
 std::string row_repr(const TableRow& r) {
@@ -159,7 +170,8 @@ std::string row_repr(const TableRow& r) {
 
 py::dict row_dict(const TableRow& r) {
     py::dict out;
-    for (const std::string& n : quantity_names(*r.table)) out[n.c_str()] = quantity(*r.table, r.index, n);
+    for (const std::string& n : quantity_names(*r.table))
+        out[n.c_str()] = short_value(quantity(*r.table, r.index, n));
     return out;
 }
 
@@ -170,7 +182,8 @@ TableRow table_row(const std::shared_ptr<DesignTable>& t, long long i) {
     return {t, static_cast<size_t>(i)};
 }
 
-const char* const DESIGN_DOC = R"(design(condition, case, type, vary, values, **given) -> DesignTable
+const char* const DESIGN_DOC = R"(design(condition, case, type, vary, values, **given)
+--
 
 Solves one design case for every value of the varied quantity, as the
 console's Vary dialogue solves the rows of a table: the same closed-form
@@ -201,7 +214,8 @@ or vary name, or a missing or extra given quantity.  What the console
 accepts with a warning (a length that is not positive, a feed angle outside
 0 to 90 degrees, a row without a real root) comes as a VantorelWarning.)";
 
-const char* const STEPS_DOC = R"(steps(start, stop, step) -> numpy.ndarray
+const char* const STEPS_DOC = R"(steps(start, stop, step)
+--
 
 The values of a range as the console steps it: start + (i - 1) step for
 i = 1 to int((stop - start)/step + 1.4), in single precision (returned as
@@ -236,7 +250,13 @@ minimum blockage, FD where the feed angle was entered as an effective f/D:
 the single-precision numbers of the console's row.  type is "cassegrain" or
 "gregorian", condition "none" or "minimum_blockage", case 1 to 7, real
 whether the row had a real root, valid whether it is a dual-reflector
-antenna (see DesignTable.valid).  as_dict() gives the quantities by name.)";
+antenna (see DesignTable.valid).  as_dict() gives the quantities by name,
+each as the shortest decimal that reads back to the row's single-precision
+value (FM 1.05, not 1.0499999523); the attributes are the values themselves.
+
+A design pickles as its own values, case, type and condition (not its
+table), tagged with vantorel.__version__; the unpickled design gives the
+same numbers bit for bit.)";
 
 }  // namespace
 
@@ -274,9 +294,92 @@ const TableRow& design_argument(py::handle design, const std::string& arg) {
         bad_argument(arg,
                      "expected a vantorel.Design (a row of vantorel.design(...), t.row(i)), found " + shown(design));
     const TableRow& r = design.cast<const TableRow&>();
-    if (!r.real()) bad_argument(arg, "row " + std::to_string(r.index) + " of its table has no real root");
+    if (!r.real())
+        warn(arg + ": row " + std::to_string(r.index) + " of its table has no real root: its figures are NaN");
     return r;
 }
+
+namespace {
+
+// A pickled design: its own values, case, type and condition, the way its
+// feed angle and varied quantity were entered, tagged with the version that
+// wrote it.  Every number is a single-precision value held exactly.
+constexpr int DESIGN_STATE_FORMAT = 1;
+
+py::tuple request_state(const DesignRequest& r) {
+    py::list given;
+    for (const auto& [q, v] : r.given) given.append(py::make_tuple(static_cast<int>(q), v));
+    return py::make_tuple(condition_name(r.cat), r.case_no, r.T, r.entry, static_cast<int>(r.varied_angle),
+                          given, r.DF, r.LP, r.behind);
+}
+
+DesignRequest request_from(const py::tuple& t) {
+    DesignRequest r;
+    r.cat = condition_argument(t[0]);
+    r.case_no = case_argument(t[1]);
+    r.T = type_argument(t[2]);
+    r.entry = t[3].cast<int>();
+    if (r.entry < 0 || r.entry >= case_of(r).nentries()) throw py::value_error("a pickled design: no such entry");
+    r.varied_angle = static_cast<AngleEntry>(t[4].cast<int>());
+    for (auto g : t[5].cast<py::list>()) {
+        const py::tuple p = g.cast<py::tuple>();
+        r.given.emplace_back(static_cast<Qty>(p[0].cast<int>()), p[1].cast<float>());
+    }
+    r.DF = t[6].cast<float>();
+    r.LP = t[7].cast<float>();
+    r.behind = t[8].cast<bool>();
+    return r;
+}
+
+std::string module_version() { return py::module_::import("vantorel._vantorel").attr("__version__").cast<std::string>(); }
+
+void check_state(const py::tuple& t, size_t size, const char* what) {
+    if (t.size() != size || t[0].cast<int>() != DESIGN_STATE_FORMAT)
+        throw py::value_error(std::string("not a pickled ") + what + " of this module");
+}
+
+py::tuple design_state(const TableRow& row) {
+    const DesignRow& r = row.table->rows[row.index];
+    const DesignSet& d = r.d;
+    return py::make_tuple(DESIGN_STATE_FORMAT, module_version(), request_state(row.table->request),
+                          row.table->request.values[row.index],
+                          py::make_tuple(d.DM, d.FM, d.LM, d.DS, d.LS, d.TE, d.angle_entry, d.A, d.FS, d.TL, d.T,
+                                         d.DF, d.LP),
+                          r.real, r.valid);
+}
+
+TableRow design_from(const py::tuple& t) {
+    check_state(t, 7, "vantorel.Design");
+    auto table = std::make_shared<DesignTable>();
+    table->request = request_from(t[2].cast<py::tuple>());
+    table->request.values = {t[3].cast<float>()};
+    const py::tuple v = t[4].cast<py::tuple>();
+    if (v.size() != 13) throw py::value_error("not a pickled vantorel.Design of this module");
+    DesignRow row;
+    float* members[] = {&row.d.DM, &row.d.FM, &row.d.LM, &row.d.DS, &row.d.LS, &row.d.TE, &row.d.angle_entry,
+                        &row.d.A,  &row.d.FS, &row.d.TL, &row.d.T,  &row.d.DF, &row.d.LP};
+    for (size_t i = 0; i < 13; ++i) *members[i] = v[i].cast<float>();
+    row.real = t[5].cast<bool>();
+    row.valid = t[6].cast<bool>();
+    table->rows.push_back(row);
+    return {table, 0};
+}
+
+// A table pickles as what it was asked for; unpickling solves it again (the
+// same solvers give the same rows bit for bit) without repeating its
+// warnings.
+py::tuple table_state(const DesignTable& t) {
+    return py::make_tuple(DESIGN_STATE_FORMAT, module_version(), request_state(t.request), t.request.values);
+}
+
+std::shared_ptr<DesignTable> table_from(const py::tuple& t) {
+    check_state(t, 4, "vantorel.DesignTable");
+    DesignRequest r = request_from(t[2].cast<py::tuple>());
+    r.values = t[3].cast<std::vector<float>>();
+    return std::make_shared<DesignTable>(solve_table(r));
+}
+
+}  // namespace
 
 void bind_design(py::module_& m) {
     py::class_<TableRow>(m, "Design", ROW_DOC)
@@ -292,14 +395,15 @@ void bind_design(py::module_& m) {
         .def_property_readonly("case", [](const TableRow& r) { return r.table->request.case_no; })
         .def_property_readonly("real", &TableRow::real)
         .def_property_readonly("valid", &TableRow::valid)
-        .def("as_dict", &row_dict, "as_dict() -> dict: the quantities by name.")
+        .def("as_dict", &row_dict, "as_dict($self)\n--\n\nThe quantities by name, each as the shortest decimal that reads back to the row's value (a dict).")
         .def("__dir__",
              [](const TableRow& r) {
                  std::vector<std::string> names = quantity_names(*r.table);
                  for (const char* n : {"type", "T", "condition", "case", "real", "valid", "as_dict"}) names.push_back(n);
                  return names;
              })
-        .def("__repr__", &row_repr);
+        .def("__repr__", &row_repr)
+        .def(py::pickle(&design_state, &design_from));
 
     using TablePtr = std::shared_ptr<DesignTable>;
     py::class_<DesignTable, TablePtr>(m, "DesignTable", TABLE_DOC)
@@ -330,10 +434,10 @@ void bind_design(py::module_& m) {
                  return false;
              })
         .def("__iter__", [](const DesignTable& t) { return py::iter(py::cast(quantity_names(t))); })
-        .def("keys", &quantity_names, "keys() -> list: the names of the quantities.")
+        .def("keys", &quantity_names, "keys($self)\n--\n\nThe names of the table's quantities, in order (a list of str).")
         .def(
             "row", [](const TablePtr& t, long long i) { return table_row(t, i); }, py::arg("i"),
-            "row(i) -> Design: one design of the table (negative i counts from the end).")
+            "row($self, i)\n--\n\nOne design of the table, a vantorel.Design (negative i counts from the end).")
         .def(
             "rows",
             [](const TablePtr& t) {
@@ -341,7 +445,7 @@ void bind_design(py::module_& m) {
                 for (size_t i = 0; i < t->rows.size(); ++i) rows.push_back({t, i});
                 return rows;
             },
-            "rows() -> list: every design of the table, in order.")
+            "rows($self)\n--\n\nEvery design of the table, in order (a list of vantorel.Design).")
         .def_property_readonly("real",
                                [](const DesignTable& t) {
                                    py::array_t<bool> a(static_cast<py::ssize_t>(t.rows.size()));
@@ -375,10 +479,12 @@ void bind_design(py::module_& m) {
         .def_property_readonly("type", [](const DesignTable& t) { return type_name(t.request.T); })
         .def_property_readonly("condition", [](const DesignTable& t) { return condition_name(t.request.cat); })
         .def_property_readonly("case", [](const DesignTable& t) { return t.request.case_no; })
-        .def("__repr__", [](const DesignTable& t) {
-            return "<vantorel.DesignTable: " + type_name(t.request.T) + ", " + case_words(t.request) + ", " +
-                   symbol(entry_of(t.request).q) + " varied, " + std::to_string(t.rows.size()) + " rows>";
-        });
+        .def("__repr__",
+             [](const DesignTable& t) {
+                 return "<vantorel.DesignTable: " + type_name(t.request.T) + ", " + case_words(t.request) + ", " +
+                        symbol(entry_of(t.request).q) + " varied, " + std::to_string(t.rows.size()) + " rows>";
+             })
+        .def(py::pickle(&table_state, &table_from));
 
     m.def(
         "steps",

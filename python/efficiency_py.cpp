@@ -8,25 +8,12 @@
 
 namespace {
 
-const char* const EFFICIENCY_DOC = R"(efficiency(design, *, edge_taper=None, feed=None) -> dict
+const char* const EFFICIENCY_DOC = R"(efficiency(design, *, feed=None, edge_taper=None)
+--
 
-The aperture efficiency of a design fed by the analysis's Gaussian feed, as
-vantorel-report computes it for a geometry row (in double precision, from the
-design's single-precision values):
-
-design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
-edge_taper  dB: the feed pattern is that many dB down at the design's feed
-            angle TE (the report's --edge-taper)
-feed        (BW, level): one Gaussian horn, full beamwidth BW degrees, level
-            dB down at half of it (the report's --feed)
-
-Returns a dict with "spillover", "taper", "blockage" and "aperture" (the
-fractions 0 to 1, their product the last), "first_sidelobe_dB", the first
-sidelobe relative to the peak in the limit of a large aperture (the report's
-geometry column; NaN without a null), and "q", the exponent of the feed
-pattern ((1 + cos t)/2)^2 exp(-q (1 - cos t)).  For a table each is an array
-over the rows, NaN in the rows that are no antenna (t.valid False); for one
-such row each is NaN.)";
+The aperture efficiency of a design or a design table (a dict of floats, or
+of arrays over the table's rows).  vantorel.efficiency is the public
+function: see its help.)";
 
 struct Row {
     double q;
@@ -71,7 +58,7 @@ void check_feed(const FeedChoice& f) {
 void bind_efficiency(py::module_& m) {
     m.def(
         "efficiency",
-        [](py::handle design, py::handle edge_taper, py::handle feed) -> py::dict {
+        [](py::handle design, py::handle feed, py::handle edge_taper) -> py::dict {
             const FeedChoice f = feed_argument(edge_taper, feed);
             check_feed(f);
             py::dict out;
@@ -105,6 +92,6 @@ void bind_efficiency(py::module_& m) {
             out["q"] = e.q;
             return out;
         },
-        py::arg("design"), py::kw_only(), py::arg("edge_taper") = py::none(), py::arg("feed") = py::none(),
+        py::arg("design"), py::kw_only(), py::arg("feed") = py::none(), py::arg("edge_taper") = py::none(),
         EFFICIENCY_DOC);
 }

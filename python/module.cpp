@@ -8,25 +8,12 @@
 
 namespace {
 
-const char* const MODULE_DOC = R"(Design and analysis of axially symmetric dual-reflector antennas.
+const char* const MODULE_DOC = R"(The compiled part of the vantorel package.
 
-The numbers of the vantorel console and of vantorel-report, reachable from
-Python by name and as numpy arrays:
-
-    design(condition, case, type, vary, values, **given)   the design table
-    efficiency(design, edge_taper=dB | feed=(BW, level))   the report's efficiency
-    pattern(design, unit, frequency, edge_taper=dB | feed=(BW, level))
-                                                           gain, beamwidth, sidelobe, pattern
-
-Example (the console's typical run):
-
-    import vantorel
-    t = vantorel.design("none", 1, "cassegrain", "DM", [10, 11, 12], LM=1, LS=3, TE=20)
-    t["FM"]          # array([5.0735..., 4.9527..., 4.8563...])
-    vantorel.efficiency(t.row(0), edge_taper=10)["aperture"]
-
-Bad arguments raise ValueError naming the argument; what the console accepts
-with a warning arrives as a VantorelWarning (warnings.warn).)";
+The package vantorel re-exports design, steps, Design, DesignTable and
+VantorelWarning from here and wraps efficiency, pattern, return_loss and
+profile (one design each here) into its functions of designs and whole
+tables that return vantorel.Result: use those.)";
 
 }  // namespace
 
@@ -46,4 +33,5 @@ PYBIND11_MODULE(_vantorel, m) {
     bind_efficiency(m);
     bind_pattern(m);
     bind_return_loss(m);
+    bind_profile(m);
 }

@@ -12,58 +12,11 @@
 
 namespace {
 
-const char* const PATTERN_DOC = R"(pattern(design, unit, frequency, *, edge_taper=None, feed=None, diffraction=False, threads=None) -> dict or list
+const char* const PATTERN_DOC = R"(pattern(design, unit, frequency, *, feed=None, edge_taper=None, diffraction=False, threads=None)
+--
 
-The radiation of a design fed by the analysis's Gaussian feed, by the
-aperture-field method (the model of vantorel-report's pattern columns: the
-equivalent paraboloid, spillover, illumination taper, central blockage by
-the subreflector and the Huygens obliquity factor; no diffraction at the
-subreflector's rim, no struts, no surface errors, no cross-polarisation).
-
-design      a vantorel.Design (t.row(i))
-unit        the unit of the design's lengths: "in", "cm", "ft", "m", or
-            "wavelengths", which means what unit code 5 means at the console:
-            the lengths are read as metres at the given frequency
-frequency   GHz, above 0: a number, or a sequence or array of numbers
-edge_taper  dB: the feed pattern is that many dB down at the feed angle TE
-feed        (BW, level): a Gaussian horn, full beamwidth BW degrees, level
-            dB down at half of it
-diffraction True: also the antenna with its subreflector by physical
-            optics (vantorel-report's "PO subreflector" columns): the
-            subreflector's diffraction, the E- and H-plane patterns and the
-            cross-polar pattern in the 45-degree plane
-threads     the workers of the physical optics: None for the programs'
-            count, else a whole number from 1 to 64; every count gives the
-            same numbers bit for bit
-
-For one frequency a dict:
-    "gain_dBi"            the antenna's gain on the axis, dBi
-    "hpbw_deg"            the full half-power beamwidth, degrees
-    "first_null_deg"      the first null off the axis, degrees
-    "first_sidelobe_dB"   the first sidelobe relative to the peak (negative)
-    "first_sidelobe_deg"  its angle off the axis
-    "angle_deg", "gain"   the pattern: angles from 0 in equal steps of at most
-                          a twentieth of the beamwidth, out to at least the
-                          fifth null or 90 degrees, and the gain there in dBi
-    "DM_wavelengths", "q", "frequency"
-With diffraction=True also
-    "gain_po_dBi"                the gain on the axis, dBi
-    "subreflector_spillover_po"  the feed's power that misses the subreflector
-    "main_spillover_po"          the power the subreflector sends past the
-                                 main reflector (fractions of the feed's power)
-    "gain_e_po", "gain_h_po", "cross_polar_45_po"
-                                 the pattern at "angle_deg", dBi (-inf where
-                                 the field is zero)
-    "po_status"                  "computed", "below 5 wavelengths", "above 400
-                                 wavelengths" or "above the pair cap"; when not
-                                 computed the six are NaN and a VantorelWarning
-                                 says why
-NaN where a feature does not exist below 90 degrees.  For a design that is
-no antenna (its valid False) every figure is NaN and the pattern empty.  A
-VantorelWarning says when the main reflector is more than 1e6 wavelengths
-across or the subreflector less than 5, where the model is not to be
-trusted.  For a sequence of
-frequencies, a list of such dicts.  The computation runs without the GIL.)";
+The radiation of one design (a dict, or a list of dicts over a sequence of
+frequencies).  vantorel.pattern is the public function: see its help.)";
 
 }  // namespace
 
@@ -155,7 +108,7 @@ std::string size_note(const Antenna& a, double f_GHz) {
 void bind_pattern(py::module_& m) {
     m.def(
         "pattern",
-        [](py::handle design, py::handle unit, py::handle frequency, py::handle edge_taper, py::handle feed,
+        [](py::handle design, py::handle unit, py::handle frequency, py::handle feed, py::handle edge_taper,
            bool diffraction, py::handle threads) -> py::object {
             const TableRow& row = design_argument(design);
             const LengthUnit u = unit_argument(unit);
@@ -178,10 +131,11 @@ void bind_pattern(py::module_& m) {
                                  shown(py::float_(q)) + ")");
             // The analysed antenna in metres at each frequency, the
             // wavelength c'/f, as the report builds an analysis row's.
-            const double m = u.metres;
             std::vector<Antenna> antennas;
             std::vector<RadiateOptions> options;
             for (size_t i = 0; i < freqs.size(); ++i) {
+                // Metres per unit: in wavelengths, the wavelength itself.
+                const double m = u.wavelengths() ? static_cast<double>(C_LIGHT) / freqs[i] : u.metres;
                 antennas.push_back({.DM = d.DM * m,
                                     .FM = d.FM * m,
                                     .DS = d.DS * m,
@@ -191,7 +145,7 @@ void bind_pattern(py::module_& m) {
                                     .feed = GaussianFeedPattern{q}});
                 options.push_back({.samples = true,
                                    .diffraction = diffraction,
-                                   .po_within_size = po_within_size(electrical_size(d.DS, u.metres, typed[i])),
+                                   .po_within_size = po_within_size(electrical_size(d.DS, u.metres_at(typed[i]), typed[i])),
                                    .threads = workers});
             }
             for (size_t i = 0; i < antennas.size(); ++i) {
@@ -234,6 +188,6 @@ void bind_pattern(py::module_& m) {
             }
             return scalar ? py::object(out[0]) : py::object(out);
         },
-        py::arg("design"), py::arg("unit"), py::arg("frequency"), py::kw_only(), py::arg("edge_taper") = py::none(),
-        py::arg("feed") = py::none(), py::arg("diffraction") = false, py::arg("threads") = py::none(), PATTERN_DOC);
+        py::arg("design"), py::arg("unit"), py::arg("frequency"), py::kw_only(), py::arg("feed") = py::none(),
+        py::arg("edge_taper") = py::none(), py::arg("diffraction") = false, py::arg("threads") = py::none(), PATTERN_DOC);
 }

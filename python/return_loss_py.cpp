@@ -10,42 +10,11 @@
 
 namespace {
 
-const char* const RETURN_LOSS_DOC = R"(return_loss(design, unit, frequency, *, feed=None, edge_taper=None) -> dict
+const char* const RETURN_LOSS_DOC = R"(return_loss(design, unit, frequency, *, feed=None, edge_taper=None)
+--
 
-The return-loss analysis of a design, as the console's analysis prints it
-after " Feed reflection coefficient? ": the power the subreflector reflects
-back into the Gaussian-beam feed by physical optics (PO) and by the
-geometrical-optics estimate (GO), and the feed's gain at the subreflector
-vertex.
-
-design      a vantorel.Design (t.row(i))
-unit        the unit of the design's lengths: "in", "cm", "ft", "m", or
-            "wavelengths", which means what unit code 5 means at the console:
-            PO and the gains read the lengths as metres at the given
-            frequency, while GO reads them as wavelengths (so the two describe
-            different antennas unless the frequency is 0.2997925 GHz)
-frequency   GHz, above 0: a number, or a sequence or array (the console's
-            frequency sweep)
-feed        (BW, level): the feed's full beamwidth in degrees and the level in
-            dB at half of it (the console's feed choice 1); BW may be a
-            sequence or array at one frequency (the beamwidth sweep)
-edge_taper  dB at the design's feed angle: the feed's beamwidth is twice the
-            feed half subtended angle (feed choice 2); a sequence or array at
-            one frequency is the edge-taper sweep
-
-At most one of frequency, BW and edge_taper is a sequence.  Returns a dict:
-    "po"    PO return loss, dB: NaN where the subreflector is more than 400
-            wavelengths across (the console prints 0.00 there)
-    "go"    GO return loss, dB
-    "gain"  feed gain at the subreflector vertex, dB
-    "feed_gain"  the feed's analytic gain, dB (the console's "Gain dB:" line)
-    "size"  the subreflector's diameter in wavelengths
-and the swept value under its name ("frequency", "beamwidth", "edge_taper").
-Each is a float (one row) or an array (a sweep), holding the single-precision
-numbers of the console's rows bit for bit before rounding; NaN for a design
-that is no antenna (its valid False).  Nothing is
-written to the working directory (no subrf.cur, no vantorel.out); the GIL is
-released while the rows are computed.)";
+The return loss of one design (a dict of floats, or of arrays over the one
+swept argument).  vantorel.return_loss is the public function: see its help.)";
 
 // The sweep of one call, as the console's analysis runs it.
 struct Sweep {
@@ -126,10 +95,15 @@ void bind_return_loss(py::module_& m) {
                     const float x = s.values[i];
                     const float f = s.kind == SweepKind::frequency ? x : s.f;
                     const GaussianFeed gf = row_feed(s, d, x);
+                    // In wavelengths every length is a fraction of this
+                    // row's wavelength: metres_at(f) metres per unit, and
+                    // GO's wavelength exactly 1 unit.
+                    const float metres = u.metres_at(f);
                     for (std::string& w : sweep_row_warnings(
-                             given, {static_cast<long>(i + 1), f, u.code, u.metres, d.DS, d.T, gf, true}))
+                             given, {static_cast<long>(i + 1), f, u.wavelengths() ? 4 : u.code, metres, d.DS, d.T,
+                                     gf, true}))
                         warnings.push_back(std::move(w));
-                    const StepResult r = analysis_step(ad, u.metres, u.code == 5, f, gf, ws);
+                    const StepResult r = analysis_step(ad, metres, u.wavelengths(), f, gf, ws);
                     const float DS_wavelengths = r.size;
                     po[i] = r.po_computed ? r.po_rl : std::numeric_limits<double>::quiet_NaN();
                     go[i] = r.go_rl;

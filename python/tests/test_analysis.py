@@ -75,12 +75,12 @@ def test_the_consoles_sweep_warnings_arrive_as_warnings():
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         r = vantorel.return_loss(typical_design(), "in", [10, 11], feed=(170, 1))
+        # Lengths in wavelengths are real wavelengths here: nothing to warn
+        # about (the console's unit 5 warns).
         vantorel.return_loss(typical_design(), "wavelengths", 1, feed=(20, 10))
     assert [str(w.message) for w in caught] == [
         "no feed is 1 dB down at a beamwidth of 170 degrees (row 1), where its obliquity factor alone is 5.29 dB "
-        "down: such rows are not finite",
-        "lengths in wavelengths at 1 GHz (row 1): PO and the feed gain take them as metres at that frequency, GO as "
-        "wavelengths; the columns describe the same antenna only at 0.2997925 GHz"]
+        "down: such rows are not finite"]
     assert np.isnan(r["po"]).all()
 
 

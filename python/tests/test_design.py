@@ -49,8 +49,10 @@ def test_rows_without_a_real_root_are_nan_and_masked():
     assert not t.real.any()
     assert np.isnan(t["FM"]).all() and np.isnan(t["TL"]).all()
     assert (t["DM"] == [50, 100, 150]).all() and (t["DS"] == 4).all()
-    with pytest.raises(ValueError, match="design: row 0 of its table has no real root"):
-        vantorel.efficiency(t.row(0), edge_taper=10)
+    # Alone, such a row gives NaN figures, with a warning naming it.
+    with pytest.warns(vantorel.VantorelWarning, match="design: row 0 of its table has no real root: its figures are NaN"):
+        e = vantorel.efficiency(t.row(0), edge_taper=10)
+    assert np.isnan(list(e.values())).all()
 
 
 def test_feed_angle_as_effective_f_over_d():
@@ -147,11 +149,12 @@ def test_efficiency_and_pattern_equal_the_reports_csv(tmp_path):
     # The analysed design (DM 10) is rebuilt from exact values, the feed from
     # its line (20 degrees at 10 dB): the report's printed digits exactly.
     titles = analysis[0]
-    patterns = vantorel.pattern(t.row(0), "in", [10, 11, 12], feed=(20, 10))
-    for p, row in zip(patterns, analysis[1:]):
-        assert printed(p["gain_dBi"], 3) == row[titles.index("Antenna gain (dBi)")]
-        assert f"{p['hpbw_deg']:.6g}" == row[titles.index("Half-power beamwidth (deg)")]
-        assert printed(p["first_sidelobe_dB"], 3) == row[titles.index("First sidelobe (dB)")]
+    p = vantorel.pattern(t.row(0), "in", [10, 11, 12], feed=(20, 10))
+    assert p.gain_dBi.shape == (3,)
+    for i, row in enumerate(analysis[1:]):
+        assert printed(p["gain_dBi"][i], 3) == row[titles.index("Antenna gain (dBi)")]
+        assert f"{p['hpbw_deg'][i]:.6g}" == row[titles.index("Half-power beamwidth (deg)")]
+        assert printed(p["first_sidelobe_dB"][i], 3) == row[titles.index("First sidelobe (dB)")]
 
 
 def test_pattern_gain_is_the_aperture_efficiency_times_the_uniform_gain():
@@ -168,8 +171,8 @@ def test_pattern_gain_is_the_aperture_efficiency_times_the_uniform_gain():
     half = np.interp(p["hpbw_deg"] / 2, p["angle_deg"], p["gain"])
     assert half == pytest.approx(p["gain_dBi"] - 10 * np.log10(2), abs=0.05)
     several = vantorel.pattern(d, "in", [10, 20], edge_taper=10)
-    assert several[0]["gain_dBi"] == p["gain_dBi"]
-    assert several[1]["gain_dBi"] == pytest.approx(p["gain_dBi"] + 20 * np.log10(2), abs=1e-4)
+    assert several["gain_dBi"][0] == p["gain_dBi"]
+    assert several["gain_dBi"][1] == pytest.approx(p["gain_dBi"] + 20 * np.log10(2), abs=1e-4)
 
 
 @pytest.mark.parametrize("kwargs, message", [

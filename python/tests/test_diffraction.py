@@ -34,8 +34,11 @@ def test_equals_the_reports_cells(tmp_path):
     pattern = read_csv(tmp_path / "table-02-pattern.csv")
     titles = analysis[0]
     rows = analysis[1:]
-    results = vantorel.pattern(typical(), "in", [float(r[0]) for r in rows], feed=(20, 10), diffraction=True)
-    for p, row in zip(results, rows):
+    every = vantorel.pattern(typical(), "in", [float(r[0]) for r in rows], feed=(20, 10), diffraction=True)
+    for i, row in enumerate(rows):
+        # One frequency of the sweep, its samples up to the padding.
+        n = np.count_nonzero(~np.isnan(every["angle_deg"][i]))
+        p = {k: (v[i][:n] if np.ndim(v) == 2 else v[i]) for k, v in every.items() if k != "q"}
         assert p["po_status"] == "computed"
         assert printed(p["gain_po_dBi"], 3) == row[titles.index("Antenna gain, PO subreflector (dBi)")]
         assert printed(p["subreflector_spillover_po"], 6) == row[titles.index("Subreflector spillover, PO")]

@@ -39,6 +39,12 @@ def test_the_repr_shows_each_figure_with_the_unit_its_name_carries():
                      "g_over_t_dBK": "21 dB/K", "noise_K": "95.5 K", "DM_wavelengths": "400 wavelengths",
                      "frequency": "10 GHz", "q": "2.5", "angle_deg": "array(3,), 0 to 0.5 deg",
                      "po_status": "'computed'"}
+    # Each number with the digits it carries: a single-precision value (the
+    # console's figures) without its float noise, a double in full.
+    r = vantorel.Result(loss_dB=float(np.float32(1.05)), gain_dBi=22.53932008670588, n=3, big_K=1e20)
+    shown = {line.split()[0]: " ".join(line.split()[1:]) for line in repr(r).splitlines()[1:-1]}
+    assert float(np.float32(1.05)) != 1.05
+    assert shown == {"loss_dB": "1.05 dB", "gain_dBi": "22.53932008670588 dBi", "n": "3", "big_K": "1e+20 K"}
 
 
 def test_the_analyses_return_results():

@@ -68,22 +68,22 @@ def test_the_figures_of_a_row_that_is_no_antenna_are_nan():
             assert np.isnan(v[0]) and np.isfinite(v[1]), key
         assert 0 < table["aperture"][1] < 1
         p = vantorel.pattern(bad, "m", [30, 40], edge_taper=10)
-        assert [x["frequency"] for x in p] == [30, 40]
-        for x in p:
-            assert math.isnan(x["gain_dBi"]) and math.isnan(x["hpbw_deg"]) and len(x["gain"]) == 0
+        assert list(p["frequency"]) == [30, 40]
+        assert np.isnan(p["gain_dBi"]).all() and np.isnan(p["hpbw_deg"]).all() and p["gain"].shape == (2, 0)
         assert math.isfinite(vantorel.pattern(good, "m", 30, edge_taper=10)["gain_dBi"])
         r = vantorel.return_loss(bad, "m", 30, edge_taper=10)
         for key in ("po", "go", "gain", "size"):
             assert math.isnan(r[key]), key
         sweep = vantorel.return_loss(bad, "m", [30, 40], feed=(20, 10))
         assert np.all(np.isnan(sweep["go"])) and list(sweep["frequency"]) == [30, 40]
-    # A row without a real root is no antenna either; a table's figures are
-    # NaN there, while the row alone is still refused.
+    # A row without a real root is no antenna either: a table's figures are
+    # NaN there, and so are the row's alone, with a warning.
     none, _ = caught_texts(lambda: vantorel.design("minimum_blockage", 5, "cassegrain", "DM", [50], DS=4, TE=30, DF=3))
     assert not none.real[0] and not none.valid[0]
     assert np.isnan(vantorel.efficiency(none, edge_taper=10)["aperture"][0])
-    with pytest.raises(ValueError, match="no real root"):
-        vantorel.return_loss(none.row(0), "m", 30, edge_taper=10)
+    with pytest.warns(vantorel.VantorelWarning, match="row 0 of its table has no real root: its figures are NaN"):
+        r = vantorel.return_loss(none.row(0), "m", 30, edge_taper=10)
+    assert all(math.isnan(r[k]) for k in ("po", "go", "gain", "size"))
 
 
 C = 0.2997925  # the programs' speed of light, m/ns: a wavelength in m is C / f(GHz)

@@ -1,42 +1,297 @@
 """Design and analysis of axially symmetric dual-reflector antennas.
 
 The numbers of the vantorel console and of vantorel-report, reachable from
-Python by name and as numpy arrays.  The compiled part is vantorel._vantorel;
-everything public is re-exported here, the analyses returning one result
-type, vantorel.Result.
+Python by name and as numpy arrays:
+
+    design(condition, case, type, vary, values, **given)   a design table
+    steps(start, stop, step)                                the console's range
+    efficiency(design, *, feed=None, edge_taper=None)       aperture efficiency
+    pattern(design, unit, frequency, *, feed=None, edge_taper=None,
+            diffraction=False, threads=None)                gain, beam, pattern
+    return_loss(design, unit, frequency, *, feed=None, edge_taper=None)
+                                                            the console's analysis
+    profile(design)                                         z against rho
+
+The analyses return one result type, vantorel.Result: a read-only mapping of
+named figures (r["gain_dBi"], r.gain_dBi, dict(r)) whose names carry their
+units (_dBi, _dB, _deg, ...).
+
+Shapes, one rule for every function: a design gives one value per figure, a
+design table (vantorel.design(...), the whole table) an array over its rows;
+a sequence or array of frequencies (or the return loss's swept feed) adds an
+axis after the rows.  Pattern samples add a last axis of angles.
+
+Units: lengths in "in", "cm", "ft", "m" or "wavelengths" (each length
+divided by the wavelength at the frequency analysed), frequency in GHz,
+angles in degrees, levels in dB.
+
+Example (the console's typical run):
+
+    import vantorel
+    t = vantorel.design("none", 1, "cassegrain", "DM", [10, 11, 12], LM=1, LS=3, TE=20)
+    t["FM"]                                   # array([5.0735..., 4.9527..., 4.8563...])
+    vantorel.efficiency(t, edge_taper=10).aperture     # one value per row
+
+Bad arguments raise ValueError naming the argument; what the console
+accepts with a warning arrives as a VantorelWarning (warnings.warn).
+Designs, design tables and results pickle.
 """
+from __future__ import annotations
+
+import warnings as _warnings
+from collections.abc import Callable
 from typing import Any
 
+import numpy as _np
+
 from . import _vantorel
-from ._vantorel import *  # noqa: F401,F403
-from ._vantorel import __doc__ as _compiled_doc
-from ._vantorel import __version__, __commit__  # noqa: F401
 from ._result import Result
+from ._vantorel import Design, DesignTable, VantorelWarning, design, steps  # noqa: F401
+from ._vantorel import __commit__, __version__  # noqa: F401
 
-__doc__ = _compiled_doc
+__all__ = ["Design", "DesignTable", "Result", "VantorelWarning", "design", "efficiency", "pattern", "profile",
+           "return_loss", "steps",
+           "optimise", "optimum_subreflector"]
 
 
-def _result(figures: Any) -> Any:
-    if isinstance(figures, list):
-        return [Result(f) for f in figures]
+# The return loss's figures keep the console's short names; their units.
+_RETURN_LOSS_UNITS = {"po": "dB", "go": "dB", "gain": "dB", "feed_gain": "dB", "size": "wavelengths",
+                      "beamwidth": "deg", "edge_taper": "dB"}
+
+
+def _designs(design: Any) -> tuple[list[Any], bool]:
+    """The designs of a `design` argument and whether it was a whole table."""
+    if isinstance(design, DesignTable):
+        if len(design) == 0:
+            raise ValueError("design: the design table has no rows")
+        return design.rows(), True
+    return [design], False
+
+
+def _each(designs: list[Any], table: bool, call: Callable[[Any], Any]) -> list[Any]:
+    """call(d) for every design.  A table's rows without a real root give
+    NaN without a warning of their own: design() warned when it made them."""
+    out = []
+    for d in designs:
+        if table and not d.real:
+            with _warnings.catch_warnings():
+                _warnings.simplefilter("ignore", VantorelWarning)
+                out.append(call(d))
+        else:
+            out.append(call(d))
+    return out
+
+
+def _stacked(cells: list[Any]) -> Any:
+    """One figure's values, nested rows x sweep, as one array: floats as
+    float64, texts as str, sample arrays along a last axis padded with NaN
+    past each one's end."""
+    flat = [c for row in cells for c in row]
+    if flat and isinstance(flat[0], _np.ndarray):
+        n = max(len(c) for c in flat)
+        out = _np.full((len(cells), len(cells[0]), n), _np.nan)
+        for i, row in enumerate(cells):
+            for j, c in enumerate(row):
+                out[i, j, :len(c)] = c
+        return out
+    if flat and isinstance(flat[0], str):
+        return _np.array(cells, dtype=str)
+    return _np.array(cells, dtype=float)
+
+
+def _shaped(value: Any, table: bool, swept: bool) -> Any:
+    """Drops the rows axis of a single design and the sweep axis of a
+    single value; what is left of no axis is a Python float or str."""
+    if not swept:
+        value = value[:, 0]
+    if not table:
+        value = value[0]
+    if isinstance(value, _np.ndarray) and value.ndim == 0:
+        return value.item()
+    if isinstance(value, (_np.floating, _np.str_)):
+        return value.item()
+    return value
+
+
+def efficiency(design: Any, *, feed: Any = None, edge_taper: Any = None) -> Result:
+    """The aperture efficiency of a design fed by a Gaussian feed, as
+    vantorel-report computes it for a geometry row (double precision, from
+    the design's single-precision values).
+
+    design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
+    feed        (BW, level): a Gaussian horn of full beamwidth BW degrees,
+                level dB down at half of it (the report's --feed)
+    edge_taper  dB: the feed pattern is that many dB down at the design's
+                feed angle TE (the report's --edge-taper); give one of the two
+
+    Returns a vantorel.Result:
+        spillover, taper, blockage, aperture
+                            fractions from 0 to 1, aperture their product
+        first_sidelobe_dB   the first sidelobe relative to the peak, dB, in the
+                            limit of a large aperture (NaN without a null)
+        q                   the exponent of the feed pattern
+                            ((1 + cos t)/2)^2 exp(-q (1 - cos t))
+    Each a float for a design, an array over the rows for a table; NaN for a
+    row that is no antenna (its valid False).  The efficiency does not depend
+    on the unit or the frequency.
+    """
+    return Result(_vantorel.efficiency(design, feed=feed, edge_taper=edge_taper))
+
+
+def pattern(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_taper: Any = None,
+            diffraction: bool = False, threads: int | None = None) -> Result:
+    """The radiation of a design fed by a Gaussian feed, by the aperture-field
+    method (the model of vantorel-report's pattern columns: the equivalent
+    paraboloid, spillover, illumination taper, central blockage by the
+    subreflector and the Huygens obliquity factor; no diffraction at the
+    subreflector's rim unless asked, no struts, no surface errors).
+
+    design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
+    unit        the unit of the design's lengths: "in", "cm", "ft", "m" or
+                "wavelengths" (each length divided by the wavelength at each
+                frequency analysed: the same antenna in wavelengths at every
+                frequency)
+    frequency   GHz, above 0: a number, or a sequence or array of numbers
+    feed        (BW, level): a Gaussian horn, full beamwidth BW degrees,
+                level dB down at half of it
+    edge_taper  dB: the feed pattern is that many dB down at the feed angle
+                TE; give one of feed and edge_taper
+    diffraction True: also the antenna with its subreflector by physical
+                optics (vantorel-report's "PO subreflector" columns)
+    threads     the workers of the physical optics: None for the programs'
+                count, else a whole number from 1 to 64; every count gives
+                the same numbers bit for bit
+
+    Returns a vantorel.Result:
+        gain_dBi            the gain on the axis, dBi
+        hpbw_deg            the full half-power beamwidth, degrees
+        first_null_deg      the first null off the axis, degrees
+        first_sidelobe_dB   the first sidelobe relative to the peak, dB
+        first_sidelobe_deg  its angle off the axis, degrees
+        angle_deg, gain     the pattern: angles from 0 in equal steps of at
+                            most a twentieth of the beamwidth, out to at least
+                            the fifth null or 90 degrees, and the gain there,
+                            dBi
+        DM_wavelengths      the main reflector's diameter in wavelengths
+        q                   the feed pattern's exponent (one per design)
+        frequency           the frequencies, GHz, as given
+    With diffraction=True also
+        gain_po_dBi         the gain on the axis with the subreflector by
+                            physical optics, dBi
+        subreflector_spillover_po, main_spillover_po
+                            the feed's power that misses the subreflector,
+                            and that the subreflector sends past the main
+                            reflector (fractions)
+        gain_e_po, gain_h_po, cross_polar_45_po
+                            the pattern at angle_deg, dBi (-inf where the
+                            field is zero)
+        po_status           "computed", "below 5 wavelengths", "above 400
+                            wavelengths" or "above the pair cap"; when not
+                            computed the figures above are NaN and a
+                            VantorelWarning says why
+
+    Shapes: each figure is a float for one design at one frequency; a table
+    adds a first axis over its rows, a sequence of frequencies an axis over
+    them; the pattern samples (angle_deg, gain, gain_e_po, ...) add a last
+    axis, padded with NaN past the last angle of each frequency (the angles
+    depend on the beamwidth).  NaN where a feature does not exist below 90
+    degrees; every figure NaN for a design that is no antenna.  A
+    VantorelWarning says when the main reflector is more than 1e6
+    wavelengths across or the subreflector less than 5, where the model is
+    not to be trusted.  The computation runs without the GIL.
+    """
+    designs, table = _designs(design)
+    swept = not _np.isscalar(frequency) and _np.ndim(frequency) > 0
+    if swept and _np.size(frequency) == 0:
+        raise ValueError("frequency: expected at least one frequency in GHz, found an empty sequence")
+
+    def one(d: Any) -> list[dict[str, Any]]:
+        r = _vantorel.pattern(d, unit, frequency, feed=feed, edge_taper=edge_taper, diffraction=diffraction,
+                              threads=threads)
+        return r if isinstance(r, list) else [r]
+
+    cells = _each(designs, table, one)
+    figures: dict[str, Any] = {}
+    for name in cells[0][0]:
+        if name == "frequency":
+            given = [r["frequency"] for r in cells[0]]
+            figures[name] = _np.array(given, dtype=float) if swept else float(given[0])
+        elif name == "q":
+            q = _np.array([row[0]["q"] for row in cells], dtype=float)
+            figures[name] = q if table else float(q[0])
+        else:
+            figures[name] = _shaped(_stacked([[r[name] for r in row] for row in cells]), table, swept)
     return Result(figures)
 
 
-def pattern(design, unit, frequency, *, edge_taper=None, feed=None, diffraction=False, threads=None):  # type: ignore[no-untyped-def]
-    return _result(_vantorel.pattern(design, unit, frequency, edge_taper=edge_taper, feed=feed,
-                                     diffraction=diffraction, threads=threads))
+def return_loss(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_taper: Any = None) -> Result:
+    """The return-loss analysis of a design, as the console's analysis prints
+    it after " Feed reflection coefficient? ": the power the subreflector
+    reflects back into the Gaussian-beam feed by physical optics (PO) and by
+    the geometrical-optics estimate (GO), and the feed's gain at the
+    subreflector vertex.
+
+    design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
+    unit        the unit of the design's lengths: "in", "cm", "ft", "m" or
+                "wavelengths" (each length divided by the wavelength at each
+                frequency analysed)
+    frequency   GHz, above 0: a number, or a sequence or array (the
+                console's frequency sweep)
+    feed        (BW, level): the feed's full beamwidth in degrees and the
+                level in dB at half of it (the console's feed choice 1); BW
+                may be a sequence or array at one frequency (the beamwidth
+                sweep)
+    edge_taper  dB at the design's feed angle: the feed's beamwidth is twice
+                the feed half subtended angle (feed choice 2); a sequence or
+                array at one frequency is the edge-taper sweep
+
+    At most one of frequency, BW and edge_taper is a sequence.  Returns a
+    vantorel.Result:
+        po          PO return loss, dB: NaN where the subreflector is more
+                    than 400 wavelengths across (the console prints 0.00)
+        go          GO return loss, dB
+        gain        feed gain at the subreflector vertex, dB
+        feed_gain   the feed's analytic gain, dB (the console's "Gain dB:")
+        size        the subreflector's diameter in wavelengths
+    and the swept value, as given, under its name: frequency (GHz),
+    beamwidth (degrees) or edge_taper (dB).  Shapes as for pattern: a float
+    for one design and one value, a table's rows first, the sweep after.
+    The numbers are the single-precision numbers of the console's rows bit
+    for bit before rounding; NaN for a design that is no antenna.  Nothing
+    is written to the working directory; the GIL is released while the rows
+    are computed.
+    """
+    designs, table = _designs(design)
+    cells = _each(designs, table,
+                  lambda d: _vantorel.return_loss(d, unit, frequency, feed=feed, edge_taper=edge_taper))
+    figures: dict[str, Any] = {}
+    for name, first in cells[0].items():
+        if name in ("frequency", "beamwidth", "edge_taper"):
+            figures[name] = first
+        elif table:
+            figures[name] = _np.array([c[name] for c in cells], dtype=float)
+        else:
+            figures[name] = first
+    return Result._of(figures, _RETURN_LOSS_UNITS)
 
 
-def return_loss(design, unit, frequency, *, feed=None, edge_taper=None):  # type: ignore[no-untyped-def]
-    return _result(_vantorel.return_loss(design, unit, frequency, feed=feed, edge_taper=edge_taper))
+def profile(design: Any) -> Result:
+    """The cross-section of a design, as vantorel-report's profile CSV
+    (table-NN-profile.csv) gives it: the main reflector and the
+    subreflector as z against rho, in the design's own length unit, with the
+    origin at the main vertex and z along the axis towards the main focus.
+    Each surface runs from the axis to its rim, the rim included, in 201
+    points equally spaced in rho.
+
+    design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
+
+    Returns a vantorel.Result of arrays: main_rho, main_z, subreflector_rho,
+    subreflector_z (201 points; a table adds a first axis over its rows).
+    NaN for a design that is no antenna.
+    """
+    designs, table = _designs(design)
+    cells = _each(designs, table, _vantorel.profile)
+    return Result({name: _np.stack([c[name] for c in cells]) if table else cells[0][name] for name in cells[0]})
 
 
-def efficiency(design, *, edge_taper=None, feed=None):  # type: ignore[no-untyped-def]
-    return _result(_vantorel.efficiency(design, edge_taper=edge_taper, feed=feed))
-
-
-pattern.__doc__ = _vantorel.pattern.__doc__
-return_loss.__doc__ = _vantorel.return_loss.__doc__
-efficiency.__doc__ = _vantorel.efficiency.__doc__
-
-from ._optimum import optimise, optimum_subreflector  # noqa: E402
+from ._optimum import optimise as optimise, optimum_subreflector as optimum_subreflector  # noqa: E402

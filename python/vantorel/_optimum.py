@@ -186,15 +186,14 @@ def _case6(design: Any, DS: float) -> Any:
 def optimum_subreflector(design: Any, unit: Any, frequency: Any, *, feed: Any = None, edge_taper: Any = None,
                          by: str = "gain_po", bounds: Any = None, threads: Any = None,
                          **budget: Any) -> Result:
-    """optimum_subreflector(design, unit, frequency, *, feed=None, edge_taper=None, by="gain_po", bounds, threads=None, **budget) -> Result
-
-    The subreflector diameter DS that maximises a figure of the antenna, the
+    """The subreflector diameter DS that maximises a figure of the antenna, the
     main reflector (DM, FM) and the feed angle TE of `design` held: the
     designs of no-condition case 6 of the design's type, LM and LS following
     DS.  The feed is the same at every DS (its taper at TE does not change).
 
     design      a vantorel.Design (t.row(i)), of any case and condition
-    unit        the unit of the design's lengths and of the bounds
+    unit        the unit of the design's lengths and of the bounds: "in",
+                "cm", "ft", "m" or "wavelengths" (as pattern() takes it)
     frequency   GHz, one number above 0
     feed, edge_taper
                 the feed, as pattern() takes it
@@ -300,9 +299,7 @@ def optimum_subreflector(design: Any, unit: Any, frequency: Any, *, feed: Any = 
 def optimise(objective: Callable[[Any], float], design_of: Callable[..., Any], bounds: Any, *, unit: Any,
              frequency: Any, feed: Any = None, edge_taper: Any = None, diffraction: bool = False,
              threads: Any = None) -> Result:
-    """optimise(objective, design_of, bounds, *, unit, frequency, feed=None, edge_taper=None, diffraction=False, threads=None) -> Result
-
-    Maximises objective(pattern(design_of(x), unit, frequency, ...)) over x
+    """Maximises objective(pattern(design_of(x), unit, frequency, ...)) over x
     within `bounds`, for one variable or two.
 
     objective   a function of pattern()'s Result giving the figure to

@@ -22,13 +22,7 @@ _SUFFIX_UNITS = (
 )
 _NAMED_UNITS = {
     "frequency": "GHz",
-    "po": "dB",
-    "go": "dB",
     "gain": "dBi",
-    "feed_gain": "dB",
-    "size": "wavelengths",
-    "beamwidth": "deg",
-    "edge_taper": "dB",
 }
 
 
@@ -42,7 +36,7 @@ def unit_of(name: str, units: Mapping[str, str] | None = None) -> str:
     return _NAMED_UNITS.get(name, "")
 
 
-def _number(v: float) -> str:
+def _number(v: Any) -> str:
     if isinstance(v, (bool, np.bool_)):
         return str(bool(v))
     if isinstance(v, (int, np.integer)):
@@ -50,16 +44,25 @@ def _number(v: float) -> str:
     x = float(v)
     if math.isnan(x) or math.isinf(x):
         return repr(x)
-    return f"{x:.6g}"
+    # The digits the value carries: a single-precision number (the console's
+    # figures) as the shortest text that reads back to the same float32, a
+    # double as Python's shortest text for it.
+    single = np.float32(x)
+    text = str(single) if float(single) == x else repr(x)
+    return text[:-2] if text.endswith(".0") else text
 
 
 def _shown(value: Any, unit: str) -> str:
-    with_unit = (lambda s: f"{s} {unit}") if unit else (lambda s: s)
+    def with_unit(text: str) -> str:
+        return f"{text} {unit}" if unit else text
+
     if isinstance(value, np.ndarray):
         if value.dtype.kind in "fiu" and value.size:
             finite = value[np.isfinite(value)] if value.dtype.kind == "f" else value
-            span = (f", {_number(finite.min())} to {_number(finite.max())}" if finite.size else ", no finite value")
-            return f"array{value.shape}{with_unit(span) if finite.size else span}"
+            if not finite.size:
+                return f"array{value.shape}, no finite value"
+            low, high = (f"{float(x):.6g}" for x in (finite.min(), finite.max()))
+            return f"array{value.shape}, " + with_unit(f"{low} to {high}")
         return f"array{value.shape} of {value.dtype}"
     if isinstance(value, Result):
         return "Result(" + ", ".join(value.keys()) + ")"
@@ -76,21 +79,39 @@ class Result(Mapping[str, Any]):
     ``len(r)`` and ``"gain_dBi" in r`` work as for a dict, and every figure
     is also an attribute, ``r.gain_dBi``.  A figure's unit is the end of its
     name: _dBi, _dB, _deg (degrees), _K (kelvin), _dBK (dB/K), _wavelengths,
-    _GHz, _m; the return loss's po, go and feed_gain are dB, its gain dBi...
-    See each function's help for its figures.  The repr shows every number
-    with its unit and summarises each array by its shape and range.
+    _GHz, _m; frequency is GHz; r.unit(name) gives it (the return loss's
+    po, go, gain and feed_gain are dB, its size wavelengths).  See each
+    function's help for its figures.  The repr shows every number with its
+    unit and summarises each array by its shape and range.
 
     Results pickle (with the module's version) and come back equal figure
     for figure, bit for bit.
     """
 
-    __slots__ = ("_figures",)
+    __slots__ = ("_figures", "_units")
     _figures: dict[str, Any]
+    _units: dict[str, str]
 
     def __init__(self, figures: Mapping[str, Any] | None = None, /, **more: Any) -> None:
         data = dict(figures) if figures is not None else {}
         data.update(more)
         object.__setattr__(self, "_figures", data)
+        object.__setattr__(self, "_units", {})
+
+    @classmethod
+    def _of(cls, figures: Mapping[str, Any], units: Mapping[str, str]) -> Result:
+        """A result whose figures named in `units` carry those units (names
+        that do not end in their unit)."""
+        r = cls(figures)
+        object.__setattr__(r, "_units", dict(units))
+        return r
+
+    def unit(self, name: str) -> str:
+        """The unit of a figure: "dBi", "dB", "deg", "K", "dB/K", "GHz",
+        "wavelengths", "m"..., or "" for a fraction or a pure number."""
+        if name not in self._figures:
+            raise KeyError(name)
+        return unit_of(name, self._units)
 
     def __getitem__(self, name: str) -> Any:
         return self._figures[name]
@@ -143,15 +164,15 @@ class Result(Mapping[str, Any]):
         if not self._figures:
             return "vantorel.Result()"
         width = max(len(k) for k in self._figures)
-        lines = [f"  {k:<{width}}  {_shown(v, unit_of(k))}" for k, v in self._figures.items()]
+        lines = [f"  {k:<{width}}  {_shown(v, unit_of(k, self._units))}" for k, v in self._figures.items()]
         return "vantorel.Result(\n" + "\n".join(lines) + "\n)"
 
     def __reduce__(self) -> tuple[Any, ...]:
         from . import __version__
-        return (_restore, (__version__, dict(self._figures)))
+        return (_restore, (__version__, dict(self._figures), dict(self._units)))
 
 
-def _restore(version: str, figures: dict[str, Any]) -> Result:
-    """A pickled result (the version it was pickled with is kept for
-    readers; the figures are plain values and arrays)."""
-    return Result(figures)
+def _restore(version: str, figures: dict[str, Any], units: dict[str, str] | None = None) -> Result:
+    """A pickled result: its figures (plain values and arrays) and units;
+    `version` is the module's version that pickled it."""
+    return Result._of(figures, units or {})

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "report/rebuilt_design.h"
 
@@ -11,6 +12,14 @@
 // rim included, in PROFILE_POINTS points equally spaced in rho.
 
 inline constexpr int PROFILE_POINTS = 201;
+
+// One surface's points, rho and z, the rim last (the Python module's
+// profile gives the same points as arrays).
+struct SurfaceProfile {
+    std::vector<double> rho, z;
+};
+SurfaceProfile main_profile(const Design& d);
+SurfaceProfile subreflector_profile(const Design& d);
 
 // "table-04-profile.csv": named after the analysis table (index from 0).
 std::string profile_file_name(std::size_t index);

@@ -57,7 +57,8 @@ grep -q '^VANTOREL_PYTHON:BOOL=ON' "$build/CMakeCache.txt" && python_module=yes
 check_module() {
   local dir="$1" what="$2"
   [ "$python_module" = yes ] || return 0
-  ls "$dir"/vantorel/_vantorel.cpython-*.so "$dir"/vantorel/__init__.py "$dir"/vantorel/py.typed >/dev/null 2>&1 ||
+  ls "$dir"/vantorel/_vantorel.cpython-*.so "$dir"/vantorel/__init__.py "$dir"/vantorel/__init__.pyi \
+     "$dir"/vantorel/_result.py "$dir"/vantorel/py.typed >/dev/null 2>&1 ||
     fail "$what: no vantorel package in $dir"
   (cd "$work" && PYTHONPATH="$dir" /usr/bin/python3 -c 'import vantorel; help(vantorel)' > "$work/help-$what.txt") ||
     fail "$what: /usr/bin/python3 cannot import vantorel from $dir"
