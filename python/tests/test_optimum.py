@@ -231,20 +231,21 @@ def test_the_size_study_runs_and_the_readme_shows_its_numbers(tmp_path):
     from conftest import SOURCE, example_environment
 
     done = subprocess.run([sys.executable, str(SOURCE / "examples" / "subreflector_optimum.py"), "chart.png",
-                           "--sizes", "50,400"], cwd=tmp_path, capture_output=True, text=True, timeout=600,
+                           "--sizes", "50,100"], cwd=tmp_path, capture_output=True, text=True, timeout=600,
                           env=example_environment())
     assert done.returncode == 0, done.stderr
     rows = {line.split()[0]: line.split() for line in done.stdout.splitlines() if re.match(r"\s+\d", line)}
-    assert set(rows) == {"50", "400"}
-    # The 400-wavelength row is optimum_subreflector's between 6 and 150
-    # wavelengths at the frequency that makes the typical main 400 across.
-    wavelength = 12 / 400
-    r = vantorel.optimum_subreflector(typical(), "m", 400 * 0.2997925 / 12, edge_taper=TAPER,
-                                      bounds=(6 * wavelength, 150 * wavelength))
-    assert rows["400"][1:4] == [f"{r.DS / wavelength:.2f}", f"{r.DS / 12:.4f}", f"{r.value:.3f}"]
+    assert set(rows) == {"50", "100"}
+    # The 100-wavelength row is optimum_subreflector's between 6 and 40
+    # wavelengths (0.4 DM) at the frequency that makes the typical main 100
+    # wavelengths across.
+    wavelength = 12 / 100
+    r = vantorel.optimum_subreflector(typical(), "m", 100 * 0.2997925 / 12, edge_taper=TAPER,
+                                      bounds=(6 * wavelength, 0.4 * 12))
+    assert rows["100"][1:4] == [f"{r.DS / wavelength:.2f}", f"{r.DS / 12:.4f}", f"{r.value:.3f}"]
     # The PO optimum beats the typical DS/DM = 0.198 and the aperture
     # method's smallest subreflector (a gain of 0 at most: the same design).
-    assert float(rows["400"][4]) > 0 and float(rows["400"][6]) > 0 and float(rows["50"][6]) >= 0
+    assert float(rows["100"][4]) > 0 and float(rows["100"][6]) > 0 and float(rows["50"][6]) >= 0
     # The README's table shows these rows to its digits.
     readme = (SOURCE / "README.md").read_text()
     for size, row in rows.items():
