@@ -253,3 +253,22 @@ def test_the_size_study_runs_and_the_readme_shows_its_numbers(tmp_path):
         assert cells[0].split()[0] == row[1] and cells[1] == f"{float(row[2]):.3f}"
         assert cells[2:] == row[3:5] + row[6:7]
     assert (tmp_path / "chart.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+
+
+@pytest.mark.skipif(not hasattr(vantorel, "budget"), reason="the module has no receiving budget")
+def test_the_g_over_t_optimum_is_the_budgets_best():
+    # G/T at 30 degrees elevation with a 50 K receiver: the budget's own
+    # scan of the family against the optimum, and the value the budget's.
+    def g_over_t(row):
+        return vantorel.budget(row, "m", FREQUENCY, edge_taper=TAPER, elevation=30,
+                               receiver_temperature=50)["g_over_t_dBK"]
+
+    DS, value = scan(g_over_t, np.geomspace(*BOUNDS, 10))
+    r = vantorel.optimum_subreflector(typical(), "m", FREQUENCY, edge_taper=TAPER, by="g_over_t", bounds=BOUNDS,
+                                      elevation=30, receiver_temperature=50)
+    assert r.by == "g_over_t"
+    assert r.value == g_over_t(r.design) == r.figures["g_over_t_dBK"]
+    assert r.value >= np.nanmax(value)
+    with pytest.raises(ValueError, match="elevation: one elevation"):
+        vantorel.optimum_subreflector(typical(), "m", FREQUENCY, edge_taper=TAPER, by="g_over_t", bounds=BOUNDS,
+                                      elevation=[30, 60])

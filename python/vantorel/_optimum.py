@@ -243,6 +243,8 @@ def optimum_subreflector(design: Any, unit: Any, frequency: Any, *, feed: Any = 
         if by != "g_over_t" or name not in BUDGET_ARGUMENTS:
             raise ValueError(f"{name}: not an argument of optimum_subreflector with by={by!r}; by=\"g_over_t\" "
                              f"takes {', '.join(BUDGET_ARGUMENTS)}")
+    if "elevation" in budget and not _finite_number(budget["elevation"]):
+        raise ValueError(f"elevation: one elevation in degrees for the optimum, found {budget['elevation']!r}")
     if bounds is None:
         raise ValueError("bounds: missing: give (DS_min, DS_max) in the design's unit")
     low, high = _interval(bounds)
