@@ -268,7 +268,10 @@ def test_the_g_over_t_optimum_is_the_budgets_best():
                                       elevation=30, receiver_temperature=50)
     assert r.by == "g_over_t"
     assert r.value == g_over_t(r.design) == r.figures["g_over_t_dBK"]
-    assert r.value >= np.nanmax(value)
+    # No worse than the scan's best but for the PO gain's ripple with DS
+    # (about 0.01 dB, the rim's diffraction), which can put a scan point on
+    # a peak the search passes by.
+    assert r.value >= np.nanmax(value) - 0.01
     with pytest.raises(ValueError, match="elevation: one elevation"):
         vantorel.optimum_subreflector(typical(), "m", FREQUENCY, edge_taper=TAPER, by="g_over_t", bounds=BOUNDS,
                                       elevation=[30, 60])
