@@ -89,6 +89,11 @@ def test_the_value_and_figures_are_the_patterns_at_the_optimum(po_optimum):
     assert r.value == np.nanmax(r.curve.value)
     assert r.DS in r.curve.DS
     assert np.all((r.curve.DS >= BOUNDS[0]) & (r.curve.DS <= BOUNDS[1]))
+    # DS in the design's unit, the PO gain in dBi, as the repr shows them.
+    assert (r.unit("DS"), r.unit("value"), r.curve.unit("DS")) == ("m", "dBi", "m")
+    shown = dict(line.split(None, 1) for line in repr(r).splitlines()[1:-1])
+    assert shown["DS"].endswith(" m") and float(shown["DS"][:-2]) == pytest.approx(r.DS, rel=1e-6)
+    assert shown["value"].endswith(" dBi")
 
 
 def test_the_aperture_gain_optimum_is_the_lower_bound():

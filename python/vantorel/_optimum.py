@@ -30,6 +30,7 @@ GRID_POINTS_2D = 5        # per variable over two
 RELATIVE_XTOL = 1e-6      # the search's tolerance, as a fraction of the span
 ON_BOUND = 1e-3           # an optimum this close to a bound (fraction of the span) lies on it
 BY = ("gain_po", "gain", "g_over_t")
+VALUE_UNITS = {"gain_po": "dBi", "gain": "dBi", "g_over_t": "dB/K"}
 BUDGET_ARGUMENTS = ("elevation", "receiver_temperature", "zenith_opacity", "ground_temperature", "surface_rms")
 
 
@@ -294,8 +295,10 @@ def optimum_subreflector(design: Any, unit: Any, frequency: Any, *, feed: Any = 
     side = _on_bound(best.DS, low, high)
     if side is not None:
         _bound_warning("DS", best.DS, side, low, high, str(unit))
-    return Result(design=best, DS=best.DS, value=value, figures=figures,
-                  curve=Result(DS=np.array(designed), value=np.array(evaluate.value)), by=by, on_bound=side)
+    units = {"DS": str(unit), "value": VALUE_UNITS[by]}
+    return Result._of(dict(design=best, DS=best.DS, value=value, figures=figures,
+                           curve=Result._of(dict(DS=np.array(designed), value=np.array(evaluate.value)), units),
+                           by=by, on_bound=side), units)
 
 
 def optimise(objective: Callable[[Any], float], design_of: Callable[..., Any], bounds: Any, *, unit: Any,
