@@ -14,10 +14,12 @@ The steps, each a cell for a notebook (# %%):
   2. the efficiency of each design, factor by factor;
   3. gain, beamwidth, the gain with the subreflector's diffraction by
      physical optics (PO) and the power the subreflector returns into the feed;
+     the antenna noise temperature, G/T, the surface tolerance and the
+     sidelobe envelope margin (with the module's budget);
   4. the PO gain against the subreflector's size, 0.25 to 2.5 m;
-  5. the optimum subreflector;
+  5. the optimum subreflector, and its G/T against elevation;
   6. charts, saved as a PNG when matplotlib is there.
-The numbers of steps 1 to 3 are those vantorel-report writes for the same
+The numbers of step 1 to 3 are those vantorel-report writes for the same
 table (--edge-taper 12 --frequency 10 --unit m), to the digits it prints.
 
     /usr/bin/python3 examples/trade_study.py [out.png]
@@ -74,6 +76,20 @@ show(f"At {FREQUENCY_GHZ:g} GHz ({DM_M / WAVELENGTH_M:.0f} wavelengths across)",
       for d, p, r in zip(designs, patterns, returned)],
      ["{:.4f}", "{:.3f}", "{:.6f}", "{:.3f}", "{:.6f}", "{:.6f}", "{:.2f}"])
 
+# %% 3b. What a receiving antenna needs beyond gain (where the module has the
+# budget): the antenna's noise temperature and G/T looking at the zenith (a
+# clear sky, 0.01 nepers of opacity; the antenna's own G/T, no receiver),
+# the surface rms that costs 0.1 dB, and the margin under the sidelobe
+# envelope of satellite earth stations, 29 - 25 log10(theta) dBi.
+budget = getattr(vantorel, "budget", None)
+if budget is not None:
+    budgets = [budget(d, UNIT, FREQUENCY_GHZ, **FEED) for d in designs]
+    show("Receiving budget at the zenith",
+         ["DS", "T_A_K", "g_over_t_dBK", "rms_for_0.1dB_m", "envelope_margin_dB", "envelope_worst_deg"],
+         [[d.DS, b.antenna_temperature_K, b.g_over_t_dBK, b.surface_rms_for_0_1_dB, b.envelope_margin_dB,
+           b.envelope_worst_angle_deg] for d, b in zip(designs, budgets)],
+         ["{:.4f}", "{:.3f}", "{:.3f}", "{:.6g}", "{:.3f}", "{:.6g}"])
+
 # %% 4. The PO gain against the subreflector's size: 12 diameters from 0.25 to
 # 2.5 m (8 to 83 wavelengths).  The aperture method's gain only falls as DS
 # grows (more blockage); with diffraction a small subreflector loses more.
@@ -93,6 +109,17 @@ print(f"Optimum subreflector: DS {best.DS:.6f} m ({best.DS / WAVELENGTH_M:.2f} w
       f"{len(best.curve.DS)} analyses")
 print()
 
+# %% 5b. G/T of the optimum against the elevation of its axis, with a 30 K
+# receiver: the lower the axis, the more of the spillover sees the warm
+# ground and the longer the path through the air.
+elevations = np.array([5.0, 10.0, 20.0, 30.0, 45.0, 60.0, 90.0])
+if budget is not None:
+    at_elevation = budget(best.design, UNIT, FREQUENCY_GHZ, elevation=elevations, receiver_temperature=30.0, **FEED)
+    show("The optimum against elevation, 30 K receiver",
+         ["elevation_deg", "T_A_K", "g_over_t_dBK"],
+         list(zip(elevations, at_elevation.antenna_temperature_K, at_elevation.g_over_t_dBK)),
+         ["{:.0f}", "{:.3f}", "{:.3f}"])
+
 # %% 6. Charts (when matplotlib is there).
 try:
     import matplotlib
@@ -103,7 +130,8 @@ except ImportError:
     plt = None
 if plt is not None:
     out = sys.argv[1] if len(sys.argv) > 1 else "trade_study.png"
-    fig, (left, right) = plt.subplots(1, 2, figsize=(11, 4.5))
+    fig, axes = plt.subplots(1, 3 if budget is not None else 2, figsize=(16 if budget is not None else 11, 4.5))
+    left, right = axes[0], axes[1]
     order = np.argsort(best.curve.DS)
     left.plot(sizes["DS"] / WAVELENGTH_M, [p.gain_dBi for p in against_size], marker="o", label="aperture method")
     left.plot(best.curve.DS[order] / WAVELENGTH_M, best.curve.value[order], marker=".", label="with PO subreflector")
@@ -114,7 +142,10 @@ if plt is not None:
     right.plot(table["DS"], 100 * e.blockage, marker="o", label="blockage")
     right.plot(table["DS"], 100 * e.spillover, marker="o", label="spillover")
     right.set(xlabel="Subreflector diameter (m)", ylabel="Efficiency (%)", title="Efficiency factors")
-    for ax in (left, right):
+    if budget is not None:
+        axes[2].plot(elevations, at_elevation.g_over_t_dBK, marker="o", label=f"DS {best.DS:.3f} m, 30 K receiver")
+        axes[2].set(xlabel="Elevation (deg)", ylabel="G/T (dB/K)", title="G/T of the optimum against elevation")
+    for ax in axes:
         ax.grid(True, alpha=0.3)
         ax.legend(fontsize=8)
     fig.tight_layout()
