@@ -14,6 +14,10 @@
 //   second of real time.
 // DiffractionPairSum/<workers>: the pair sum the tests hold it against, at
 //   100/1,000.
+// DiffractionFeed/table: the programs' computation at 100/1,000 with two
+//   workers fed by the Gaussian (table 0) and by the same Gaussian as a
+//   table of 0.25-degree samples (table 1, feed_patterns.h); the table may
+//   cost at most 10 % more.
 // pairs/s/worker divides a worker's pairs by its processor time (the
 // calling thread runs the first worker), so that other programs sharing
 // the processors do not lower it; the Time column is the wall time.  The
@@ -22,6 +26,8 @@
 #include "radiation/diffraction.h"
 #include "radiation/diffraction_kernels.h"
 #include "radiation/fast_field.h"
+#include "radiation/feed_files.h"
+#include "radiation/feed_patterns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +35,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <complex>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -134,6 +142,32 @@ BENCHMARK(DiffractionAntenna)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// The same antenna fed by its Gaussian written as a table.
+void DiffractionFeed(benchmark::State& state) {
+    DualReflector d = antenna_scaled(100.0);
+    if (state.range(0) == 1) {
+        std::vector<double> angle;
+        std::vector<std::complex<double>> A;
+        for (int i = 0; i <= 720; ++i) {
+            const double t = 0.25 * i * std::numbers::pi / 180.0;
+            angle.push_back(0.25 * i);
+            A.emplace_back((1 + std::cos(t)) / 2 * std::exp(-d.q * (1 - std::cos(t)) / 2));
+        }
+        const FeedFile file = feed_from_arrays(angle, A, A, "table");
+        d.pattern = std::make_shared<const FeedPattern>(sampled_pattern(file.feed));
+        d.pattern_power = sampled_whole_power(file.feed);
+    }
+    double wall = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const DiffractionResult r = diffraction_gain(d, DiffractionSampling{}, 2);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(r.gain);
+    }
+    state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
+}
+BENCHMARK(DiffractionFeed)->ArgNames({"table"})->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The pair sum it replaces, at 100 wavelengths on 1,000 (the reference of
 // the tests): pairs/s/worker as DiffractionPairs.

@@ -2,6 +2,7 @@
 #include "radiation/aperture.h"
 #include "radiation/diffraction.h"
 #include "radiation/efficiency.h"
+#include "radiation/feed.h"
 #include "radiation/gaussian_feed.h"
 
 // One dual-reflector antenna at one frequency, and what it radiates: the
@@ -15,6 +16,15 @@
 //   - when asked for and within the limits, the pattern with the
 //     subreflector by physical optics and its status (diffraction.h).
 // The physics and its textbook sources are in those headers.
+//
+// The feed (feed.h) is the Gaussian, whose efficiency keeps its closed forms
+// (gaussian_efficiency; polarisation and phase 1, no cross-polarisation),
+// or a pattern.  A pattern's phase centre d over the cone 0..TE is found
+// (phase_centre, feed_patterns.h) and, unless the feed keeps its phase
+// reference, the pattern is placed there: the efficiency factors
+// (feed_efficiency), the aperture method with the complex co-polar field
+// and the cross-polar term, the cross-polar peak (cross_polar_peak_dB) and
+// the subreflector's currents all take A exp(-j k d cos t).
 
 struct Antenna {
     // The geometry, lengths in one unit (any).
@@ -26,7 +36,7 @@ struct Antenna {
     // The wavelength in the same unit; 0 for an antenna of no given size
     // (the limit of a large aperture: efficiency and sidelobe only).
     double wavelength = 0;
-    GaussianFeedPattern feed;
+    AntennaFeed feed;
 };
 
 // Whether the physical optics may run, as the analysis step decides it from
@@ -41,7 +51,15 @@ struct RadiateOptions {
 };
 
 struct Radiation {
-    Efficiency efficiency{};
+    Efficiency efficiency{};     // with polarisation and phase
+    // A pattern feed: its phase centre over the cone (wavelengths, towards
+    // the subreflector; ok false and the rest NaN when none is found or it
+    // lies on the range's bound) and the 45-degree cross-polar peak
+    // relative to the co-polar gain on the axis, dB (-infinity for a
+    // balanced feed; in the limit of a large aperture without a
+    // wavelength).  For the Gaussian: ok false, the peak NaN.
+    PhaseCentre phase_centre{};
+    double cross_polar_peak_dB = PatternFeatures::NONE;
     AntennaPattern aperture;     // NaN without a wavelength
     double large_aperture_sidelobe_dB = PatternFeatures::NONE;
     DiffractionPattern po;       // as default-constructed unless asked for

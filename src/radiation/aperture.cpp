@@ -20,6 +20,7 @@ double nice_step(double limit) {
 }
 
 bool valid(const ApertureAntenna& a, bool sized) {
+    if (a.pattern && !(std::isfinite(a.pattern_power) && a.pattern_power > 0)) return false;
     return std::isfinite(a.q) && a.TE > 0 && a.TE < PI_DOUBLE && a.DS_DM >= 0 && a.DS_DM < 1 &&
            (!sized || (std::isfinite(a.DM_wavelengths) && a.DM_wavelengths > 0));
 }
@@ -35,9 +36,38 @@ double aperture_field(const ApertureAntenna& a, double r) {
     return std::exp(-a.q * s * c) * c * c;
 }
 
+namespace {
+
+// The pattern feed's C and X times cos^2(t/2) at the normalised radius r.
+FeedPlanes pattern_aperture_field(const ApertureAntenna& a, double r) {
+    double T = std::tan(a.TE / 2);
+    double s = r * r * T * T;
+    double c = 1 / (1 + s);  // cos^2(t/2)
+    FeedPlanes A = a.pattern->at(2 * std::atan(r * T));
+    return {co_polar(A) * c, cross_polar(A) * c};
+}
+
+double J2(double x) { return x == 0 ? 0.0 : jn(2, x); }
+
+}  // namespace
+
 AperturePattern aperture_pattern(const ApertureAntenna& a, double u_max) {
     AperturePattern p;
     p.ka = PI_DOUBLE * a.DM_wavelengths;
+    if (a.pattern) {
+        p.complex_field = true;
+        p.rule = aperture_quadrature(a.DS_DM, 1, u_max,
+                                     [&a](double r) { return std::abs(pattern_aperture_field(a, r).E); });
+        p.co.resize(p.rule.r.size());
+        p.cross.resize(p.rule.r.size());
+        for (size_t i = 0; i < p.co.size(); ++i) {
+            FeedPlanes f = pattern_aperture_field(a, p.rule.r[i]);
+            p.co[i] = f.E, p.cross[i] = f.H;
+        }
+        double t = std::tan(a.TE / 2);
+        p.power = a.pattern_power / (4 * t * t);
+        return p;
+    }
     p.rule = aperture_quadrature(a.DS_DM, 1, u_max, [&a](double r) { return aperture_field(a, r); });
     p.field.resize(p.rule.r.size());
     for (size_t i = 0; i < p.field.size(); ++i) p.field[i] = aperture_field(a, p.rule.r[i]);
@@ -46,9 +76,35 @@ AperturePattern aperture_pattern(const ApertureAntenna& a, double u_max) {
     return p;
 }
 
-double aperture_amplitude(const AperturePattern& p, double u) { return aperture_integral(p.rule, p.field, u); }
+double aperture_amplitude(const AperturePattern& p, double u) {
+    if (p.complex_field) return aperture_integral(p.rule, p.co, u).real();
+    return aperture_integral(p.rule, p.field, u);
+}
+
+std::complex<double> aperture_co_amplitude(const AperturePattern& p, double u) {
+    if (p.complex_field) return aperture_integral(p.rule, p.co, u);
+    return aperture_integral(p.rule, p.field, u);
+}
+
+std::complex<double> aperture_cross_amplitude(const AperturePattern& p, double u) {
+    std::complex<double> s = 0;
+    if (!p.complex_field) return s;
+    for (size_t i = 0; i < p.rule.r.size(); ++i) s += p.rule.w[i] * p.cross[i] * J2(u * p.rule.r[i]);
+    return s;
+}
+
+std::complex<double> copolar_field_45(const AperturePattern& p, double theta) {
+    double obliquity = (1 + std::cos(theta)) / 2;
+    return p.ka * std::sqrt(2 / p.power) * obliquity * aperture_co_amplitude(p, p.ka * std::sin(theta));
+}
+
+std::complex<double> crosspolar_field_45(const AperturePattern& p, double theta) {
+    double obliquity = (1 + std::cos(theta)) / 2;
+    return -p.ka * std::sqrt(2 / p.power) * obliquity * aperture_cross_amplitude(p, p.ka * std::sin(theta));
+}
 
 double antenna_gain(const AperturePattern& p, double theta) {
+    if (p.complex_field) return std::norm(copolar_field_45(p, theta));
     double A = aperture_amplitude(p, p.ka * std::sin(theta));
     double obliquity = (1 + std::cos(theta)) / 2;
     return p.ka * p.ka * 2 * A * A / p.power * obliquity * obliquity;
@@ -108,6 +164,10 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
         double deg = std::min(i * step, 90.0);
         out.angle_deg.push_back(deg);
         out.gain_samples_dBi.push_back(10 * std::log10(antenna_gain(p, deg / DEG_PER_RAD_DOUBLE)));
+        const double theta = deg / DEG_PER_RAD_DOUBLE;
+        out.co_field.push_back(copolar_field_45(p, theta));
+        out.cross_field.push_back(crosspolar_field_45(p, theta));
+        out.cross_samples_dBi.push_back(10 * std::log10(std::norm(out.cross_field.back())));
     }
     return out;
 }
@@ -149,6 +209,18 @@ struct BesselSeries {
 
 double large_aperture_sidelobe_dB(const ApertureAntenna& a) {
     if (!valid(a, false)) return NONE;
+    if (a.pattern) {
+        // The complex co-polar field: the march alone.
+        for (double u_cap = 2 * BesselSeries::U_LIMIT;; u_cap *= 2) {
+            double u_max = std::min(u_cap, U_LAST);
+            AperturePattern p = aperture_pattern(a, u_max);
+            auto G = [&p](double u) { return std::norm(aperture_co_amplitude(p, u)); };
+            PatternFeatures pf = analyse_pattern(G, u_max, 2 * U_STEP, 1);
+            if (!std::isnan(pf.sidelobe) && pf.sidelobe_at < u_max) return 10 * std::log10(pf.sidelobe);
+            if (u_max >= U_LAST || (std::isnan(pf.first_null) && G(u_max) < PatternFeatures::FLOOR * pf.peak))
+                return NONE;
+        }
+    }
     auto E = [&a](double r) { return aperture_field(a, r); };
     {
         // Most illuminations have their first sidelobe below u = 16: the

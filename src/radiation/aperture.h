@@ -1,5 +1,9 @@
 #pragma once
+#include <complex>
+#include <memory>
 #include <vector>
+
+#include "radiation/feed_patterns.h"
 
 #include "radiation/pattern_features.h"
 #include "radiation/quadrature.h"
@@ -45,13 +49,32 @@
 // the main reflector's edge.  To be trusted for the main beam and the first
 // sidelobes, with subreflectors of a few tens of wavelengths and more.
 
+// Any other feed (feed_patterns.h, complex A_E and A_H, placed at the feed
+// point) takes Ludwig's co-polar C = (A_E + A_H)/2 in place of sqrt(P), its
+// phase kept, and its cross-polar X = (A_E - A_H)/2 gives the aperture's
+// cross-polar field (the Jacobi-Anger expansion of C + X cos 2phi along x
+// and X sin 2phi along y):
+//     A(u)  = integral from r0 to 1 of C(t) cos^2(t/2) J0(u r) r dr,
+//     A2(u) = integral from r0 to 1 of X(t) cos^2(t/2) J2(u r) r dr,
+// with W = integral 0..pi of (|A_E|^2 + |A_H|^2)/2 sin t dt / (4 T^2).  In
+// the 45-degree plane the co-polar far field is A, the cross-polar -A2;
+// in the E- and H-planes the co-polar field is A - A2 and A + A2.  The
+// gain G(theta) is the co-polar gain of the 45-degree plane, and G(0) is
+// the aperture efficiency of feed_efficiency (feed_patterns.h) times
+// (pi DM/lambda)^2.  The complex far fields are scaled so that their
+// squared modulus is the gain, the phase taken about the centre of the
+// main aperture.
+
 // ---------------------------------------------------------------------------
-// The dual reflector fed by the Gaussian feed.
+// The dual reflector fed by the Gaussian feed of q, or by `pattern` when
+// one is given.
 struct ApertureAntenna {
     double q = 0;               // exponent of the feed pattern (finite)
     double TE = 0;              // feed half subtended angle, radians, 0 < TE < pi
     double DS_DM = 0;           // subreflector over main diameter: the shaded radius over DM/2
     double DM_wavelengths = 0;  // main diameter over the wavelength; 0 for the large-aperture limit
+    std::shared_ptr<const FeedPattern> pattern = nullptr;  // placed at the feed point; q unused
+    double pattern_power = 0;                    // its W (feed_patterns.h)
 };
 
 // E(r) of the model, normalised radius r.
@@ -61,14 +84,23 @@ double aperture_field(const ApertureAntenna& a, double r);
 struct AperturePattern {
     double ka = 0;              // pi DM / lambda; 0 in the large-aperture limit
     ApertureQuadrature rule;    // on [DS/DM, 1]
-    std::vector<double> field;  // E at the rule's nodes
+    std::vector<double> field;  // E at the rule's nodes (the Gaussian)
+    bool complex_field = false; // a pattern feed: co and cross below instead
+    std::vector<std::complex<double>> co, cross;  // C cos^2(t/2), X cos^2(t/2) at the nodes
     double power = 0;           // W = I_P(pi) / (4 T^2)
 };
 AperturePattern aperture_pattern(const ApertureAntenna& a, double u_max);
 
-// A(u), and G(theta) as a power ratio over isotropic (needs ka > 0).
+// A(u) (real for the Gaussian), A2(u), and G(theta) as a power ratio over
+// isotropic (needs ka > 0).
 double aperture_amplitude(const AperturePattern& p, double u);
+std::complex<double> aperture_co_amplitude(const AperturePattern& p, double u);
+std::complex<double> aperture_cross_amplitude(const AperturePattern& p, double u);
 double antenna_gain(const AperturePattern& p, double theta);
+// The far fields, |.|^2 the gain: co-polar and cross-polar in the 45-degree
+// plane (needs ka > 0).
+std::complex<double> copolar_field_45(const AperturePattern& p, double theta);
+std::complex<double> crosspolar_field_45(const AperturePattern& p, double theta);
 
 // What the report shows of one antenna at one frequency.
 struct AntennaPattern {
@@ -77,8 +109,11 @@ struct AntennaPattern {
     double first_null_deg = PatternFeatures::NONE;  // from the axis
     double sidelobe_dB = PatternFeatures::NONE;     // relative to G(0), negative
     double sidelobe_deg = PatternFeatures::NONE;
-    // Samples from 0 in equal steps, when asked for.
-    std::vector<double> angle_deg, gain_samples_dBi;
+    // Samples from 0 in equal steps, when asked for: the gain, the
+    // cross-polar gain in the 45-degree plane (-infinity where there is
+    // none) and both complex fields (copolar_field_45, crosspolar_field_45).
+    std::vector<double> angle_deg, gain_samples_dBi, cross_samples_dBi;
+    std::vector<std::complex<double>> co_field, cross_field;
 };
 
 // The pattern of a.  Nulls and the sidelobe are looked for out to 90
@@ -89,7 +124,8 @@ struct AntennaPattern {
 // twentieth of the half-power beamwidth (1 degree when there is no
 // half-power point below 90 degrees).
 // NaN everywhere when the antenna is no antenna (TE outside (0, pi), DS/DM
-// not in [0, 1), q or the size not finite, size not above 0).
+// not in [0, 1), q or the size not finite, size not above 0, a pattern
+// without power).
 AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples);
 
 // The first sidelobe in dB relative to the peak in the limit of a large

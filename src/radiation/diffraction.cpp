@@ -111,6 +111,43 @@ SamplingCounts sampling_counts(const DualReflector& d, const DiffractionSampling
     return n;
 }
 
+namespace {
+
+// One ring of the currents of a pattern feed (the model's general feed):
+// with (c, s) the azimuth's cosine and sine and cos t, sin t the ray's,
+//     H eta r exp(j k r) = A_H s theta^ + A_E c phi^
+//       = (c s (A_H cos t - A_E), A_H s^2 cos t + A_E c^2, -A_H s sin t).
+void pattern_ring(CurrentElements& J, const DualReflector& d, double k, double rho, double z, double nr, double nz,
+                  double dA, double r, double cos_t, double rn, const std::vector<double>& cq,
+                  const std::vector<double>& sq, int m) {
+    const double scale = std::sqrt(ETA_DOUBLE / (PI_DOUBLE * d.pattern_power));
+    const FeedPlanes A = d.pattern->at(std::acos(std::clamp(cos_t, -1.0, 1.0)));
+    const cd AE = scale * A.E, AH = scale * A.H;
+    const double sin_t = rho / r;
+    const cd wave = 2.0 * dA / (r * ETA_DOUBLE) * expj_minus(k * r);
+    const double flux_factor = rn * dA / (2.0 * ETA_DOUBLE * r * r);
+    for (int q = 0; q < 4; ++q)
+        for (int j = 0; j < m; ++j) {
+            double co = cq[static_cast<std::size_t>(j)], si = sq[static_cast<std::size_t>(j)];
+            for (int t = 0; t < q; ++t) {
+                const double turned = co;
+                co = -si, si = turned;
+            }
+            const cd g[3] = {co * si * (AH * cos_t - AE), AH * (si * si * cos_t) + AE * (co * co),
+                             -AH * (si * sin_t)};
+            const cd nxg[3] = {nr * si * g[2] - nz * g[1], nz * g[0] - nr * co * g[2], nr * (co * g[1] - si * g[0])};
+            J.x.push_back(rho * co);
+            J.y.push_back(rho * si);
+            J.z.push_back(z);
+            J.Jx.push_back(nxg[0] * wave);
+            J.Jy.push_back(nxg[1] * wave);
+            J.Jz.push_back(nxg[2] * wave);
+            J.flux += (std::norm(AE) * co * co + std::norm(AH) * si * si) * flux_factor;
+        }
+}
+
+}  // namespace
+
 CurrentElements physical_optics_currents(const DualReflector& d, double spacing) {
     const SubreflectorConic c = subreflector_conic(d);
     const double k = wavenumber(d);
@@ -151,12 +188,16 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
         const double r = std::sqrt(rho * rho + vz * vz);
         const double cos_t = vz / r;
         const double hc = (1.0 + cos_t) / 2.0;
+        const double rQ = rho * rho / (r * (r + vz));
+        const double rn = -(rho * nr + vz * nz) / r;
+        if (d.pattern) {
+            pattern_ring(J, d, k, rho, p.z, nr, nz, dA, r, cos_t, rn, cq, sq, m);
+            continue;
+        }
         const double P = hc * hc * std::exp(-d.q * (1.0 - cos_t));
         const double A = std::sqrt(amp0 * P);
-        const double rQ = rho * rho / (r * (r + vz));
         // H = A exp(-j k r) / (r eta) g; J dA = 2 n x H dA
         const cd H2 = 2.0 * dA * (A / (r * ETA_DOUBLE) * expj_minus(k * r));
-        const double rn = -(rho * nr + vz * nz) / r;
         const double dflux = A * A / (2.0 * ETA_DOUBLE * r * r) * rn * dA;
         for (int q = 0; q < 4; ++q)
             for (int j = 0; j < m; ++j) {
@@ -222,52 +263,32 @@ CurrentElements mirror_half(const CurrentElements& J, bool mirror_y) {
 
 }  // namespace
 
-void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
-                     bool magnetic) {
+void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f) {
     const std::size_t n = f.rho.size();
     const double k = wavenumber(d);
     const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
-    for (int c = 0; c < 3; ++c) {
-        f.H0[c].assign(magnetic ? n : 0, cd(0.0, 0.0));
-        f.H90[c].assign(magnetic ? n : 0, cd(0.0, 0.0));
-    }
     std::vector<double> px(2 * n), py(2 * n), pz(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         const double z = f.rho[i] * f.rho[i] / (4.0 * d.FM);
         px[i] = f.rho[i], py[i] = 0.0, pz[i] = z;
         px[n + i] = 0.0, py[n + i] = f.rho[i], pz[n + i] = z;
     }
-    if (!magnetic) {
-        // Each cut from the half of the elements on one side of its plane.
-        std::vector<double> out(n * 6);
-        for (int cut = 0; cut < 2; ++cut) {
-            const PairSources s = pair_sources(mirror_half(J, cut == 0));
-            const std::size_t at = cut == 0 ? 0 : n;
-            near_field_pairs(s, k, px.data() + at, py.data() + at, pz.data() + at, n, out.data(), threads);
-            for (std::size_t i = 0; i < n; ++i) {
-                const cd Ex = factor * cd(out[6 * i], out[6 * i + 1]);
-                const cd Ez = factor * cd(out[6 * i + 4], out[6 * i + 5]);
-                if (cut == 0) {
-                    f.E0[0][i] = Ex, f.E0[1][i] = 0.0, f.E0[2][i] = Ez;
-                } else {
-                    f.E90[0][i] = Ex, f.E90[1][i] = 0.0, f.E90[2][i] = 0.0;
-                }
+    // Each cut from the half of the elements on one side of its plane.
+    std::vector<double> out(n * 6);
+    for (int cut = 0; cut < 2; ++cut) {
+        const PairSources s = pair_sources(mirror_half(J, cut == 0));
+        const std::size_t at = cut == 0 ? 0 : n;
+        near_field_pairs(s, k, px.data() + at, py.data() + at, pz.data() + at, n, out.data(), threads);
+        for (std::size_t i = 0; i < n; ++i) {
+            const cd Ex = factor * cd(out[6 * i], out[6 * i + 1]);
+            const cd Ez = factor * cd(out[6 * i + 4], out[6 * i + 5]);
+            if (cut == 0) {
+                f.E0[0][i] = Ex, f.E0[1][i] = 0.0, f.E0[2][i] = Ez;
+            } else {
+                f.E90[0][i] = Ex, f.E90[1][i] = 0.0, f.E90[2][i] = 0.0;
             }
         }
-        return;
     }
-    const PairSources s = pair_sources(J);
-    std::vector<double> out(2 * n * 12);
-    near_field_pairs_eh(s, k, px.data(), py.data(), pz.data(), 2 * n, out.data(), threads);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t c = 0; c < 3; ++c) {
-            const double* o0 = &out[12 * i + 2 * c];
-            const double* o90 = &out[12 * (n + i) + 2 * c];
-            f.E0[c][i] = factor * cd(o0[0], o0[1]);
-            f.E90[c][i] = factor * cd(o90[0], o90[1]);
-            f.H0[c][i] = cd(o0[6], o0[7]) / (4.0 * PI_DOUBLE);
-            f.H90[c][i] = cd(o90[6], o90[7]) / (4.0 * PI_DOUBLE);
-        }
 }
 
 ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f) {
@@ -320,6 +341,16 @@ double gain_of(const ApertureCuts& a, const cd& F, double theta) {
 
 }  // namespace
 
+cd copolar_field(const ApertureCuts& a, double theta, double psi) {
+    const double ob = (1.0 + std::cos(theta)) / 2.0;
+    return a.k * ob / std::sqrt(2.0 * PI_DOUBLE * ETA_DOUBLE) * aperture_transform(a, theta, psi, false);
+}
+
+cd crosspolar_field_45(const ApertureCuts& a, double theta) {
+    const double ob = (1.0 + std::cos(theta)) / 2.0;
+    return a.k * ob / std::sqrt(2.0 * PI_DOUBLE * ETA_DOUBLE) * aperture_transform(a, theta, PI_DOUBLE / 4.0, true);
+}
+
 double copolar_gain(const ApertureCuts& a, double theta, double psi) {
     return gain_of(a, aperture_transform(a, theta, psi, false), theta);
 }
@@ -354,6 +385,7 @@ DiffractionResult diffraction_gain(const DualReflector& d, const CurrentElements
 bool diffraction_antenna_valid(const DualReflector& d) {
     for (const double v : {d.DM, d.FM, d.DS, d.TE, d.wavelength, d.q})
         if (!std::isfinite(v)) return false;
+    if (d.pattern && !(std::isfinite(d.pattern_power) && d.pattern_power > 0.0)) return false;
     if (!(d.DM > d.DS && d.DS > 0.0 && d.FM > 0.0 && d.wavelength > 0.0 && d.TE > 0.0 && d.TE < PI_DOUBLE)) return false;
     const SubreflectorConic c = subreflector_conic(d);
     if (!d.gregorian && !(d.TE < c.thetaM)) return false;
@@ -385,6 +417,10 @@ DiffractionPattern diffraction_pattern(const DualReflector& d, const std::vector
         p.E_dBi.push_back(dBi(copolar_gain(r.aperture, theta, 0.0)));
         p.H_dBi.push_back(dBi(copolar_gain(r.aperture, theta, PI_DOUBLE / 2.0)));
         p.X45_dBi.push_back(dBi(crosspolar_gain_45(r.aperture, theta)));
+        p.E_field.push_back(copolar_field(r.aperture, theta, 0.0));
+        p.H_field.push_back(copolar_field(r.aperture, theta, PI_DOUBLE / 2.0));
+        p.co45_field.push_back(copolar_field(r.aperture, theta, PI_DOUBLE / 4.0));
+        p.X45_field.push_back(crosspolar_field_45(r.aperture, theta));
     }
     return p;
 }

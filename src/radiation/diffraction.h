@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,15 @@
 //     P(t) = cos^4(t/2) exp(-q (1 - cos t)),  I_P = integral 0..pi of P sin t dt,
 // e = cos(phi) theta^ - sin(phi) phi^ (Ludwig's third definition of the
 // co-polar direction), H = r^ x E / eta.  The feed radiates 1 W over the full
-// sphere, so every power below is a fraction of the feed's power.
+// sphere, so every power below is a fraction of the feed's power.  Any other
+// feed (feed_patterns.h, placed at the feed point) has its E- and H-plane
+// patterns there:
+//     E = [A_E(t) cos(phi) theta^ - A_H(t) sin(phi) phi^] exp(-j k r) / r,
+//     H = [A_H(t) sin(phi) theta^ + A_E(t) cos(phi) phi^] exp(-j k r) / (r eta),
+// scaled by sqrt(eta / (pi W)), W = integral 0..pi of (|A_E|^2 + |A_H|^2)/2
+// sin t dt, so that it too radiates 1 W; the flux through a current element
+// is (|A_E|^2 cos^2 phi + |A_H|^2 sin^2 phi) / (2 eta r^2) (-r^ . n^) dA.
+// Its symmetry in the planes x = 0 and y = 0 is the Gaussian's.
 //
 // Subreflector (physical optics; Balanis, "Advanced Engineering
 // Electromagnetics", 2nd ed., section 7.10): the current of the lit side
@@ -112,6 +121,9 @@ struct DualReflector {
     bool gregorian = false;
     double wavelength = 0;
     double q = 0;  // feed power pattern exponent
+    // Any other feed, placed at the feed point, with its W; q unused.
+    std::shared_ptr<const FeedPattern> pattern = nullptr;
+    double pattern_power = 0;
 };
 
 // How finely the model is sampled.
@@ -169,21 +181,17 @@ struct MainReflectorField {
     std::vector<double> rho, weight;
     std::size_t blocked = 0;  // the first `blocked` radii are the centre rho < DS/2
     std::vector<std::complex<double>> E0[3], E90[3];
-    std::vector<std::complex<double>> H0[3], H90[3];  // when asked for
 };
 
 // The radii for the sampling.
 MainReflectorField main_reflector_radii(const DualReflector& d, const DiffractionSampling& s);
 
-// The currents' field at the radii of `f` (the pairs; `threads` workers).
-// Without `magnetic` each cut takes the elements on one side of its plane
-// of symmetry, doubled (half the pairs): Ex and Ez on phi = 0, Ex on
-// phi = 90 degrees, the components the main reflector's reflection reads
-// there (the others are zero by symmetry).  With `magnetic`, every pair and
-// every component, and also H,
-//     H(P) = (1 / 4 pi) sum (1/R + j k) exp(-j k R)/R (J x R^) dA.
-void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
-                     bool magnetic = false);
+// The currents' field at the radii of `f` (the pairs; `threads` workers):
+// each cut takes the elements on one side of its plane of symmetry, doubled
+// (half the pairs): Ex and Ez on phi = 0, Ex on phi = 90 degrees, the
+// components the main reflector's reflection reads there (the others are
+// zero by symmetry).
+void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f);
 
 // Aperture field A, B at the radii, and the pattern.
 struct ApertureCuts {
@@ -198,6 +206,9 @@ ApertureCuts aperture_cuts(const DualReflector& d, const MainReflectorField& f);
 // plane psi, and the cross-polar component at psi = 45 degrees.
 double copolar_gain(const ApertureCuts& a, double theta, double psi);
 double crosspolar_gain_45(const ApertureCuts& a, double theta);
+// The far fields whose squared moduli these are.
+std::complex<double> copolar_field(const ApertureCuts& a, double theta, double psi);
+std::complex<double> crosspolar_field_45(const ApertureCuts& a, double theta);
 
 // One antenna: gain and spillovers.
 struct DiffractionResult {
@@ -245,6 +256,10 @@ struct DiffractionPattern {
     // H-plane, cross-polar at 45 degrees (Ludwig 3), dBi; NaN where the
     // field is exactly zero (the cross-polar field on the axis)
     std::vector<double> E_dBi, H_dBi, X45_dBi;
+    // the complex far fields there, |.|^2 the gain, phase about the centre
+    // of the main aperture: co-polar E- and H-plane, co- and cross-polar at
+    // 45 degrees
+    std::vector<std::complex<double>> E_field, H_field, co45_field, X45_field;
 };
 
 // Whether d describes an antenna this model can compute: finite lengths,

@@ -34,18 +34,13 @@ void near_field_pairs(const PairSources& s, double k, const double* px, const do
 void near_field_pairs_columns(const PairSources& s, std::size_t first, std::size_t last, double k, const double* px,
                               const double* py, const double* pz, std::size_t points, double* out);
 
-// The same with the magnetic field: out[12 i .. 12 i + 5] as above, then
-// out[12 i + 6 .. 12 i + 11] = Re, Im of Hx, Hy, Hz of
-//     sum (1/R + j k) exp(-j k R)/R (J x R^)
-// (without the factor 1 / 4 pi).
-void near_field_pairs_eh(const PairSources& s, double k, const double* px, const double* py, const double* pz,
-                         std::size_t points, double* out, int threads);
-
-// Far field: out[6 i .. 6 i + 5] = Re, Im of the x, y, z components of
-//     sum J exp(j k d.P')
-// for the unit direction d_i = (dx, dy, dz)[i].
-void far_field_pairs(const PairSources& s, double k, const double* dx, const double* dy, const double* dz,
-                     std::size_t points, double* out, int threads);
+// A pair kernel on one worker: field points [begin, end) against every
+// source (pair_sum-inl.h), and the split of field points [0, points) into
+// `threads` contiguous runs on the programs' worker pool.
+using PairKernel = void (*)(const PairSources& s, double k, const double* px, const double* py, const double* pz,
+                            std::size_t begin, std::size_t end, double* out);
+void run_pair_kernel(PairKernel kernel, const PairSources& s, double k, const double* px, const double* py,
+                     const double* pz, std::size_t points, double* out, int threads);
 
 // A patch's field sampled on a uniform grid of angles (fast_field.h): the
 // grid point i at beta0 + i h, n of them, F[6 i .. 6 i + 5] = Re, Im of its

@@ -17,6 +17,9 @@
 
 struct Efficiency {
     double spillover, taper, blockage, aperture;  // fractions, 0 to 1
+    // A feed other than the Gaussian (feed_patterns.h) also brings these,
+    // included in `aperture`; the Gaussian's are 1.
+    double polarisation = 1, phase = 1;
 };
 
 // Angle of the feed ray that lands at radius DS/2 of a main aperture of

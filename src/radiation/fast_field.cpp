@@ -444,10 +444,6 @@ void radiate_to_main_fast(const DualReflector& d, const CurrentElements& J, int 
             }
         }
     }
-    for (int c = 0; c < 3; ++c) {
-        f.H0[c].clear();
-        f.H90[c].clear();
-    }
 }
 
 double fast_field_work(const DualReflector& d, const DiffractionSampling& s, const FastFieldAccuracy& a) {

@@ -33,6 +33,16 @@ std::string td(const std::string& s) { return "<td>" + s + "</td>"; }
 
 bool po_computed(const AnalysisRow& row) { return row.diffraction.status == DiffractionStatus::computed; }
 
+template <size_t J>
+std::string feed_csv(const AnalysisRow& r) {
+    return feed_cells(r.radiated, r.efficiency, r.cross_polar_peak_dB, r.phase_centre, true)[J];
+}
+
+template <size_t J>
+std::string feed_html(const AnalysisRow& r) {
+    return td(feed_csv<J>(r));
+}
+
 }  // namespace
 
 std::string csv_field(const std::string& s) {
@@ -54,9 +64,28 @@ std::string swept_title(const AnalysisTable& a) {
     return "Swept value";
 }
 
+std::vector<std::string> feed_titles(bool own_feed) {
+    return {FEED_TITLES, FEED_TITLES + (own_feed ? 4 : 3)};
+}
+
+std::vector<std::string> feed_cells(bool known, const Efficiency& e, double cross_polar_peak_dB, double phase_centre,
+                                    bool own_feed) {
+    std::vector<std::string> c;
+    c.push_back(known ? fraction6_text(e.phase) : "");
+    c.push_back(known ? fraction6_text(e.polarisation) : "");
+    c.push_back(known ? gain_text(cross_polar_peak_dB) : "");
+    if (own_feed) c.push_back(known && std::isfinite(phase_centre) ? fixed_text(phase_centre, 4) : "");
+    return c;
+}
+
+std::vector<std::string> feed_cells(const GeometryRow& row, bool own_feed) {
+    const RowEfficiency& e = row.efficiency;
+    return feed_cells(e.ok, e.e, e.cross_polar_peak_dB, e.phase_centre, own_feed);
+}
+
 std::vector<AnalysisColumn> analysis_columns(const AnalysisTable& a) {
     using R = const AnalysisRow&;
-    return {
+    std::vector<AnalysisColumn> columns = {
         {swept_title(a), printed_csv<0>, printed_html<0>},
         {"PO return loss (dB)", printed_csv<1>, printed_html<1>},
         {"GO return loss (dB)", printed_csv<2>, printed_html<2>},
@@ -77,6 +106,12 @@ std::vector<AnalysisColumn> analysis_columns(const AnalysisTable& a) {
         {DIFFRACTION_TITLES[2], [](R r) { return po_computed(r) ? fraction6_text(r.diffraction.main_spillover) : ""; },
          [](R r) { return td(po_computed(r) ? fraction4_text(r.diffraction.main_spillover) : ""); }},
     };
+    // The feed's columns (the fourth with the engineer's own feed only).
+    columns.push_back({FEED_TITLES[0], feed_csv<0>, feed_html<0>});
+    columns.push_back({FEED_TITLES[1], feed_csv<1>, feed_html<1>});
+    columns.push_back({FEED_TITLES[2], feed_csv<2>, feed_html<2>});
+    if (a.own_feed) columns.push_back({FEED_TITLES[3], feed_csv<3>, feed_html<3>});
+    return columns;
 }
 
 std::vector<std::string> column_titles(const Table& t) {
@@ -96,6 +131,7 @@ std::vector<std::string> column_titles(const Table& t) {
     if (t.g.sized) titles.insert(titles.end(), {RADIATION_TITLES[0], RADIATION_TITLES[1]});
     titles.push_back(RADIATION_TITLES[2]);
     if (t.g.sized) titles.insert(titles.end(), std::begin(TRADE_TITLES), std::end(TRADE_TITLES));
+    for (const std::string& f : feed_titles(t.g.own_feed)) titles.push_back(f);
     return titles;
 }
 

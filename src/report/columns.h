@@ -36,6 +36,20 @@ inline const char* const TRADE_TITLES[5] = {"Antenna gain, PO subreflector (dBi)
 // spillovers to 6 decimals), empty where not computed.
 std::vector<std::string> trade_cells(const GeometryRow& row);
 
+// The feed's columns, last in every geometry and analysis table: the phase
+// and polarisation efficiency (1 for the Gaussian), the 45-degree
+// cross-polar peak relative to the gain on the axis (aperture method; empty
+// for a balanced feed) and, with the engineer's own feed only, its phase
+// centre in wavelengths (positive towards the subreflector).
+inline const char* const FEED_TITLES[4] = {"Phase efficiency", "Polarisation efficiency", "Cross-polar peak (dB)",
+                                           "Feed phase centre (wavelengths)"};
+std::vector<std::string> feed_titles(bool own_feed);
+// A row's feed cells as text (fractions to 6 decimals, the peak to 0.001
+// dB, the phase centre to 1e-4 wavelength); empty where not known.
+std::vector<std::string> feed_cells(bool known, const Efficiency& e, double cross_polar_peak_dB, double phase_centre,
+                                    bool own_feed);
+std::vector<std::string> feed_cells(const GeometryRow& row, bool own_feed);
+
 // One column of an analysis table: its title, its CSV cell (the text
 // between the commas, quoted where it must be) and its page cell (a whole
 // <td> element) for a row.

@@ -1,5 +1,8 @@
 #include "report/evaluate.h"
 
+#include "radiation/antenna.h"
+#include "report/radiation.h"
+
 #include <cmath>
 #include <limits>
 
@@ -66,6 +69,35 @@ RowEfficiency row_efficiency(const GeometryTable& g, const std::vector<Cell>& ro
     r.q = feed.kind == FeedChoice::EdgeTaper ? q_of_edge_taper(d.TE, feed.taper_dB)
                                              : q_of_beamwidth(feed.BW_deg, feed.level_dB);
     r.e = gaussian_efficiency(r.q, d.TE, d.DS, d.DM);
+    for (double v : {r.e.spillover, r.e.taper, r.e.blockage, r.e.aperture})
+        if (!std::isfinite(v)) {
+            r.why = "the feed pattern cannot be integrated at this feed angle";
+            return r;
+        }
+    r.feed = GaussianFeedPattern{r.q};
+    r.ok = true;
+    return r;
+}
+
+RowEfficiency row_efficiency(const GeometryTable& g, const std::vector<Cell>& row, const FeedSource& source,
+                             double wavelength) {
+    RowEfficiency r = row_efficiency(g, row, FeedChoice{});  // the design's checks
+    if (!r.ok || !source.pattern()) return r;
+    r.ok = false;
+    r.e = Efficiency{};
+    if (!antenna_feed_of(source, wavelength, r.feed)) {
+        r.why = "a corrugated horn in the design's unit needs --frequency and --unit";
+        return r;
+    }
+    const Design d = reconstruct_design(g, row);
+    const Radiation rad = radiate({.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = r.feed});
+    r.phase_centre = rad.phase_centre.d;
+    r.cross_polar_peak_dB = rad.cross_polar_peak_dB;
+    r.e = rad.efficiency;
+    if (rad.phase_centre.on_bound) {
+        r.why = "its phase centre lies beyond 20 wavelengths";
+        return r;
+    }
     for (double v : {r.e.spillover, r.e.taper, r.e.blockage, r.e.aperture})
         if (!std::isfinite(v)) {
             r.why = "the feed pattern cannot be integrated at this feed angle";
@@ -150,16 +182,49 @@ bool unit_factor(const std::string& unit, bool wavelengths, float& metres) {
     return false;
 }
 
-void evaluate_report(ReportData& r, const FeedChoice& feed) {
+namespace {
+
+// The engineer's feed's error and warning for a row of feed angle TE.
+void check_feed(ReportData& r, const FeedSource& source, double TE, double phase_centre, bool on_bound, int row) {
+    if (on_bound && r.feed_error.empty())
+        r.feed_error = (source.kind == FeedSource::Table ? source.file : std::string("the corrugated horn")) +
+                       ": row " + std::to_string(row) + ": no phase centre within 20 wavelengths (the best lies at " +
+                       (phase_centre > 0 ? "+" : "-") + "20), expected a pattern whose phase centre is nearer";
+    if (source.kind == FeedSource::Table && r.feed_warnings.empty()) {
+        const std::string w = table_end_warning(source.file, source.table, TE, row);
+        if (!w.empty()) r.feed_warnings.push_back(w);
+    }
+}
+
+}  // namespace
+
+void evaluate_report(ReportData& r, const FeedChoice& feed, const FeedSource& source, const AntennaSize& size) {
     r.feed = feed;
+    r.source = source;
+    r.feed_error.clear();
+    r.feed_warnings.clear();
     for (Table& t : r.tables) {
         if (t.kind == Table::Geometry) {
             GeometryTable& g = t.g;
             g.tied_rows.clear();
             g.best_row = -1;
             double best = -1;
+            g.own_feed = source.pattern();
+            const AntennaSize own = table_size(g, size);
+            const double wavelength =
+                own.given ? static_cast<double>(C_LIGHT) / (own.f_GHz * own.metres_per_unit) : 0.0;
+            int number = 0;
             for (GeometryRow& row : g.rows) {
-                row.efficiency = row_efficiency(g, row.cells, feed);
+                ++number;
+                if (!source.pattern()) {
+                    row.efficiency = row_efficiency(g, row.cells, feed);
+                } else {
+                    row.efficiency = row_efficiency(g, row.cells, source, wavelength);
+                    const RowEfficiency& e = row.efficiency;
+                    if (std::isfinite(e.phase_centre))
+                        check_feed(r, source, reconstruct_design(g, row.cells).TE, e.phase_centre,
+                                   std::fabs(e.phase_centre) >= PHASE_CENTRE_RANGE, number);
+                }
                 const RowEfficiency& e = row.efficiency;
                 if (e.ok && e.e.aperture > best) best = e.e.aperture;
             }
@@ -173,6 +238,7 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
             continue;
         }
         AnalysisTable& a = t.a;
+        a.own_feed = source.pattern();
         for (AnalysisRow& row : a.rows) {
             row.electrical_size = std::numeric_limits<double>::quiet_NaN();
             row.po_not_computed = false;
@@ -186,6 +252,11 @@ void evaluate_report(ReportData& r, const FeedChoice& feed) {
         const Design& d = a.design;
         a.design_known = true;
         a.design_row = echo_row(g, a.echo_line);
+        // A table feeds a frequency sweep at every frequency alike.
+        if (source.kind == FeedSource::Table && a.kind == SweepKind::frequency && std::isfinite(d.TE) && !a.rows.empty()) {
+            const PhaseCentre pc = phase_centre(sampled_pattern(source.table), d.TE);
+            if (pc.ok) check_feed(r, source, d.TE, pc.d, pc.on_bound, 1);
+        }
         float metres = 0;
         if (!unit_factor(a.unit, a.wavelengths, metres)) continue;
         // The frequency: the swept value of a frequency sweep, else the

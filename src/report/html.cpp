@@ -11,6 +11,7 @@
 #include "report/csv.h"
 #include "report/rebuilt_design.h"
 #include "report/diffraction_rows.h"
+#include "report/feed_chart.h"
 #include "report/parse.h"
 #include "report/pattern.h"
 #include "report/profile.h"
@@ -106,6 +107,7 @@ std::string data_table(const Table& t, size_t index) {
         o += "<td>" + gain_text(p.sidelobe_dB) + "</td>";
         if (t.g.sized)
             for (const std::string& c : trade_cells(row)) o += "<td>" + c + "</td>";
+        for (const std::string& c : feed_cells(row, t.g.own_feed)) o += "<td>" + c + "</td>";
         o += "</tr>\n";
     }
     return o + "</table></details>\n" + shown_note;
@@ -113,7 +115,8 @@ std::string data_table(const Table& t, size_t index) {
 
 // The efficiency chart of a geometry table and, beside it, the feed used,
 // the most efficient row and the rows without efficiency.
-std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, const std::string& xlabel) {
+std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, const FeedSource& source,
+                              const std::string& xlabel) {
     std::vector<double> x, f[4];
     for (const GeometryRow& row : g.rows) {
         const RowEfficiency* e = row.efficiency.ok ? &row.efficiency : nullptr;
@@ -140,9 +143,15 @@ std::string efficiency_figure(const GeometryTable& g, const FeedChoice& feed, co
              percent(g.rows[b].efficiency.e.aperture, 2) + (g.tied_rows.empty() ? "" : " (the first of rows within 0.0001)") +
              ".</p>\n";
     }
-    o += "<p>Feed: " + esc(describe_feed(feed)) +
-         ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
-         "in the equivalent paraboloid of each row.</p>\n";
+    if (!source.pattern())
+        o += "<p>Feed: " + esc(describe_feed(feed)) +
+             ". Aperture efficiency = spillover \u00d7 taper \u00d7 blockage, "
+             "in the equivalent paraboloid of each row.</p>\n";
+    else
+        o += "<p>Feed: " + esc(describe_feed_source(source)) +
+             ". Aperture efficiency = spillover \u00d7 polarisation \u00d7 taper \u00d7 phase \u00d7 blockage, "
+             "in the equivalent paraboloid of each row (the phase and polarisation efficiency, the cross-polar peak "
+             "and the feed's phase centre are in the table's last columns).</p>\n";
     if (!g.columns.empty() && g.columns[0] == Qty::DM)
         o += "<p>With DM varied the gain also grows with DM\u00b2: the most efficient row is not the one with the "
              "highest gain.</p>\n";
@@ -212,7 +221,7 @@ std::string geometry_title(const GeometryTable& g) {
     return type + ", " + catalogue_name(g.cat) + ", case " + std::to_string(g.case_no) + ": " + v.name + " varied";
 }
 
-std::string geometry_section(const Table& t, size_t index, const FeedChoice& feed) {
+std::string geometry_section(const Table& t, size_t index, const FeedChoice& feed, const FeedSource& source) {
     const GeometryTable& g = t.g;
     const CaseData& cd = g.cat->cases[g.case_no - 1];
     std::string given, solved;
@@ -255,7 +264,17 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
         o += svg_chart(yc.name + " " + yc.symbol, xlabel, ylabel, {{yc.symbol, x, column(g.rows, j)}});
     }
     o += "</div>\n";
-    o += efficiency_figure(g, feed, xlabel);
+    o += efficiency_figure(g, feed, source, xlabel);
+    // The engineer's own feed, drawn for the marked row (else the first with an efficiency).
+    if (source.pattern()) {
+        int shown = g.best_row;
+        for (size_t i = 0; shown < 0 && i < g.rows.size(); ++i)
+            if (g.rows[i].efficiency.ok) shown = static_cast<int>(i);
+        if (shown >= 0) {
+            const GeometryRow& row = g.rows[static_cast<size_t>(shown)];
+            o += feed_figure(row.efficiency.feed, source, reconstruct_design(g, row.cells).TE, shown + 1);
+        }
+    }
     if (g.sized) o += trade_figure(g, xlabel);
 
     if (!g.rows.empty()) {
@@ -369,6 +388,12 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
                esc(fl.gain.text) + " dBi.</p>\n";
     for (const std::string& l : a.caption_lines)
         if (!(feed_read && l.rfind(FEED_BEAMWIDTH.label, 0) == 0)) caption += trimmed(l) + "\n";
+    // The engineer's own feed feeds a frequency sweep's rows; the others keep their swept Gaussian.
+    if (r.source.pattern())
+        feed += a.kind == SweepKind::frequency
+                    ? "<p>Antenna gain, pattern and PO columns: the feed " + esc(describe_feed_source(r.source)) +
+                          " (the feed line above is the console's Gaussian, which its return loss keeps).</p>\n"
+                    : "<p>" + esc(std::string(SWEPT_GAUSSIAN_NOTE)) + "</p>\n";
     o += "<figure>\n<div class=\"charts\">\n";
     o += svg_chart("Return loss", titles[0], "Return loss (dB)",
                    {{"PO return loss", x, po}, {"GO return loss", x, column(a.rows, 2)}});
@@ -450,7 +475,7 @@ std::string render_page(const ReportData& r, const std::string& source) {
         o += "</ol></nav>\n";
     }
     for (size_t i = 0; i < r.tables.size(); ++i)
-        o += r.tables[i].kind == Table::Geometry ? geometry_section(r.tables[i], i, r.feed)
+        o += r.tables[i].kind == Table::Geometry ? geometry_section(r.tables[i], i, r.feed, r.source)
                                                  : analysis_section(r, r.tables[i], i);
     return o + "</body>\n</html>\n";
 }

@@ -62,6 +62,8 @@ bool option_value(int argc, const char* const* argv, int& i, const char* name, s
     return true;
 }
 
+constexpr const char* ONE_FEED = "give one of --edge-taper, --feed, --feed-pattern and --corrugated-horn, once";
+
 ReportOptions bad(ReportOptions o, const std::string& what, bool point_to_help) {
     o.action = ReportOptions::Bad;
     o.error = what;
@@ -87,9 +89,26 @@ ReportOptions parse_options(int argc, const char* const* argv) {
         std::string value, why;
         bool taper = option_value(argc, argv, i, "--edge-taper", value);
         if (taper || option_value(argc, argv, i, "--feed", value)) {
-            if (++feed_options > 1) return bad(o, "give either --edge-taper or --feed, once", true);
+            if (++feed_options > 1)
+                return bad(o, o.source.pattern() ? ONE_FEED : "give either --edge-taper or --feed, once", true);
             if (!(taper ? parse_edge_taper(value, o.feed, why) : parse_horn(value, o.feed, why)))
                 return bad(o, why, true);
+            continue;
+        }
+        if (option_value(argc, argv, i, "--feed-pattern", value)) {
+            if (++feed_options > 1) return bad(o, ONE_FEED, true);
+            if (value.empty()) return bad(o, "--feed-pattern needs a file: a CSV pattern or a cut file", true);
+            o.source.kind = FeedSource::Table;
+            o.source.file = value;
+            continue;
+        }
+        if (option_value(argc, argv, i, "--corrugated-horn", value)) {
+            if (++feed_options > 1) return bad(o, ONE_FEED, true);
+            if (!parse_corrugated_horn(value, o.source, why)) return bad(o, why, true);
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--phase-reference")) {
+            o.source.phase_reference = true;
             continue;
         }
         bool frequency = option_value(argc, argv, i, "--frequency", value);
@@ -123,5 +142,7 @@ ReportOptions parse_options(int argc, const char* const* argv) {
     // --frequency without --unit: the tables' own units, checked once the file is read.
     if (!o.size.unit.empty() && !(o.size.f_GHz > 0)) return bad(o, "give --frequency and --unit together", false);
     o.size.given = o.size.f_GHz > 0;
+    if (o.source.phase_reference && !o.source.pattern())
+        return bad(o, "--phase-reference needs --feed-pattern or --corrugated-horn", true);
     return o;
 }

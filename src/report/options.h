@@ -3,6 +3,7 @@
 #include <string>
 
 #include "report/efficiency.h"
+#include "report/feed_source.h"
 #include "report/radiation.h"
 #include "report/report_data.h"
 
@@ -12,6 +13,9 @@ struct ReportOptions {
     std::string input = "vantorel.out";
     std::filesystem::path dir = ".";
     FeedChoice feed;  // --edge-taper or --feed, else an edge taper of 10 dB
+    // --feed-pattern FILE (read by the program once the options are
+    // good), --corrugated-horn RADIUS[,SLANT], --phase-reference.
+    FeedSource source;
     AntennaSize size;  // given with --frequency; unit "" when --unit is left out
     bool diffraction = true;
     bool return_loss = true;  // --no-return-loss: the geometry rows' PO return loss not computed

@@ -31,7 +31,8 @@ const DiffractionPattern* po_pattern(const AnalysisRow& row) {
 std::string pattern_csv(const Table& t) {
     std::string out = swept_title(t.a) + ",Angle (deg),Gain (dBi)";
     for (const char* title : DIFFRACTION_PATTERN_TITLES) out.append(",\"").append(title).append("\"");  // commas inside
-    out += "\n";
+    // the aperture method's 45-degree cross-polar gain, empty for a balanced feed
+    out += ",Cross-polar 45\u00b0 (dBi)\n";
     for (const AnalysisRow& row : t.a.rows) {
         const AntennaPattern& p = row.radiation;
         if (p.angle_deg.size() < 2) continue;
@@ -46,7 +47,9 @@ std::string pattern_csv(const Table& t) {
             for (const std::vector<double> DiffractionPattern::*v :
                  {&DiffractionPattern::E_dBi, &DiffractionPattern::H_dBi, &DiffractionPattern::X45_dBi})
                 out.append(1, ',').append(po ? gain_text((po->*v)[k]) : std::string());
-            out += "\n";
+            out.push_back(',');
+            if (k < p.cross_samples_dBi.size()) out.append(gain_text(p.cross_samples_dBi[k]));
+            out.push_back('\n');
         }
     }
     return out;

@@ -8,8 +8,9 @@
 
 // "table-04-pattern.csv" beside the analysis table of that number, and its
 // text: the analysis CSV's first column, "Angle (deg)", "Gain (dBi)" and the
-// PO subreflector's E-, H- and 45-degree cross-polar gains, one line per
-// sample of every row with a pattern.
+// PO subreflector's E-, H- and 45-degree cross-polar gains, then the
+// aperture method's 45-degree cross-polar gain (empty for a balanced feed),
+// one line per sample of every row with a pattern.
 std::string pattern_csv_file_name(size_t index);
 std::string pattern_csv(const Table& t);
 

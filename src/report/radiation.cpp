@@ -40,15 +40,27 @@ Radiation analysis_row(const Design& d, float metres_per_unit, double f_GHz, dou
                    {.samples = true, .diffraction = diffraction, .threads = analysis_threads(), .pair_cap = pair_cap});
 }
 
+// The same with the engineer's own feed; false when it cannot feed the row.
+bool analysis_row_own_feed(const Design& d, float metres_per_unit, double f_GHz, const FeedSource& source,
+                           bool diffraction, double pair_cap, Radiation& r) {
+    Antenna a = analysed_antenna(d, metres_per_unit, f_GHz, 0);
+    if (!antenna_feed_of(source, a.wavelength / metres_per_unit, a.feed)) return false;
+    r = radiate(a, {.samples = true, .diffraction = diffraction, .threads = analysis_threads(), .pair_cap = pair_cap});
+    return true;
+}
+
 // After each row: whether to go on (RowHook(done, rows)).
 using RowHook = std::function<bool(size_t done, size_t rows)>;
 
 // The rows done, all of them unless the hook stopped the work.
-size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const RadiationLimits& limits,
-                         long& rows_left, const RowHook& hook) {
+size_t evaluate_analysis(Table& t, FeedSettings& feed, const FeedSource& source, bool diffraction,
+                         const RadiationLimits& limits, long& rows_left, const RowHook& hook) {
     AnalysisTable& a = t.a;
     a.diffraction_off = !diffraction;
-    for (AnalysisRow& row : a.rows) row.radiation = {}, row.diffraction = {};
+    for (AnalysisRow& row : a.rows) {
+        row.radiation = {}, row.diffraction = {}, row.radiated = false, row.efficiency = {};
+        row.cross_polar_peak_dB = row.phase_centre = NONE;
+    }
     if (a.feed_line.present) {
         feed.known = a.feed_line.BW.ok() && a.feed_line.level.ok();
         feed.BW = a.feed_line.BW.value, feed.level = a.feed_line.level.value;
@@ -82,10 +94,21 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, bool diffraction, const R
             }
         }
         const Cell& f = a.kind == SweepKind::frequency ? x : a.frequency_line;
-        if (!design || !unit || !f.ok() || !feed.known) return;
+        // A frequency sweep takes the engineer's own feed, when given.
+        const bool own_feed = source.pattern() && a.kind == SweepKind::frequency;
+        if (!design || !unit || !f.ok() || !(feed.known || own_feed)) return;
         if (limits.pattern_rows >= 0 && rows_left-- <= 0) return;
         const bool po_ran = !row.po_not_computed && std::isfinite(row.electrical_size);
-        Radiation r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap);
+        Radiation r;
+        if (own_feed) {
+            if (!analysis_row_own_feed(d, metres, f.value, source, diffraction && po_ran, limits.pair_cap, r)) return;
+            row.phase_centre = r.phase_centre.d;
+        } else {
+            r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap);
+        }
+        row.radiated = std::isfinite(r.efficiency.aperture);
+        row.efficiency = r.efficiency;
+        row.cross_polar_peak_dB = r.cross_polar_peak_dB;
         row.radiation = std::move(r.aperture);
         row.diffraction = std::move(r.po);
     };
@@ -117,13 +140,16 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         // The design in its own unit, the wavelength c'/f in that unit.
         Antenna a{.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{e.q}};
         if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
+        const bool own_feed = e.feed.kind == AntennaFeed::Kind::pattern;
+        if (own_feed) a.feed = e.feed;
         const Radiation r = radiate(a, {.large_aperture_sidelobe = true});
         AntennaPattern& p = row.radiation;
         if (size.given) {
             p.gain_dBi = r.aperture.gain_dBi;
             p.hpbw_deg = r.aperture.hpbw_deg;
-            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade, workspace);
+            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade, workspace, own_feed ? &e.feed : nullptr);
             row.traded = true;
+            if (own_feed) row.efficiency.cross_polar_peak_dB = r.cross_polar_peak_dB;
         }
         p.sidelobe_dB = r.large_aperture_sidelobe_dB;
     }
@@ -150,7 +176,7 @@ void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction
         const size_t rows = t.kind == Table::Geometry ? t.g.rows.size() : t.a.rows.size();
         const size_t done = t.kind == Table::Geometry
                                 ? evaluate_geometry(t.g, table_size(t.g, size), r.feed, TradeOptions{diffraction, return_loss}, hook)
-                                : evaluate_analysis(t, feed, diffraction, limits, rows_left, hook);
+                                : evaluate_analysis(t, feed, r.source, diffraction, limits, rows_left, hook);
         // A stop after the table's last row stops before the next table.
         if (!stop && watch && watch->stop && i + 1 < r.tables.size() && done == rows && watch->stop()) stop = true;
         if (stop) {

@@ -24,14 +24,7 @@
 // VSWR unless `return_loss` is off).  Then the ranking of each geometry
 // table's rows (ranking.h).
 
-// The size the geometry rows' gain and beamwidth assume (--frequency GHZ,
-// --unit in|cm|ft|m); not given, the rows get their sidelobe only.
-struct AntennaSize {
-    bool given = false;
-    double f_GHz = 0;
-    double metres_per_unit = 0;
-    std::string unit;  // "in", "cm", "ft" or "m"; "" for the unit each table states
-};
+// AntennaSize (report_data.h): the size the geometry rows assume.
 
 // The size of one geometry table's rows: its own stated unit (lengths in
 // wavelengths read as such at any frequency), else the given one.

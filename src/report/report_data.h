@@ -9,6 +9,7 @@
 #include "radiation/diffraction.h"
 #include "report/rebuilt_design.h"
 #include "report/efficiency.h"
+#include "report/feed_source.h"
 #include "report/ranking.h"
 #include "report/trade_rows.h"
 
@@ -31,6 +32,22 @@ struct RowEfficiency {
     Efficiency e{};
     double q = 0;     // exponent of the feed pattern used
     std::string why;  // when not ok
+    // The engineer's own feed (feed_source.h): the feed itself, its phase
+    // centre over the row's cone (wavelengths) and the 45-degree
+    // cross-polar peak (dB; in the large-aperture limit unless the rows
+    // are sized).  NaN for the Gaussian.
+    AntennaFeed feed;
+    double phase_centre = std::numeric_limits<double>::quiet_NaN();
+    double cross_polar_peak_dB = std::numeric_limits<double>::quiet_NaN();
+};
+
+// The size the geometry rows' gain and beamwidth assume (--frequency GHZ,
+// --unit in|cm|ft|m); not given, the rows get their sidelobe only.
+struct AntennaSize {
+    bool given = false;
+    double f_GHz = 0;
+    double metres_per_unit = 0;
+    std::string unit;  // "in", "cm", "ft" or "m"; "" for the unit each table states
 };
 
 // One row of a geometry table: its fields as printed and what the report
@@ -79,6 +96,7 @@ struct GeometryTable {
     bool sized = false;          // --frequency and --unit given: the rows have gain and beamwidth
     TradeOptions trade;          // which of the PO figures the sized rows were asked for
     Ranking ranking;             // the best design and by what figure (ranking.h)
+    bool own_feed = false;       // the engineer's own feed (feed_source.h) fed the rows
 };
 
 
@@ -102,6 +120,13 @@ struct AnalysisRow {
     // The antenna with its subreflector by physical optics
     // (radiation/diffraction.h) at the pattern's angles, where the PO step ran.
     DiffractionPattern diffraction;
+    // Whether the antenna was radiated, and its efficiency factors, the
+    // 45-degree cross-polar peak (dB) and, for the engineer's own feed, its
+    // phase centre (wavelengths; NaN for a Gaussian).
+    bool radiated = false;
+    Efficiency efficiency{};
+    double cross_polar_peak_dB = std::numeric_limits<double>::quiet_NaN();
+    double phase_centre = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct AnalysisTable {
@@ -124,6 +149,7 @@ struct AnalysisTable {
     Design design;              // that design, solved once
     int design_row = -1;        // the row of the geometry table it equals, -1 when none
     bool diffraction_off = false;  // --no-diffraction
+    bool own_feed = false;         // the engineer's own feed was given (a frequency sweep takes it)
 };
 
 struct Table {
@@ -136,6 +162,11 @@ struct Table {
 
 struct ReportData {
     FeedChoice feed;  // the feed the efficiencies assume
+    FeedSource source;  // the engineer's own feed, when given (replaces `feed` where it applies)
+    // What the engineer's feed gave before anything was computed: an error
+    // (one line; nothing is then written) and warnings.
+    std::string feed_error;
+    std::vector<std::string> feed_warnings;
     // Set when the work was stopped (Ctrl-C): the sentence the page opens
     // with; the tables and rows after the last finished row are not there.
     std::string interruption;

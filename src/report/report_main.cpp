@@ -15,6 +15,7 @@
 #include "report/csv.h"
 #include "report/evaluate.h"
 #include "report/html.h"
+#include "radiation/feed_files.h"
 #include "report/options.h"
 #include "report/parse.h"
 #include "report/pattern.h"
@@ -24,7 +25,7 @@
 #include "report/text.h"
 #include "version.h"
 
-// vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]
+// vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL | --feed-pattern FILE | --corrugated-horn R[,S]]
 // [--frequency GHZ [--unit U]] [--no-diffraction] [--no-return-loss]: turns
 // vantorel's output file into an HTML page with charts and drawings, and one
 // CSV file per table.
@@ -48,7 +49,8 @@ extern "C" void on_interrupt(int) {
 int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
          "                       [--frequency GHZ [--unit in|cm|ft|m]] [--no-diffraction]\n"
-         "                       [--no-return-loss]\n"
+         "                       [--feed-pattern FILE | --corrugated-horn RADIUS[,SLANT]]\n"
+         "                       [--phase-reference] [--no-return-loss]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
@@ -65,6 +67,19 @@ int usage(std::ostream& s, int status) {
          "                   at the row's feed angle (default 10)\n"
          "  --feed BW,LEVEL  the same with one Gaussian horn for every row: full beamwidth\n"
          "                   BW in degrees, LEVEL dB down at half of it\n"
+         "  --feed-pattern FILE\n"
+         "                   the engineer's own feed: its E- and H-plane patterns from a\n"
+         "                   CSV file or a cut file (told apart by content), for every\n"
+         "                   geometry row and every row of a frequency sweep; adds the\n"
+         "                   phase and polarisation efficiency, the cross-polar peak and\n"
+         "                   the feed's phase centre (wavelengths)\n"
+         "  --corrugated-horn RADIUS[,SLANT]\n"
+         "                   the same for a corrugated horn (HE11 mode) of aperture radius\n"
+         "                   RADIUS and slant length SLANT in the design's unit, or\n"
+         "                   RADIUSw[,SLANTw] in wavelengths\n"
+         "  --phase-reference\n"
+         "                   put the pattern's own reference point, not its phase centre,\n"
+         "                   at the design's feed point\n"
          "  --frequency GHZ [--unit in|cm|ft|m]\n"
          "                   the geometry rows also get the antenna's gain and\n"
          "                   half-power beamwidth at GHZ, their lengths read in the unit\n"
@@ -234,6 +249,21 @@ int main(int argc, char** argv) {
         case ReportOptions::Report:
             break;
     }
+    // The engineer's feed pattern, read and checked before anything else.
+    ReportOptions opts = o;
+    std::vector<std::string> feed_warnings;
+    if (opts.source.kind == FeedSource::Table) {
+        std::string pattern;
+        if (!read_input(opts.source.file, pattern)) return EXIT_NOT_WRITTEN;
+        FeedFile file = read_feed_file(pattern, opts.source.file);
+        if (!file.ok) {
+            std::cerr << "vantorel-report: " << file.error << '\n';
+            return EXIT_NOT_WRITTEN;
+        }
+        opts.source.table = std::move(file.feed);
+        opts.source.cuts = file.cuts;
+        feed_warnings = file.warnings;
+    }
     std::string text;
     if (!read_input(o.input, text)) return EXIT_NOT_WRITTEN;
     ReportData report = parse_vantorel_out(text);
@@ -246,7 +276,13 @@ int main(int argc, char** argv) {
         std::cerr << "vantorel-report: " << why << '\n';
         return EXIT_BAD_ARGUMENTS;
     }
-    evaluate_report(report, o.feed);
+    evaluate_report(report, o.feed, opts.source, o.size);
+    if (!report.feed_error.empty()) {
+        std::cerr << "vantorel-report: " << report.feed_error << '\n';
+        return EXIT_NOT_WRITTEN;
+    }
+    for (const std::string& w : report.feed_warnings) feed_warnings.push_back(w);
+    for (const std::string& w : feed_warnings) std::cerr << "vantorel-report: warning: " << w << '\n';
 
     // A long computation is announced, at a terminal or not.
     const WorkEstimate work = estimate_radiation_work(report, o.size, o.diffraction, o.return_loss);

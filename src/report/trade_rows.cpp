@@ -22,7 +22,7 @@ RowFeed row_feed(const FeedChoice& f, double TE) {
 }
 
 TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const FeedChoice& feed,
-                   const TradeOptions& options, StepWorkspace& ws) {
+                   const TradeOptions& options, StepWorkspace& ws, const AntennaFeed* own_feed) {
     TradeRow r;
     r.vswr = std::numeric_limits<double>::quiet_NaN();
     const RowFeed rf = row_feed(feed, d.TE);
@@ -47,9 +47,10 @@ TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const 
             r.vswr = vswr_of_return_loss(std::strtod(text, nullptr));
         }
     }
-    if (options.diffraction && real)
-        r.po = radiate(analysed_antenna(d, unit, f_GHz, q_of_beamwidth(rf.BW_deg, rf.level_dB)),
-                       {.diffraction = true, .po_within_size = within})
-                   .po;
+    if (options.diffraction && real) {
+        Antenna a = analysed_antenna(d, unit, f_GHz, q_of_beamwidth(rf.BW_deg, rf.level_dB));
+        if (own_feed) a.feed = *own_feed;
+        r.po = radiate(a, {.diffraction = true, .po_within_size = within}).po;
+    }
     return r;
 }

@@ -42,6 +42,9 @@ struct RowFeed {
 };
 RowFeed row_feed(const FeedChoice& f, double TE);
 
-// `ws` holds the analysis step's buffers from one row to the next.
+// `ws` holds the analysis step's buffers from one row to the next.  With
+// `own_feed` (the engineer's feed, radiation/feed.h) the PO gain and
+// spillovers take it; the return loss keeps the console's Gaussian.
+struct AntennaFeed;
 TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const FeedChoice& feed,
-                   const TradeOptions& options, StepWorkspace& ws);
+                   const TradeOptions& options, StepWorkspace& ws, const AntennaFeed* own_feed = nullptr);

@@ -1,6 +1,7 @@
 #include "radiation/diffraction.h"
 #include "radiation/reference/diffraction_analysis.h"
 #include "radiation/reference/instruments.h"
+#include "radiation/reference/pair_kernels.h"
 #include "radiation/diffraction_kernels.h"
 #include "radiation/fast_field.h"
 #include "radiation/gaussian_feed.h"
@@ -232,8 +233,9 @@ TEST(PhysicalOptics, HalfThePairsBySymmetryGiveTheWholeField) {
     const CurrentElements J = physical_optics_currents(d, 0.25);
     MainReflectorField half = main_reflector_radii(d, DiffractionSampling{});
     MainReflectorField whole = half;
-    radiate_to_main(d, J, 2, half, false);
-    radiate_to_main(d, J, 2, whole, true);
+    MainReflectorH H;
+    radiate_to_main(d, J, 2, half);
+    radiate_to_main_eh(d, J, 2, whole, H);
     double peak = 0.0;
     for (const cd& e : whole.E0[0]) peak = std::max(peak, std::abs(e));
     for (std::size_t i = 0; i < half.rho.size(); ++i) {
@@ -336,8 +338,9 @@ TEST(PhysicalOpticsHeavy, EnergyBalance) {
             const DualReflector d = antenna(r, size);
             const CurrentElements J = physical_optics_currents(d, 0.25);
             MainReflectorField f = main_reflector_radii(d, DiffractionSampling{});
-            radiate_to_main(d, J, 2, f, true);
-            const MainReflectorFlux main = poynting_flux_on_main(d, f);
+            MainReflectorH H;
+            radiate_to_main_eh(d, J, 2, f, H);
+            const MainReflectorFlux main = poynting_flux_on_main(d, f, H);
             const SubreflectorConic c = subreflector_conic(d);
             const double outside = far_field_power(d, J, 0.0, PI - c.thetaM, 0.5 * d.wavelength / d.DS, 2);
             const double main_spillover = outside - (1.0 - J.flux);

@@ -61,7 +61,6 @@ TEST(FastField, AgreesWithThePairSumOnBothCuts) {
             const double e = field_error(f, truth);
             EXPECT_LT(e, 1e-4) << size;
             EXPECT_GT(e, 0.0) << size;  // interpolated, not the pair sum again
-            EXPECT_TRUE(f.H0[0].empty());
         }
     // A deep main reflector (f/D 0.2: its rim 103 degrees off the axis seen
     // from the focus, more from the subreflector) with a wide subreflector.

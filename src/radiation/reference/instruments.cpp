@@ -6,6 +6,7 @@
 
 #include "constants.h"
 #include "radiation/gaussian_feed.h"
+#include "radiation/reference/pair_kernels.h"
 
 namespace {
 
@@ -71,9 +72,38 @@ double aperture_efficiency(const AperturePattern& p) {
     return 2 * A * A / p.power;
 }
 
-MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f) {
+void radiate_to_main_eh(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
+                        MainReflectorH& H) {
+    const std::size_t n = f.rho.size();
+    const double k = wavenumber(d);
+    const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
+    std::vector<double> px(2 * n), py(2 * n), pz(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double z = f.rho[i] * f.rho[i] / (4.0 * d.FM);
+        px[i] = f.rho[i], py[i] = 0.0, pz[i] = z;
+        px[n + i] = 0.0, py[n + i] = f.rho[i], pz[n + i] = z;
+    }
+    const PairSources s = pair_sources(J);
+    std::vector<double> out(2 * n * 12);
+    near_field_pairs_eh(s, k, px.data(), py.data(), pz.data(), 2 * n, out.data(), threads);
+    for (int c = 0; c < 3; ++c) {
+        H.H0[c].assign(n, cd(0.0, 0.0));
+        H.H90[c].assign(n, cd(0.0, 0.0));
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double* o0 = &out[12 * i + 2 * c];
+            const double* o90 = &out[12 * (n + i) + 2 * c];
+            f.E0[c][i] = factor * cd(o0[0], o0[1]);
+            f.E90[c][i] = factor * cd(o90[0], o90[1]);
+            H.H0[c][i] = cd(o0[6], o0[7]) / (4.0 * PI_DOUBLE);
+            H.H90[c][i] = cd(o90[6], o90[7]) / (4.0 * PI_DOUBLE);
+        }
+}
+
+MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f, const MainReflectorH& H) {
     MainReflectorFlux flux;
-    for (std::size_t i = 0; i < f.rho.size() && i < f.H0[0].size(); ++i) {
+    for (std::size_t i = 0; i < f.rho.size() && i < H.H0[0].size(); ++i) {
         const double rho = f.rho[i];
         const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));  // dS / dA
         const double m = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
@@ -84,7 +114,7 @@ MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflec
             return -(S[0].real() * n[0] + S[1].real() * n[1] + S[2].real() * n[2]) / 2.0;
         };
         const double n0[3] = {m, 0.0, nz}, n90[3] = {0.0, m, nz};
-        const double p = PI_DOUBLE * (inward(f.E0, f.H0, n0) + inward(f.E90, f.H90, n90)) * len * rho * f.weight[i];
+        const double p = PI_DOUBLE * (inward(f.E0, H.H0, n0) + inward(f.E90, H.H90, n90)) * len * rho * f.weight[i];
         (i < f.blocked ? flux.centre : flux.annulus) += p;
     }
     return flux;
@@ -101,6 +131,21 @@ void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f) {
         const double a = 2.0 * ch * ch / K * std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(t));
         const double z = rho * rho / (4.0 * d.FM);
         const cd wave = a * expj_minus(k * (z + d.FM));  // |P - focus| = z + FM
+        if (d.pattern) {
+            // A pattern feed: A_E on the cut phi = 0, A_H on phi = 90.
+            const FeedPlanes A = d.pattern->at(t);
+            const double scale = 2.0 * ch * ch / K * std::sqrt(ETA_DOUBLE / (PI_DOUBLE * d.pattern_power));
+            const cd waveE = scale * A.E * expj_minus(k * (z + d.FM)), waveH = scale * A.H * expj_minus(k * (z + d.FM));
+            const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
+            const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
+            f.E0[0][i] = waveE * (2.0 * nx * nx - 1.0);
+            f.E0[1][i] = 0.0;
+            f.E0[2][i] = waveE * (2.0 * nx * nz);
+            f.E90[0][i] = -waveH;
+            f.E90[1][i] = 0.0;
+            f.E90[2][i] = 0.0;
+            continue;
+        }
         const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
         const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
         // E = a (2 n_x n - x^): reflected at the paraboloid it is a x^
@@ -134,11 +179,19 @@ double far_field_power(const DualReflector& d, const CurrentElements& J, double 
     double power = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = std::sin(th[i]), co = std::cos(th[i]);
-        const cd feed = std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(th[i])) * std::conj(expj_minus(k * co * c.zF));
+        cd feedE, feedH;
+        if (d.pattern) {
+            const FeedPlanes A = d.pattern->at(th[i]);
+            const double scale = std::sqrt(ETA_DOUBLE / (PI_DOUBLE * d.pattern_power));
+            feedE = scale * A.E * std::conj(expj_minus(k * co * c.zF));
+            feedH = scale * A.H * std::conj(expj_minus(k * co * c.zF));
+        } else {
+            feedE = feedH = std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(th[i])) * std::conj(expj_minus(k * co * c.zF));
+        }
         const cd Sx0(out[6 * i], out[6 * i + 1]), Sz0(out[6 * i + 4], out[6 * i + 5]);
         const cd Sx90(out[6 * (n + i)], out[6 * (n + i) + 1]);
-        const cd Eth = feed + factor * (co * Sx0 - s * Sz0);
-        const cd Eph = -feed + factor * (-Sx90);
+        const cd Eth = feedE + factor * (co * Sx0 - s * Sz0);
+        const cd Eph = -feedH + factor * (-Sx90);
         power += PI_DOUBLE * (std::norm(Eth) + std::norm(Eph)) / (2.0 * ETA_DOUBLE) * s * w[i];
     }
     return power;

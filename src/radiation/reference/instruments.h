@@ -1,5 +1,7 @@
 #pragma once
+#include <complex>
 #include <span>
+#include <vector>
 
 #include "radiation/aperture.h"
 #include "radiation/diffraction.h"
@@ -16,13 +18,24 @@ PatternFeatures analyse_sampled_pattern(std::span<const double> x, std::span<con
 // G(0) / (pi DM / lambda)^2: the aperture efficiency, 2 A(0)^2 / W.
 double aperture_efficiency(const AperturePattern& p);
 
-// The Poynting flux of E, H into the main reflector (needs H): over the
-// annulus and over the blocked centre, pi integral (S(0) + S(90)) dS/dA rho drho
-// with S = Re(E x H*) . (-n^) / 2 on each cut.
+// The currents' field at the radii of `f` from every pair, every component
+// of E into f and, into H, the magnetic field
+//     H(P) = (1 / 4 pi) sum (1/R + j k) exp(-j k R)/R (J x R^) dA
+// on the cuts phi = 0 and 90 degrees (radiate_to_main sums half the pairs
+// and only the components the reflection reads).
+struct MainReflectorH {
+    std::vector<std::complex<double>> H0[3], H90[3];
+};
+void radiate_to_main_eh(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f,
+                        MainReflectorH& H);
+
+// The Poynting flux of E, H into the main reflector: over the annulus and
+// over the blocked centre, pi integral (S(0) + S(90)) dS/dA rho drho with
+// S = Re(E x H*) . (-n^) / 2 on each cut.
 struct MainReflectorFlux {
     double annulus = 0, centre = 0;
 };
-MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f);
+MainReflectorFlux poynting_flux_on_main(const DualReflector& d, const MainReflectorField& f, const MainReflectorH& H);
 
 // The subreflector's geometrical-optics field instead: the spherical wave
 // from the main focus that the aperture-field method assumes.
