@@ -112,21 +112,27 @@ def test_the_aperture_gain_optimum_is_the_lower_bound():
 
 
 def test_an_optimum_beyond_the_upper_bound_ends_on_it():
-    # Seven wavelengths across, the PO gain ripples with DS (the rim's
-    # diffraction, a period of about a wavelength) about a rising trend:
-    # from 0.21 to 0.228 m it rises all the way (the scan here says so).
-    bounds = (0.21, 0.228)
-    DS, value = scan(gain_po, np.linspace(*bounds, 10))
+    # At 2.5 GHz (the main reflector 100 wavelengths across) and six
+    # wavelengths across, the PO gain ripples with DS (the rim's
+    # diffraction, a period of about a wavelength) about a nearly level
+    # trend: from 0.71 to 0.765 m it rises all the way (the scan here says so).
+    bounds, frequency = (0.71, 0.765), 2.5
+    DS, value = scan(lambda row: vantorel.pattern(row, "m", frequency, edge_taper=TAPER,
+                                                  diffraction=True)["gain_po_dBi"], np.linspace(*bounds, 10))
     assert np.all(np.diff(value) > 0)
     with pytest.warns(vantorel.VantorelWarning, match="upper bound of bounds"):
-        r = vantorel.optimum_subreflector(typical(), "m", FREQUENCY, edge_taper=TAPER, bounds=bounds)
+        r = vantorel.optimum_subreflector(typical(), "m", frequency, edge_taper=TAPER, bounds=bounds)
     assert r.on_bound == "upper"
     assert bounds[1] - r.DS <= 0.001 * (bounds[1] - bounds[0])
     assert r.value >= value[-1]
 
 
-def test_optimise_over_one_variable_finds_the_same_optimum(po_optimum):
+def test_optimise_over_one_variable_finds_the_same_optimum():
+    # The main reflector 100 wavelengths across (2.5 GHz), DS from 5.5 to
+    # 40 wavelengths: the general search over the same family is the same
+    # search.
     d = typical()
+    bounds, frequency = (0.66, 4.8), 2.5
 
     def design_of(DS):
         return vantorel.design("none", 6, "cassegrain", "DS", [DS], DM=d.DM, FM=d.FM, TE=d.TE).row(0)
@@ -134,11 +140,12 @@ def test_optimise_over_one_variable_finds_the_same_optimum(po_optimum):
     def gain_po_dBi(result):
         return result.gain_po_dBi
 
-    r = vantorel.optimise(gain_po_dBi, design_of, BOUNDS, unit="m", frequency=FREQUENCY, edge_taper=TAPER,
+    r = vantorel.optimise(gain_po_dBi, design_of, bounds, unit="m", frequency=frequency, edge_taper=TAPER,
                           diffraction=True)
-    assert r.by == "gain_po_dBi" and r.on_bound is None
-    assert r.design.DS == po_optimum.DS and r.value == po_optimum.value
-    assert sorted(r.curve.value) == sorted(po_optimum.curve.value)
+    s = vantorel.optimum_subreflector(d, "m", frequency, edge_taper=TAPER, bounds=bounds)
+    assert r.by == "gain_po_dBi" and r.on_bound is None is s.on_bound
+    assert r.design.DS == s.DS and r.value == s.value
+    assert sorted(r.curve.value) == sorted(s.curve.value)
 
 
 @pytest.mark.parametrize("target, on_bound", [
