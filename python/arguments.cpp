@@ -24,6 +24,23 @@ double number(py::handle value, const std::string& arg) {
     }
 }
 
+bool whole_number(py::handle value, long long& out) {
+    if (py::isinstance<py::bool_>(value) || !PyIndex_Check(value.ptr())) return false;
+    if (std::string(Py_TYPE(value.ptr())->tp_name) == "numpy.bool_") return false;
+    PyObject* index = PyNumber_Index(value.ptr());
+    if (index == nullptr) {
+        PyErr_Clear();
+        return false;
+    }
+    out = PyLong_AsLongLong(index);
+    Py_DECREF(index);
+    if (PyErr_Occurred()) {
+        PyErr_Clear();
+        return false;
+    }
+    return true;
+}
+
 std::vector<double> numbers(py::handle value, const std::string& arg, bool& scalar) {
     if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) || value.is_none())
         bad_argument(arg, "expected a number or a sequence of numbers, found " + shown(value));

@@ -20,6 +20,10 @@ std::string shown(py::handle value);
 // A number of argument `arg` as a double (ValueError when it is none).
 double number(py::handle value, const std::string& arg);
 
+// A whole number: a Python int or a numpy integer, not a bool (Python's or
+// numpy's), a float or a text.  False when it is none or out of range.
+bool whole_number(py::handle value, long long& out);
+
 // A number or a one-dimensional sequence or array of numbers; `scalar`
 // tells which it was.
 std::vector<double> numbers(py::handle value, const std::string& arg, bool& scalar);

@@ -44,10 +44,8 @@ const Catalogue* condition_argument(py::handle v) {
 }
 
 int case_argument(py::handle v) {
-    if (py::isinstance<py::int_>(v) && !py::isinstance<py::bool_>(v)) {
-        long long n = v.cast<long long>();
-        if (n >= 1 && n <= 7) return static_cast<int>(n);
-    }
+    long long n = 0;
+    if (whole_number(v, n) && n >= 1 && n <= 7) return static_cast<int>(n);
     bad_argument("case", "expected a whole number from 1 to 7, found " + shown(v));
 }
 
@@ -56,7 +54,9 @@ float type_argument(py::handle v) {
         std::string s = lower(v.cast<std::string>());
         if (s == "cassegrain") return -1.0f;
         if (s == "gregorian") return 1.0f;
-    } else if ((py::isinstance<py::int_>(v) || py::isinstance<py::float_>(v)) && !py::isinstance<py::bool_>(v)) {
+    } else if (long long n = 0; whole_number(v, n)) {
+        if (n == -1 || n == 1) return static_cast<float>(n);
+    } else if (py::isinstance<py::float_>(v)) {
         double t = v.cast<double>();
         if (t == -1.0 || t == 1.0) return static_cast<float>(t);
     }
@@ -241,7 +241,10 @@ t.valid      a boolean array: the row is a dual-reflector antenna (a real
              them finite).  efficiency, pattern and return_loss give NaN
              for a real row that is not valid; design() warns once a table
 t.keys()     the quantity names; dict(t) or pandas.DataFrame(dict(t)) work
-t.columns    the console's columns, the varied quantity first)";
+t.columns    the console's columns, the varied quantity first
+
+A table pickles as what it was asked for and is solved again when
+unpickled: the same rows bit for bit.)";
 
 const char* const ROW_DOC = R"(One design: a row of a design table.
 
@@ -292,7 +295,9 @@ float quantity(const DesignTable& t, size_t row, const std::string& name) {
 const TableRow& design_argument(py::handle design, const std::string& arg) {
     if (!py::isinstance<TableRow>(design))
         bad_argument(arg,
-                     "expected a vantorel.Design (a row of vantorel.design(...), t.row(i)), found " + shown(design));
+                     "expected a vantorel.Design (t.row(i) of a table t = vantorel.design(...)) or, in the "
+                     "package's functions, the whole table, found " +
+                         shown(design));
     const TableRow& r = design.cast<const TableRow&>();
     if (!r.real())
         warn(arg + ": row " + std::to_string(r.index) + " of its table has no real root: its figures are NaN");
@@ -422,7 +427,7 @@ void bind_design(py::module_& m) {
                     throw py::key_error("no quantity " + shown(key) +
                                         " in this table: " + listed(quantity_names(*t), "and"));
                 }
-                if (py::isinstance<py::int_>(key)) return py::cast(table_row(t, key.cast<long long>()));
+                if (long long i = 0; whole_number(key, i)) return py::cast(table_row(t, i));
                 throw py::type_error("a design table is indexed by a quantity name or a row number");
             },
             py::arg("key"))

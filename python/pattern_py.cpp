@@ -43,9 +43,9 @@ std::string status_note(const DiffractionPattern& p, double f_GHz) {
 // threads=None: the programs' count; else a whole number from 1 to 64.
 int threads_argument(py::handle threads) {
     if (threads.is_none()) return analysis_threads();
-    if (py::isinstance<py::bool_>(threads) || !py::isinstance<py::int_>(threads))
+    long long n = 0;
+    if (!whole_number(threads, n))
         bad_argument("threads", "expected None or a whole number from 1 to 64, found " + shown(threads));
-    const long long n = threads.cast<long long>();
     if (n < 1 || n > 64) bad_argument("threads", "expected a whole number from 1 to 64, found " + shown(threads));
     return static_cast<int>(n);
 }

@@ -76,6 +76,14 @@ def test_numpy_arrays_are_taken_wherever_a_sequence_is():
     assert list(bw.beamwidth) == [16, 20] and bw.po[1] == vantorel.return_loss(d, "in", 12, feed=(20, 10)).po
     with pytest.raises(ValueError, match="frequency: expected a number or a one-dimensional"):
         vantorel.pattern(d, "in", np.ones((2, 2)), feed=(20, 10))
+    # numpy's integers are whole numbers wherever one is asked for; its bool is not.
+    by_numpy = vantorel.design("none", np.int64(1), np.int32(-1), "DM", [10, 11, 12], LM=1, LS=3, TE=20)
+    assert np.array_equal(by_numpy["FM"], listed["FM"]) and by_numpy.type == "cassegrain"
+    assert repr(listed[np.int64(2)]) == repr(listed.row(2)) == repr(listed.row(np.uint8(2)))
+    assert vantorel.pattern(d, "in", 100, feed=(20, 10), threads=np.int64(2)).gain_dBi == \
+        vantorel.pattern(d, "in", 100, feed=(20, 10), threads=2).gain_dBi
+    with pytest.raises(ValueError, match="case: expected a whole number from 1 to 7, found True"):
+        vantorel.design("none", np.bool_(True), "cassegrain", "DM", [10], LM=1, LS=3, TE=20)
 
 
 def scaled_typical(wavelengths_per_inch, scale=1):
@@ -157,6 +165,18 @@ def test_values_are_shown_with_the_digits_they_carry():
     assert all(again[n][0] == t[n][0] for n in t.keys())
 
 
+def test_warnings_point_at_the_callers_line():
+    # Through the package's functions, a table's rows and the compiled part,
+    # the warning names this file: the line that called.
+    t = typical_table()
+    for call in (lambda: vantorel.pattern(t.row(0), "in", 10, feed=(20, 10)),
+                 lambda: vantorel.pattern(t, "in", [10, 12], feed=(20, 10)),
+                 lambda: vantorel.return_loss(t.row(0), "in", 10, feed=(170, 1))):
+        with pytest.warns(vantorel.VantorelWarning) as caught:
+            call()
+        assert {w.filename for w in caught} == {__file__}
+
+
 def test_a_row_without_a_real_root_alone_gives_nan_with_a_warning():
     with pytest.warns(vantorel.VantorelWarning, match="no real solution"):
         t = vantorel.design("minimum_blockage", 5, "cassegrain", "DM", [50], DS=4, TE=30, DF=3)
@@ -170,3 +190,20 @@ def test_a_row_without_a_real_root_alone_gives_nan_with_a_warning():
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         assert np.isnan(vantorel.pattern(t, "m", [30, 40], edge_taper=10).gain_dBi).all()
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda t: vantorel.pattern(t, "in", [], feed=(20, 10)), "frequency: expected at least one frequency in GHz"),
+    (lambda t: vantorel.pattern(t, "in", 100, feed=(20, 10), diffraction="yes"),
+     "diffraction: expected True or False, found 'yes'"),
+    (lambda t: vantorel.pattern(t, "wavelength", 100, feed=(20, 10)),
+     'unit: expected "in", "cm", "ft", "m" or "wavelengths", found \'wavelength\''),
+    (lambda t: vantorel.return_loss(t, "in", 100, edge_taper=[[6, 8]]), "edge_taper: expected a number or a one-dim"),
+    (lambda t: vantorel.profile({"DM": 10}), "design: expected a vantorel.Design"),
+    (lambda t: vantorel.pattern(vantorel.design("none", 1, "cassegrain", "DM", [], LM=1, LS=3, TE=20), "in", 100,
+                                feed=(20, 10)), "design: the design table has no rows"),
+    (lambda t: vantorel.pattern(t, "in", 100, feed=(20, 10), threads=0), "threads: expected a whole number from 1 to 64"),
+])
+def test_bad_arguments_to_a_table_raise_value_error_naming_them(call, message):
+    with pytest.raises(ValueError, match=message.replace("(", r"\(").replace(")", r"\)")):
+        call(typical_table())

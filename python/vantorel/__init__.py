@@ -200,6 +200,8 @@ def pattern(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_ta
     wavelengths across or the subreflector less than 5, where the model is
     not to be trusted.  The computation runs without the GIL.
     """
+    if not isinstance(diffraction, (bool, _np.bool_)):
+        raise ValueError(f"diffraction: expected True or False, found {diffraction!r}")
     designs, table = _designs(design)
     swept = not _np.isscalar(frequency) and _np.ndim(frequency) > 0
     if swept and _np.size(frequency) == 0:

@@ -379,3 +379,24 @@ std::string write_cut_file(const std::string& title, double step_deg, std::span<
     }
     return out;
 }
+
+std::string write_feed_csv(double step_deg, std::span<const std::complex<double>> E,
+                           std::span<const std::complex<double>> H) {
+    const std::size_t n = std::min(E.size(), H.size());
+    double peak = 0;
+    for (std::size_t i = 0; i < n; ++i) peak = std::max({peak, std::abs(E[i]), std::abs(H[i])});
+    auto dB = [peak](cd v) {
+        const double floor = -SAMPLED_FLOOR_dB;
+        const double x = 20 * std::log10(std::abs(v) / peak);
+        return std::isfinite(x) && x > floor ? x : floor;
+    };
+    auto deg = [](cd v) { return std::arg(v) * DEG_PER_RAD_DOUBLE + 0.0; };  // no "-0"
+    std::string out = "Angle (deg),E-plane (dB),H-plane (dB),E-plane phase (deg),H-plane phase (deg)\n";
+    char buf[200];
+    for (std::size_t i = 0; i < n; ++i) {
+        std::snprintf(buf, sizeof buf, "%.4f,%.8f,%.8f,%.8f,%.8f\n", static_cast<double>(i) * step_deg, dB(E[i]),
+                      dB(H[i]), deg(E[i]), deg(H[i]));
+        out += buf;
+    }
+    return out;
+}

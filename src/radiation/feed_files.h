@@ -58,3 +58,9 @@ FeedFile feed_from_arrays(std::span<const double> angle_deg, std::span<const std
 // significant digits; `title` starts each cut's text line.
 std::string write_cut_file(const std::string& title, double step_deg, std::span<const std::complex<double>> E,
                            std::span<const std::complex<double>> H);
+
+// A CSV pattern of A_E and A_H at theta = i step_deg: amplitudes in dB
+// relative to the largest of both planes (floored 300 dB below it), phases
+// in degrees from -180 to 180, eight decimals each.
+std::string write_feed_csv(double step_deg, std::span<const std::complex<double>> E,
+                           std::span<const std::complex<double>> H);

@@ -94,10 +94,10 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
     for (const char* table : {"table-02-analysis.csv", "table-03-analysis.csv"}) {
         auto lines = split_lines(read_file(dir.path / table));
         auto rows = csv_rows(read_file(dir.path / table));
-        ASSERT_EQ(rows[0].size(), 11u);
+        ASSERT_EQ(rows[0].size(), 14u);
         ASSERT_EQ(rows[0][7], "PO VSWR");
         for (size_t i = 1; i < rows.size(); ++i) {
-            ASSERT_EQ(rows[i].size(), 11u) << lines[i];
+            ASSERT_EQ(rows[i].size(), 14u) << lines[i];
             EXPECT_EQ(rows[i][7].empty(), rows[i][1].empty()) << lines[i];
             EXPECT_FALSE(rows[i][4].empty()) << lines[i];
         }

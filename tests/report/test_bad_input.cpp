@@ -150,8 +150,8 @@ TEST(BadInput, AsterisksLeaveTheCellEmptyAndTheRestOfTheRow) {
     Outcome o = report_of(replaced(TYPICAL, "   2.3456", "*********"));
     auto rows = split_lines(o.geometry_csv);
     ASSERT_EQ(rows.size(), 4u);
-    // No efficiency, so no sidelobe either: five empty cells.
-    EXPECT_EQ(rows[2], "11.0000,4.9527,,1.0237,1.9763,4.2222,,,,,");
+    // No efficiency, so no sidelobe and no feed factors either: eight empty cells.
+    EXPECT_EQ(rows[2], "11.0000,4.9527,,1.0237,1.9763,4.2222,,,,,,,,");
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_NE(o.errors[0].find("DS is ********* (too wide for its field)"), std::string::npos);
     // The analysis after the table is still read.

@@ -27,7 +27,7 @@ TEST(DiffractionRows, AnalysedAntennaInMetresAtTheRowsWavelength) {
     EXPECT_NEAR(a.wavelength, 0.02997925, 1e-9);
     EXPECT_NEAR(a.DM / a.wavelength, 8.472526, 1e-5);
     EXPECT_EQ(a.TE, d.TE);
-    EXPECT_EQ(a.feed.q, 7.5);
+    EXPECT_EQ(a.feed.gaussian.q, 7.5);
     EXPECT_FALSE(a.gregorian);
     d.T = 1;  // a type that contradicts the shape: the shape decides
     EXPECT_FALSE(analysed_antenna(d, 1.0f, 1.0, 1.0).gregorian);
@@ -76,7 +76,7 @@ TEST(DiffractionEndToEnd, ColumnsOfASubreflectorOfAHundredWavelengths) {
                   0);
         const auto csv = csv_rows(read_file(dir.path / out / "table-02-analysis.csv"));
         ASSERT_EQ(csv.size(), 3u);
-        ASSERT_EQ(csv[0].size(), 11u);
+        ASSERT_EQ(csv[0].size(), 14u);
         EXPECT_EQ(csv[0][8], "Antenna gain, PO subreflector (dBi)");
         const auto pattern = csv_rows(read_file(dir.path / out / "table-02-pattern.csv"));
         if (off) {

@@ -99,8 +99,9 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
         ASSERT_EQ(printed[t].size(), tables[t].rows);
         // The printed values, then (geometry) the four efficiency factors
         // and the first sidelobe, (analysis) gain, beamwidth, sidelobe and VSWR,
-        // then the gain and the two spillovers with the subreflector by PO.
-        size_t extra = t % 2 == 0 ? 5 : 7;
+        // then the gain and the two spillovers with the subreflector by PO;
+        // last the feed's phase and polarisation efficiency and cross-polar peak.
+        size_t extra = t % 2 == 0 ? 8 : 10;
         for (size_t i = 0; i < tables[t].rows; ++i) {
             ASSERT_EQ(csv[i + 1].size(), printed[t][i].size() + extra) << "row " << i + 1;
             EXPECT_EQ(std::vector<std::string>(csv[i + 1].begin(), csv[i + 1].end() - static_cast<long>(extra)),
@@ -115,12 +116,14 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
                                   "Subreflector diameter DS (cm)", "Subreflector semi-axis A (cm)",
                                   "Subreflector half focal distance FS (cm)", "Feed half subtended angle TE (deg)",
                                   "Total length TL (cm)", "Spillover efficiency", "Taper efficiency",
-                                  "Blockage efficiency", "Aperture efficiency", "First sidelobe (dB)"}));
+                                  "Blockage efficiency", "Aperture efficiency", "First sidelobe (dB)",
+                                  "Phase efficiency", "Polarisation efficiency", "Cross-polar peak (dB)"}));
     EXPECT_EQ(csv_rows(read_file(dir.path / "table-02-analysis.csv"))[0],
               (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Feed gain at subreflector (dB)",
                                         "Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
                                         "PO VSWR", "Antenna gain, PO subreflector (dBi)", "Subreflector spillover, PO",
-                                        "Main spillover, PO"}));
+                                        "Main spillover, PO", "Phase efficiency", "Polarisation efficiency",
+                                        "Cross-polar peak (dB)"}));
 }
 
 TEST(ReportOfRealRun, WritesIntoTheOutputDirectoryFromANamedFile) {

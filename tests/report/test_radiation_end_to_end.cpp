@@ -163,7 +163,7 @@ TEST_F(RadiationEndToEnd, AnalysisRowsAgreeWithTheApertureIntegral) {
         auto csv = csv_rows(read_file(path() / (std::string(r.csv) + "-analysis.csv")));
         ASSERT_GT(csv.size(), r.row);
         const auto& h = csv[0];
-        ASSERT_EQ(h.size(), 11u);
+        ASSERT_EQ(h.size(), 14u);
         EXPECT_EQ(std::vector<std::string>(h.begin() + 4, h.begin() + 8),
                   (std::vector<std::string>{"Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
                                             "PO VSWR"}));
@@ -196,10 +196,11 @@ TEST_F(RadiationEndToEnd, PatternSamplesAgreeWithTheApertureIntegral) {
         EXPECT_EQ(pattern[0], (std::vector<std::string>{csv[0][0], "Angle (deg)", "Gain (dBi)",
                                                         "Gain E-plane, PO subreflector (dBi)",
                                                         "Gain H-plane, PO subreflector (dBi)",
-                                                        "Cross-polar 45\u00b0, PO subreflector (dBi)"}));
+                                                        "Cross-polar 45\u00b0, PO subreflector (dBi)",
+                                                        "Cross-polar 45\u00b0 (dBi)"}));
         std::vector<double> angle, gain;
         for (const auto& p : pattern)
-            if (p.size() == 6 && p[0] == cells[0]) angle.push_back(number(p[1])), gain.push_back(number(p[2]));
+            if (p.size() == 7 && p[0] == cells[0]) angle.push_back(number(p[1])), gain.push_back(number(p[2]));
         ASSERT_GT(angle.size(), 20u);
         const Antenna a = analysed(r);
         const double G0 = a.gain(0), step = angle[1];
@@ -230,7 +231,7 @@ TEST_F(RadiationEndToEnd, GeometryRowsSizedAndInTheLargeApertureLimit) {
     ASSERT_GE(analysis.size(), 2u);
     const auto& gh = geometry[0];
     ASSERT_GE(gh.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(gh.end() - 8, gh.end() - 5),
+    EXPECT_EQ(std::vector<std::string>(gh.end() - 11, gh.end() - 8),
               (std::vector<std::string>{"Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)"}));
     // (The geometry row is the printed DS 2.3173, the analysis the solved 2.317261.)
     EXPECT_NEAR(number(geometry[1][column(gh, "Antenna gain (dBi)")]), number(analysis[1][4]), 0.002);
@@ -254,8 +255,12 @@ TEST_F(RadiationEndToEnd, WithoutASizeTheGeometryRowsHaveTheSidelobeOnly) {
     ASSERT_EQ(run_program(path(), {.program = VANTOREL_REPORT_EXE, .args = "-o plain"}).status, 0);
     auto plain = csv_rows(read_file(path() / "plain" / "table-01-geometry.csv"));
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(plain[0].back(), "First sidelobe (dB)");
-    EXPECT_EQ(plain[0][plain[0].size() - 2], "Aperture efficiency");
+    ASSERT_GE(plain[0].size(), 5u);
+    EXPECT_EQ(plain[0][plain[0].size() - 4], "First sidelobe (dB)");
+    EXPECT_EQ(plain[0][plain[0].size() - 5], "Aperture efficiency");
+    // then the feed's columns, the Gaussian's: no phase-centre column
+    EXPECT_EQ(std::vector<std::string>(plain[0].end() - 3, plain[0].end()),
+              (std::vector<std::string>{"Phase efficiency", "Polarisation efficiency", "Cross-polar peak (dB)"}));
 }
 
 // The table states its unit (the analysis after it is in inches): --frequency
