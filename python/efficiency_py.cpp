@@ -4,6 +4,7 @@
 #include "analysis/feed.h"
 #include "arguments.h"
 #include "bindings.h"
+#include "feed_py.h"
 #include "radiation/antenna.h"
 
 namespace {
@@ -19,13 +20,20 @@ struct Row {
     double q;
     Efficiency e;
     double sidelobe_dB;
+    double cross_polar_peak_dB = NAN, phase_centre = NAN;
 };
 
 // The figures of a row that is no antenna.
-const Row NO_ROW{NAN, {NAN, NAN, NAN, NAN}, NAN};
+const Row NO_ROW{NAN, {NAN, NAN, NAN, NAN, NAN, NAN}, NAN};
 
-// The report's feed, efficiency and large-aperture sidelobe for one design.
-Row row_efficiency(const DesignSet& d, const FeedChoice& f) {
+// The report's feed, efficiency and large-aperture sidelobe for one design;
+// with a horn or pattern (feed_py.h) that feed instead.
+Row row_efficiency(const DesignSet& d, const FeedChoice& f, const PyFeed* own) {
+    if (own) {
+        const Radiation r = radiate({.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = antenna_feed_at(*own, 0)},
+                                    {.large_aperture_sidelobe = true});
+        return {NAN, r.efficiency, r.large_aperture_sidelobe_dB, r.cross_polar_peak_dB, r.phase_centre.d};
+    }
     const double q = feed_exponent(f, d);
     const Radiation r = radiate({.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{q}},
                                 {.large_aperture_sidelobe = true});
@@ -59,14 +67,21 @@ void bind_efficiency(py::module_& m) {
     m.def(
         "efficiency",
         [](py::handle design, py::handle feed, py::handle edge_taper) -> py::dict {
-            const FeedChoice f = feed_argument(edge_taper, feed);
+            const PyFeed* given = feed_object(feed);
+            if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
+            const PyFeed* own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
+            const FeedChoice f = given ? (own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
             check_feed(f);
             py::dict out;
             if (py::isinstance<DesignTable>(design)) {
                 const DesignTable& t = design.cast<const DesignTable&>();
-                std::vector<double> q, s, ta, b, a, sl;
+                std::vector<double> q, s, ta, b, a, sl, ph, po, xp, pc;
                 for (const DesignRow& r : t.rows) {
-                    const Row e = r.valid ? row_efficiency(r.d, f) : NO_ROW;
+                    const Row e = r.valid ? row_efficiency(r.d, f, own) : NO_ROW;
+                    ph.push_back(e.e.phase);
+                    po.push_back(e.e.polarisation);
+                    xp.push_back(e.cross_polar_peak_dB);
+                    pc.push_back(e.phase_centre);
                     q.push_back(e.q);
                     sl.push_back(e.sidelobe_dB);
                     s.push_back(e.e.spillover);
@@ -80,16 +95,28 @@ void bind_efficiency(py::module_& m) {
                 out["aperture"] = array_of(a);
                 out["first_sidelobe_dB"] = array_of(sl);
                 out["q"] = array_of(q);
+                out["phase"] = array_of(ph);
+                out["polarisation"] = array_of(po);
+                if (own) {
+                    out["cross_polar_peak_dB"] = array_of(xp);
+                    out["phase_centre_wavelengths"] = array_of(pc);
+                }
                 return out;
             }
             const TableRow& row = design_argument(design);
-            const Row e = row.valid() ? row_efficiency(row.d(), f) : NO_ROW;
+            const Row e = row.valid() ? row_efficiency(row.d(), f, own) : NO_ROW;
             out["spillover"] = e.e.spillover;
             out["taper"] = e.e.taper;
             out["blockage"] = e.e.blockage;
             out["aperture"] = e.e.aperture;
             out["first_sidelobe_dB"] = e.sidelobe_dB;
             out["q"] = e.q;
+            out["phase"] = e.e.phase;
+            out["polarisation"] = e.e.polarisation;
+            if (own) {
+                out["cross_polar_peak_dB"] = e.cross_polar_peak_dB;
+                out["phase_centre_wavelengths"] = e.phase_centre;
+            }
             return out;
         },
         py::arg("design"), py::kw_only(), py::arg("feed") = py::none(), py::arg("edge_taper") = py::none(),

@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 
 #include "bindings.h"
+#include "feed_py.h"
 #include "version.h"
 
 namespace {
@@ -30,6 +31,7 @@ PYBIND11_MODULE(_vantorel, m) {
                                   "is not what it seems.",
                                   PyExc_UserWarning, nullptr));
     bind_design(m);
+    bind_feed(m);
     bind_efficiency(m);
     bind_pattern(m);
     bind_return_loss(m);

@@ -5,6 +5,7 @@
 
 #include "arguments.h"
 #include "bindings.h"
+#include "feed_py.h"
 #include "constants.h"
 #include "analysis/fused_step.h"
 #include "analysis/step.h"
@@ -118,7 +119,10 @@ void bind_pattern(py::module_& m) {
             const std::vector<float> typed = frequency_argument(frequency, scalar);
             // The pattern is double precision: the frequencies as given.
             const std::vector<double> freqs = numbers(frequency, "frequency", scalar);
-            const FeedChoice f = feed_argument(edge_taper, feed);
+            const PyFeed* given = feed_object(feed);
+            if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
+            const PyFeed* own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
+            const FeedChoice f = given ? (own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
             check_feed(f);
             const int workers = threads_argument(threads);
             const DesignSet& d = row.d();
@@ -142,7 +146,7 @@ void bind_pattern(py::module_& m) {
                                     .TE = d.TE,
                                     .gregorian = ellipsoid_subreflector(d.FS, d.A),
                                     .wavelength = static_cast<double>(C_LIGHT) / freqs[i],
-                                    .feed = GaussianFeedPattern{q}});
+                                    .feed = own ? antenna_feed_at(*own, freqs[i]) : AntennaFeed(GaussianFeedPattern{q})});
                 options.push_back({.samples = true,
                                    .diffraction = diffraction,
                                    .po_within_size = po_within_size(electrical_size(d.DS, u.metres_at(typed[i]), typed[i])),
@@ -169,7 +173,15 @@ void bind_pattern(py::module_& m) {
                 r["angle_deg"] = array_of(p.angle_deg);
                 r["gain"] = array_of(p.gain_samples_dBi);
                 r["DM_wavelengths"] = antennas[i].DM / antennas[i].wavelength;
-                r["q"] = q;
+                r["q"] = own ? std::numeric_limits<double>::quiet_NaN() : q;
+                r["phase"] = results[i].efficiency.phase;
+                r["polarisation"] = results[i].efficiency.polarisation;
+                r["cross_polar_45_dBi"] = array_of(p.cross_samples_dBi);
+                if (own) {
+                    r["cross_polar_peak_dB"] = results[i].cross_polar_peak_dB;
+                    r["phase_centre_wavelengths"] = results[i].phase_centre.ok ? results[i].phase_centre.d
+                                                                   : std::numeric_limits<double>::quiet_NaN();
+                }
                 r["frequency"] = freqs[i];
                 if (diffraction) {
                     const DiffractionPattern& po = results[i].po;

@@ -5,6 +5,7 @@
 #include "analysis/step.h"
 #include "arguments.h"
 #include "bindings.h"
+#include "feed_py.h"
 #include "constants.h"
 #include "analysis/sweep.h"
 
@@ -43,6 +44,21 @@ void bind_return_loss(py::module_& m) {
             Sweep s;
             bool f_scalar = true;
             const std::vector<float> freqs = frequency_argument(frequency, f_scalar);
+            // A vantorel.Feed: the Gaussian only (the console's near field).
+            py::object gaussian_feed;
+            if (const PyFeed* own = feed_object(feed)) {
+                if (own->kind != PyFeed::Gaussian)
+                    bad_argument("feed", "return_loss takes the console's Gaussian feed only: feed=(BW, level), "
+                                         "Feed.gaussian or edge_taper=dB");
+                if (!edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
+                if (own->choice.kind == FeedChoice::EdgeTaper) {
+                    gaussian_feed = py::float_(own->choice.taper_dB);
+                    edge_taper = gaussian_feed, feed = py::none();
+                } else {
+                    gaussian_feed = py::make_tuple(own->choice.BW_deg, own->choice.level_dB);
+                    feed = gaussian_feed;
+                }
+            }
             if (!edge_taper.is_none() && !feed.is_none())
                 throw py::value_error("edge_taper, feed: give one of them, not both");
             if (edge_taper.is_none() && feed.is_none())

@@ -11,6 +11,8 @@ Python by name and as numpy arrays:
     return_loss(design, unit, frequency, *, feed=None, edge_taper=None)
                                                             the console's analysis
     profile(design)                                         z against rho
+    Feed.gaussian, .edge_taper, .corrugated_horn, .from_file, .from_cuts
+                                                            the feed of feed=
 
 The analyses return one result type, vantorel.Result: a read-only mapping of
 named figures (r["gain_dBi"], r.gain_dBi, dict(r)) whose names carry their
@@ -46,11 +48,11 @@ import numpy as _np
 
 from . import _vantorel
 from ._result import Result
-from ._vantorel import Design, DesignTable, VantorelWarning, design, steps  # noqa: F401
+from ._vantorel import Design, DesignTable, Feed, VantorelWarning, design, steps  # noqa: F401
 from ._vantorel import __commit__, __version__  # noqa: F401
 
-__all__ = ["Design", "DesignTable", "Result", "VantorelWarning", "design", "efficiency", "pattern", "profile",
-           "return_loss", "steps",
+__all__ = ["Design", "DesignTable", "Feed", "Result", "VantorelWarning", "design", "efficiency", "pattern",
+           "profile", "return_loss", "steps",
            "optimise", "optimum_subreflector"]
 
 
@@ -120,7 +122,10 @@ def efficiency(design: Any, *, feed: Any = None, edge_taper: Any = None) -> Resu
 
     design      a vantorel.Design (t.row(i)) or a whole vantorel.DesignTable
     feed        (BW, level): a Gaussian horn of full beamwidth BW degrees,
-                level dB down at half of it (the report's --feed)
+                level dB down at half of it (the report's --feed); or a
+                vantorel.Feed: a corrugated horn or a pattern (the report's
+                --corrugated-horn and --feed-pattern), placed with its phase
+                centre at the design's feed point
     edge_taper  dB: the feed pattern is that many dB down at the design's
                 feed angle TE (the report's --edge-taper); give one of the two
 
@@ -130,7 +135,17 @@ def efficiency(design: Any, *, feed: Any = None, edge_taper: Any = None) -> Resu
         first_sidelobe_dB   the first sidelobe relative to the peak, dB, in the
                             limit of a large aperture (NaN without a null)
         q                   the exponent of the feed pattern
-                            ((1 + cos t)/2)^2 exp(-q (1 - cos t))
+                            ((1 + cos t)/2)^2 exp(-q (1 - cos t)) (NaN for a
+                            horn or pattern)
+        phase, polarisation the phase and polarisation efficiency (1 for the
+                            Gaussian; included in aperture)
+    and with a horn or pattern
+        cross_polar_peak_dB the 45-degree cross-polar peak relative to the
+                            gain on the axis, in the limit of a large
+                            aperture (-inf for a balanced feed)
+        phase_centre_wavelengths
+                            the feed's phase centre over the cone of TE
+                            (positive towards the subreflector)
     Each a float for a design, an array over the rows for a table; NaN for a
     row that is no antenna (its valid False).  The efficiency does not depend
     on the unit or the frequency.
@@ -153,7 +168,8 @@ def pattern(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_ta
                 frequency)
     frequency   GHz, above 0: a number, or a sequence or array of numbers
     feed        (BW, level): a Gaussian horn, full beamwidth BW degrees,
-                level dB down at half of it
+                level dB down at half of it; or a vantorel.Feed (a corrugated
+                horn or a pattern, placed at its phase centre)
     edge_taper  dB: the feed pattern is that many dB down at the feed angle
                 TE; give one of feed and edge_taper
     diffraction True: also the antenna with its subreflector by physical
@@ -175,7 +191,11 @@ def pattern(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_ta
         DM_wavelengths      the main reflector's diameter in wavelengths
         q                   the feed pattern's exponent (one per design)
         frequency           the frequencies, GHz, as given
-    With diffraction=True also
+        phase, polarisation the feed's phase and polarisation efficiency
+        cross_polar_45_dBi  the 45-degree cross-polar pattern at angle_deg,
+                            dBi (-inf for a balanced feed)
+    with a horn or pattern also cross_polar_peak_dB (relative to gain_dBi)
+    and phase_centre_wavelengths; with diffraction=True also
         gain_po_dBi         the gain on the axis with the subreflector by
                             physical optics, dBi
         subreflector_spillover_po, main_spillover_po

@@ -19,11 +19,11 @@
 struct AntennaFeed {
     enum class Kind { gaussian, pattern };
     Kind kind = Kind::gaussian;
-    GaussianFeedPattern gaussian{};                // Kind::gaussian
-    std::shared_ptr<const FeedPattern> pattern;    // Kind::pattern, about its reference point
-    double whole_power = 0;                        // W of the pattern (feed_patterns.h)
-    std::string name;                              // what the faces call it
-    bool phase_reference = false;                  // use the pattern as given, not placed
+    GaussianFeedPattern gaussian{};              // Kind::gaussian
+    std::shared_ptr<const FeedPattern> pattern;  // Kind::pattern, about its reference point
+    double whole_power = 0;                      // W of the pattern (feed_patterns.h)
+    std::string name;                            // what the faces call it
+    bool phase_reference = false;                // use the pattern as given, not placed
 
     AntennaFeed() = default;
     AntennaFeed(GaussianFeedPattern g) : gaussian(g) {}  // NOLINT: a Gaussian is a feed

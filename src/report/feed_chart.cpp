@@ -43,8 +43,8 @@ std::string feed_figure(const AntennaFeed& feed, const FeedSource& source, doubl
     std::string o = "<figure class=\"feed\">\n";
     o += svg_chart("The feed's E- and H-plane patterns", "Angle off the feed axis (deg)", "Relative level (dB)",
                    {E, H, mark_line}, mark);
-    o += "<figcaption><p>Feed: " + xml_escape(describe_feed_source(source)) + ". Drawn for row " +
-         std::to_string(row) + ", whose subreflector's rim is seen at TE = " + te + " from the feed point";
+    o += "<figcaption><p>Feed: " + xml_escape(describe_feed_source(source)) + ". Drawn for row " + std::to_string(row) +
+         ", whose subreflector's rim is seen at TE = " + te + " from the feed point";
     if (std::isfinite(edge_E) && std::isfinite(edge_H))
         o += " (edge levels: E-plane " + fixed_text(edge_E, 2) + " dB, H-plane " + fixed_text(edge_H, 2) + " dB)";
     o += "; levels relative to the larger plane on the axis, amplitudes only (the phase shows in the phase "

@@ -28,8 +28,10 @@ bool parse_corrugated_horn(const std::string& text, FeedSource& s, std::string& 
     double radius = 0, slant = std::numeric_limits<double>::infinity();
     const bool ok = length(r, radius, rw) && (comma == std::string::npos || (length(l, slant, lw) && lw == rw));
     if (!ok) {
-        why = "--corrugated-horn needs RADIUS[,SLANT] (positive numbers in the design's unit) or RADIUSw[,SLANTw] "
-              "(in wavelengths), found \"" + text + "\"";
+        why =
+            "--corrugated-horn needs RADIUS[,SLANT] (positive numbers in the design's unit) or RADIUSw[,SLANTw] "
+            "(in wavelengths), found \"" +
+            text + "\"";
         return false;
     }
     if (!(slant > radius)) {

@@ -21,12 +21,12 @@
 // wavelength (geometry rows need --frequency and --unit for it).
 struct FeedSource {
     enum Kind { Gaussian, Table, Horn } kind = Gaussian;
-    std::string file;    // Table: the file as named on the command line
-    SampledFeed table;   // Table: its samples
-    std::string cuts;    // Table from a cut file: the cuts used
-    double radius = 0;   // Horn: aperture radius
+    std::string file;                                        // Table: the file as named on the command line
+    SampledFeed table;                                       // Table: its samples
+    std::string cuts;                                        // Table from a cut file: the cuts used
+    double radius = 0;                                       // Horn: aperture radius
     double slant = std::numeric_limits<double>::infinity();  // Horn: slant length, infinite when not given
-    bool in_wavelengths = false;  // Horn: RADIUSw[,SLANTw]
+    bool in_wavelengths = false;                             // Horn: RADIUSw[,SLANTw]
     bool phase_reference = false;
     bool pattern() const { return kind != Gaussian; }
 };

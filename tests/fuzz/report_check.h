@@ -94,16 +94,30 @@ inline std::string report_holds_together(const std::string& text) {
     horn.kind = FeedChoice::Horn;
     horn.BW_deg = 20;
     horn.level_dB = 10;
+    // A corrugated horn 2 wavelengths in radius with a slant length of 8
+    // (the engineer's own feed, feed_source.h).
+    FeedSource corrugated;
+    corrugated.kind = FeedSource::Horn;
+    corrugated.radius = 2, corrugated.slant = 8, corrugated.in_wavelengths = true;
     for (const Table& t : r.tables) {
         if (t.kind != Table::Geometry) continue;
         const GeometryTable& g = t.g;
-        std::vector<RowEfficiency> under_feed, under_horn;
+        std::vector<RowEfficiency> under_feed, under_horn, under_corrugated;
         for (const GeometryRow& row : g.rows) {
             under_feed.push_back(row.efficiency);
             under_horn.push_back(row_efficiency(g, row.cells, horn));
         }
+        // The horn's pattern costs more a row: the first rows only.
+        for (size_t k = 0; k < g.rows.size() && k < 8; ++k)
+            under_corrugated.push_back(row_efficiency(g, g.rows[k].cells, corrugated, 0));
         if (std::string why = efficiencies_hold(g, under_feed); !why.empty()) return why;
         if (std::string why = efficiencies_hold(g, under_horn); !why.empty()) return why + " (horn)";
+        for (const RowEfficiency& e : under_corrugated) {
+            if (e.ok && !(fraction(e.e.spillover) && fraction(e.e.taper) && fraction(e.e.blockage) &&
+                          fraction(e.e.aperture) && fraction(e.e.phase) && fraction(e.e.polarisation)))
+                return "an efficiency factor outside 0 to 1 (corrugated horn)";
+            if (!e.ok && e.why.empty()) return "a row without efficiency and without a reason (corrugated horn)";
+        }
         if (g.best_row < -1 || g.best_row >= static_cast<long>(g.rows.size())) return "a best row outside the table";
     }
 
@@ -118,7 +132,10 @@ inline std::string report_holds_together(const std::string& text) {
             if (w != widths.front() || w < 1) return name + ": a line with another number of cells than the heading";
         if (t.kind == Table::Analysis)
             for (long w : csv_widths(pattern_csv(t)))
-                if (w != 6) return pattern_csv_file_name(i) + ": a line without its six cells (angle, gain, three PO subreflector gains)";
+                if (w != 7)
+                    return pattern_csv_file_name(i) +
+                           ": a line without its seven cells (swept value, angle, gain, three PO subreflector gains, "
+                           "cross-polar)";
     }
 
     const std::string page = render_page(r, "vantorel.out");

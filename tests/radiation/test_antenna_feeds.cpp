@@ -43,14 +43,17 @@ auto simpson(F f, double a, double b, int n) {
 // model's antenna, its subreflector `size` wavelengths across.
 Antenna antenna_of(const Reference& r, double size, AntennaFeed feed) {
     const DualReflector d = antenna(r, size);
-    return {.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .gregorian = d.gregorian, .wavelength = d.wavelength,
+    return {.DM = d.DM,
+            .FM = d.FM,
+            .DS = d.DS,
+            .TE = d.TE,
+            .gregorian = d.gregorian,
+            .wavelength = d.wavelength,
             .feed = std::move(feed)};
 }
 
 // Gain by physical optics from the report's options.
-Radiation radiate_all(const Antenna& a) {
-    return radiate(a, {.samples = true, .diffraction = true, .threads = 2});
-}
+Radiation radiate_all(const Antenna& a) { return radiate(a, {.samples = true, .diffraction = true, .threads = 2}); }
 
 // The Gaussian of q (12 dB at TE = 20 degrees) written three ways at
 // 0.25-degree steps, at a level of its own: the same feed.
@@ -154,13 +157,15 @@ TEST(AntennaFeed, PhaseCentreFoundAndPlacedOrKeptAtTheReference) {
         EXPECT_NEAR(kept.efficiency.phase, phase, 1e-8);
         const double tb = 2 * std::atan(a.DS / a.DM * std::tan(TE / 2));
         const cd I = simpson(C, tb, TE, 20000);
-        const double G0 = std::pow(PI_D * a.DM / a.wavelength, 2) * 2 / std::pow(std::tan(TE / 2), 2) * std::norm(I) / W;
-        EXPECT_NEAR(dB(std::norm(copolar_field_45(aperture_pattern({.TE = TE, .DS_DM = a.DS / a.DM,
-                                                                     .DM_wavelengths = a.DM / a.wavelength,
-                                                                     .pattern = std::make_shared<FeedPattern>(f),
-                                                                     .pattern_power = W},
-                                                                    24),
-                                                   0.0))),
+        const double G0 =
+            std::pow(PI_D * a.DM / a.wavelength, 2) * 2 / std::pow(std::tan(TE / 2), 2) * std::norm(I) / W;
+        EXPECT_NEAR(dB(std::norm(copolar_field_45(aperture_pattern({.TE = TE,
+                                                                    .DS_DM = a.DS / a.DM,
+                                                                    .DM_wavelengths = a.DM / a.wavelength,
+                                                                    .pattern = std::make_shared<FeedPattern>(f),
+                                                                    .pattern_power = W},
+                                                                   24),
+                                                  0.0))),
                     dB(G0), 1e-6);
         EXPECT_NEAR(kept.aperture.gain_dBi, dB(G0), 1e-6);
     }
@@ -236,10 +241,12 @@ TEST(AntennaFeed, GeometricalOpticsBackEndReproducesTheApertureMethodForAnUnbala
             MainReflectorField f = main_reflector_radii(d, DiffractionSampling{});
             geometrical_optics_on_main(d, f);
             const ApertureCuts a = aperture_cuts(d, f);
-            const AperturePattern ap = aperture_pattern(
-                {.TE = d.TE, .DS_DM = d.DS / d.DM, .DM_wavelengths = d.DM / d.wavelength, .pattern = d.pattern,
-                 .pattern_power = d.pattern_power},
-                12.0);
+            const AperturePattern ap = aperture_pattern({.TE = d.TE,
+                                                         .DS_DM = d.DS / d.DM,
+                                                         .DM_wavelengths = d.DM / d.wavelength,
+                                                         .pattern = d.pattern,
+                                                         .pattern_power = d.pattern_power},
+                                                        12.0);
             for (const double v : {0.0, 2.0, 6.2}) {
                 const double theta = std::asin(v / (PI_D * d.DM / d.wavelength));
                 const cd co = copolar_field_45(ap, theta), x = crosspolar_field_45(ap, theta);

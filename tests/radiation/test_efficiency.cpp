@@ -39,6 +39,16 @@ TEST(GaussianPattern, ClosedFormsAgreeWithQuadrature) {
         }
 }
 
+// The analysis's feed normalises its power over the forward half-space
+// (single precision downstream, its own closed form); the radiation's whole
+// power is the same integral family: the half-space directivity is
+// 2 / I_P(pi/2), the two forms within rounding of each other.
+TEST(GaussianPattern, HalfSpaceDirectivityIsThePowerIntegralToNinetyDegrees) {
+    for (double q : {1e-8, 1e-3, 0.05, 0.3, 1.0, 5.0, 50.0, 700.0})
+        EXPECT_NEAR(half_space_directivity(q) * gaussian_integrals(q, std::numbers::pi / 2).power / 2, 1.0, 1e-13)
+            << q;
+}
+
 TEST(GaussianPattern, EdgeTaperAndHornSetThePattern) {
     // The edge taper is the power ratio at TE.
     for (double te : {2.0, 20.0, 60.0})

@@ -49,7 +49,8 @@ Samples horn_samples() {
 TEST(ExampleFeeds, FilesAreTheHornModelsOwnOutput) {
     const Samples s = horn_samples();
     const std::string csv = write_feed_csv(0.5, s.A, s.A);
-    const std::string cut = write_cut_file("Corrugated horn, radius 2 wavelengths, slant length 8 wavelengths", 0.5, s.A, s.A);
+    const std::string cut =
+        write_cut_file("Corrugated horn, radius 2 wavelengths, slant length 8 wavelengths", 0.5, s.A, s.A);
     if (const char* w = std::getenv("VANTOREL_WRITE_EXAMPLES"); w && std::string(w) == "1") {
         std::ofstream(EXAMPLES + "/horn-pattern.csv", std::ios::binary) << csv;
         std::ofstream(EXAMPLES + "/horn-pattern.cut", std::ios::binary) << cut;

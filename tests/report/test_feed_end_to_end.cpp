@@ -60,8 +60,10 @@ TEST_F(FeedReport, OptionErrorsStopWithStatusTwoAndWriteNothing) {
     } cases[] = {
         {"--feed-pattern p.csv --edge-taper 12",
          "give one of --edge-taper, --feed, --feed-pattern and --corrugated-horn, once"},
-        {"--corrugated-horn 2w --feed 20,10", "give one of --edge-taper, --feed, --feed-pattern and --corrugated-horn, once"},
-        {"--feed-pattern p.csv --corrugated-horn 2w", "give one of --edge-taper, --feed, --feed-pattern and --corrugated-horn, once"},
+        {"--corrugated-horn 2w --feed 20,10",
+         "give one of --edge-taper, --feed, --feed-pattern and --corrugated-horn, once"},
+        {"--feed-pattern p.csv --corrugated-horn 2w",
+         "give one of --edge-taper, --feed, --feed-pattern and --corrugated-horn, once"},
         {"--phase-reference", "--phase-reference needs --feed-pattern or --corrugated-horn"},
         {"--phase-reference --feed 20,10", "--phase-reference needs --feed-pattern or --corrugated-horn"},
         {"--corrugated-horn 2,2", "--corrugated-horn: the slant length 2 must exceed the radius 2"},
@@ -88,7 +90,8 @@ TEST_F(FeedReport, FileErrorsStopWithStatusOneAndWriteNothing) {
         const char* file;
         const char* error;
     } cases[] = {
-        {"decreasing.csv", "vantorel-report: decreasing.csv: line 4: angle 5 after 10, expected angles that increase\n"},
+        {"decreasing.csv",
+         "vantorel-report: decreasing.csv: line 4: angle 5 after 10, expected angles that increase\n"},
         {"icomp.cut", "vantorel-report: icomp.cut: line 2: expected ICOMP 1 or 3, found 2\n"},
         {"one.cut", "vantorel-report: one.cut: no cut at phi = 90\n"},
         {"missing.csv", "vantorel-report: cannot open missing.csv: No such file or directory\n"},
@@ -109,8 +112,9 @@ TEST_F(FeedReport, TableEndingBeforeTheRimAnglePlusTenDegreesWarnsOnce) {
     write_file(dir.path / "enough.csv", "Angle (deg),E-plane (dB),H-plane (dB)\n0,0,0\n10,-3,-3\n30,-20,-20\n");
     ProgramResult r = report("--feed-pattern short.csv -o short");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "vantorel-report: warning: short.csv ends at 25 degrees, before the rim angle of row 1 plus 10 "
-                     "degrees\n");
+    EXPECT_EQ(r.err,
+              "vantorel-report: warning: short.csv ends at 25 degrees, before the rim angle of row 1 plus 10 "
+              "degrees\n");
     r = report("--feed-pattern enough.csv -o enough");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -190,8 +194,8 @@ TEST_F(FeedReport, SizedRowsGainIsTheUniformGainTimesTheEfficiency) {
     // At 12 GHz in inches: G = (pi DM / lambda)^2 x aperture efficiency, the
     // horn 2 inches across its radius (2.032 wavelengths); without a size a
     // horn in the design's unit leaves the feed cells empty and says why.
-    ASSERT_EQ(report("--corrugated-horn 2,8 --frequency 12 --unit in --no-diffraction --no-return-loss -o sized").status,
-              0);
+    ASSERT_EQ(
+        report("--corrugated-horn 2,8 --frequency 12 --unit in --no-diffraction --no-return-loss -o sized").status, 0);
     const auto s = geometry("sized");
     const double lambda_in = 0.2997925 / 12 / 0.0254;
     for (size_t i = 1; i < 4; ++i) {

@@ -1,0 +1,34 @@
+#pragma once
+// vantorel.Feed: the feed of a call as one value, the Gaussian (a beamwidth
+// and level, or an edge taper at each design's feed angle), a corrugated
+// horn or a pattern from a file or from arrays.
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "radiation/feed.h"
+#include "radiation/feed_choice.h"
+#include "radiation/feed_patterns.h"
+
+namespace py = pybind11;
+
+struct PyFeed {
+    enum Kind { Gaussian, Horn, Table } kind = Gaussian;
+    FeedChoice choice;             // Gaussian
+    double radius = 0, slant = 0;  // Horn: in metres when `metres`, else wavelengths; slant infinite when flat
+    bool metres = false;           // Horn: given in a length unit
+    double frequency_GHz = 0;      // Horn in a unit: the frequency it was given for, 0 for each call's own
+    SampledFeed table;             // Table
+    std::string name;              // what messages call it
+};
+
+// The vantorel.Feed a `feed=` argument holds, or null when it holds
+// something else (a (BW, level) pair, None).
+const PyFeed* feed_object(py::handle feed);
+
+// The antenna model's feed of a pattern or horn PyFeed at a frequency (GHz;
+// 0 when the call has none): ValueError naming `feed` when a horn given in
+// a length unit has no frequency.
+AntennaFeed antenna_feed_at(const PyFeed& f, double frequency_GHz);
+
+void bind_feed(py::module_& m);
