@@ -4,23 +4,27 @@ a 12 m Cassegrain at 10 GHz.
 
 The antenna: a main reflector 12 m across (400 wavelengths at 10 GHz), focal
 length 4.875 m (f/D 0.406), the feed seeing the subreflector's rim at 20
-degrees, its pattern 12 dB down there.  The subreflector's diameter DS is the
+degrees.  The feed: a corrugated horn, aperture radius 51 mm (1.7
+wavelengths), slant length 0.3 m, its phase centre at the design's feed
+point (vantorel-report's --corrugated-horn 0.051,0.3).  The subreflector's diameter DS is the
 question: a larger one blocks more of the aperture, a smaller one diffracts
 more of the feed's power past the main reflector.  The designs are those of
 the console's no-condition case 6 (DM, FM, DS and the feed angle given).
 
 The steps, each a cell for a notebook (# %%):
   1. the design table, as the console prints it;
-  2. the efficiency of each design, factor by factor;
-  3. gain, beamwidth, the gain with the subreflector's diffraction by
-     physical optics (PO) and the power the subreflector returns into the feed;
+  2. the efficiency of each design, factor by factor, with the horn's phase
+     centre;
+  3. gain, beamwidth and the gain with the subreflector's diffraction by
+     physical optics (PO);
      the antenna noise temperature, G/T, the surface tolerance and the
      sidelobe envelope margin (with the module's budget);
   4. the PO gain against the subreflector's size, 0.25 to 2.5 m;
   5. the optimum subreflector, and its G/T against elevation;
   6. charts, saved as a PNG when matplotlib is there.
 The numbers of step 1 to 3 are those vantorel-report writes for the same
-table (--edge-taper 12 --frequency 10 --unit m), to the digits it prints.
+table (--corrugated-horn 0.051,0.3 --frequency 10 --unit m), to the digits
+it prints.
 
     /usr/bin/python3 examples/trade_study.py [out.png]
 """
@@ -37,7 +41,8 @@ import vantorel
 UNIT: Final = "m"
 FREQUENCY_GHZ = 10.0
 DM_M, FM_M, TE_DEG = 12.0, 4.875, 20.0
-FEED: dict[str, Any] = {"edge_taper": 12.0}   # the feed: 12 dB down at the rim
+# The feed: a corrugated horn, radius 51 mm, slant 0.3 m (given at 10 GHz).
+FEED: dict[str, Any] = {"feed": vantorel.Feed.corrugated_horn(0.051, 0.3, unit="m", frequency=10.0)}
 C = 0.2997925                                  # speed of light, metres times GHz
 WAVELENGTH_M = C / FREQUENCY_GHZ
 
@@ -61,20 +66,21 @@ show(f"Cassegrain, DM {DM_M:g} m, FM {FM_M:g} m, feed angle {TE_DEG:g} degrees (
 
 # %% 2. Where the feed's power goes: the efficiency factor by factor.
 e = vantorel.efficiency(table, **FEED)
-show("Efficiency (the feed 12 dB down at the rim)",
-     ["DS", "spillover", "taper", "blockage", "aperture", "sidelobe_dB"],
-     list(zip(table["DS"], e.spillover, e.taper, e.blockage, e.aperture, e.first_sidelobe_dB)),
-     ["{:.4f}"] + ["{:.6f}"] * 4 + ["{:.3f}"])
+show("Efficiency with the corrugated horn (its phase centre in wavelengths)",
+     ["DS", "spillover", "taper", "blockage", "phase", "polarisation", "aperture", "sidelobe_dB", "phase_centre"],
+     list(zip(table["DS"], e.spillover, e.taper, e.blockage, e.phase, e.polarisation, e.aperture,
+              e.first_sidelobe_dB, e.phase_centre_wavelengths)),
+     ["{:.4f}"] + ["{:.6f}"] * 6 + ["{:.3f}", "{:.4f}"])
 
 # %% 3. At 10 GHz: the gain by the aperture method and with the
-# subreflector's diffraction (PO), and the power the subreflector returns.
+# subreflector's diffraction (PO), and the power the PO finds spilt past
+# the subreflector and past the main reflector.
 patterns = [vantorel.pattern(d, UNIT, FREQUENCY_GHZ, diffraction=True, **FEED) for d in designs]
-returned = [vantorel.return_loss(d, UNIT, FREQUENCY_GHZ, **FEED) for d in designs]
 show(f"At {FREQUENCY_GHZ:g} GHz ({DM_M / WAVELENGTH_M:.0f} wavelengths across)",
-     ["DS", "gain_dBi", "hpbw_deg", "gain_po_dBi", "sub_spill_po", "main_spill_po", "return_loss_dB"],
-     [[d.DS, p.gain_dBi, p.hpbw_deg, p.gain_po_dBi, p.subreflector_spillover_po, p.main_spillover_po, r.po]
-      for d, p, r in zip(designs, patterns, returned)],
-     ["{:.4f}", "{:.3f}", "{:.6f}", "{:.3f}", "{:.6f}", "{:.6f}", "{:.2f}"])
+     ["DS", "gain_dBi", "hpbw_deg", "gain_po_dBi", "sub_spill_po", "main_spill_po"],
+     [[d.DS, p.gain_dBi, p.hpbw_deg, p.gain_po_dBi, p.subreflector_spillover_po, p.main_spillover_po]
+      for d, p in zip(designs, patterns)],
+     ["{:.4f}", "{:.3f}", "{:.6f}", "{:.3f}", "{:.6f}", "{:.6f}"])
 
 # %% 3b. What a receiving antenna needs beyond gain (where the module has the
 # budget): the antenna's noise temperature and G/T looking at the zenith (a

@@ -15,7 +15,7 @@ SCRIPT = SOURCE / "examples" / "trade_study.py"
 # Cassegrain, DS varied from 1.5 to 2.5 m by 0.25 with DM 12, FM 4.875 and
 # the feed angle 20 degrees; no analysis.
 SESSION = "1\n6\n-1\n3\n12\n4.875\n20\n1.5,2.5,0.25\nno\n0\n0\n"
-REPORT_OPTIONS = ["--edge-taper", "12", "--frequency", "10", "--unit", "m"]
+REPORT_OPTIONS = ["--corrugated-horn", "0.051,0.3", "--frequency", "10", "--unit", "m"]
 
 # The printed names and the report's column titles.
 TITLES = {
@@ -29,13 +29,15 @@ TITLES = {
     "taper": "Taper efficiency",
     "blockage": "Blockage efficiency",
     "aperture": "Aperture efficiency",
+    "phase": "Phase efficiency",
+    "polarisation": "Polarisation efficiency",
+    "phase_centre": "Feed phase centre (wavelengths)",
     "sidelobe_dB": "First sidelobe (dB)",
     "gain_dBi": "Antenna gain (dBi)",
     "hpbw_deg": "Half-power beamwidth (deg)",
     "gain_po_dBi": "Antenna gain, PO subreflector (dBi)",
     "sub_spill_po": "Subreflector spillover, PO",
     "main_spill_po": "Main spillover, PO",
-    "return_loss_dB": "PO return loss (dB)",
 }
 if hasattr(vantorel, "budget"):
     TITLES.update({
@@ -102,7 +104,8 @@ def test_every_number_the_report_also_writes_is_its_cell(walk_through, tmp_path)
 def test_the_optimum_is_optimum_subreflectors(walk_through):
     where, lines = walk_through
     design = vantorel.design("none", 6, "cassegrain", "DS", [1.5], DM=12, FM=4.875, TE=20).row(0)
-    r = vantorel.optimum_subreflector(design, "m", 10, edge_taper=12, bounds=(0.25, 2.5))
+    horn = vantorel.Feed.corrugated_horn(0.051, 0.3, unit="m", frequency=10)
+    r = vantorel.optimum_subreflector(design, "m", 10, feed=horn, bounds=(0.25, 2.5))
     line = next(x for x in lines if x.startswith("Optimum subreflector:"))
     assert f"DS {r.DS:.6f} m" in line
     assert f"PO gain {r.value:.3f} dBi" in line

@@ -119,11 +119,11 @@ def return_loss(design: Design | DesignTable, unit: Unit, frequency: Numbers, *,
 def profile(design: Design | DesignTable) -> Result: ...
 
 # The design that maximises a figure (vantorel/_optimum.py).
-def optimum_subreflector(design: Design, unit: Unit, frequency: float, *, feed: FeedArgument | None = None,
+def optimum_subreflector(design: Design, unit: Unit, frequency: float, *, feed: FeedArgument | Feed | None = None,
                          edge_taper: float | None = None, by: Literal["gain_po", "gain", "g_over_t"] = "gain_po",
                          bounds: tuple[float, float] | None = None, threads: None | int = None,
                          **budget: float) -> Result: ...
 def optimise(objective: Callable[[Result], float], design_of: Callable[..., Design],
              bounds: tuple[float, float] | tuple[tuple[float, float], tuple[float, float]], *, unit: Unit,
-             frequency: float, feed: FeedArgument | None = None, edge_taper: float | None = None,
+             frequency: float, feed: FeedArgument | Feed | None = None, edge_taper: float | None = None,
              diffraction: bool = False, threads: None | int = None) -> Result: ...
