@@ -45,3 +45,4 @@ void bind_efficiency(py::module_& m);
 void bind_pattern(py::module_& m);
 void bind_return_loss(py::module_& m);
 void bind_profile(py::module_& m);
+void bind_budget(py::module_& m);

@@ -36,4 +36,5 @@ PYBIND11_MODULE(_vantorel, m) {
     bind_pattern(m);
     bind_return_loss(m);
     bind_profile(m);
+    bind_budget(m);
 }

@@ -148,6 +148,7 @@ void bind_pattern(py::module_& m) {
                                     .wavelength = static_cast<double>(C_LIGHT) / freqs[i],
                                     .feed = own ? antenna_feed_at(*own, freqs[i]) : AntennaFeed(GaussianFeedPattern{q})});
                 options.push_back({.samples = true,
+                                   .envelope = true,
                                    .diffraction = diffraction,
                                    .po_within_size = po_within_size(electrical_size(d.DS, u.metres_at(typed[i]), typed[i])),
                                    .threads = workers});

@@ -58,7 +58,11 @@ def test_equals_the_reports_cells(tmp_path):
         assert compared > 20
         # On the axis the cross-polar field is zero: -inf dBi.
         assert p["cross_polar_45_po"][0] == -math.inf
-        assert np.all(p["cross_polar_45_po"][1:] < p["gain_e_po"][1:])
+        # Below the co-polar gain wherever that is within 30 dB of the peak
+        # (in the co-polar nulls far out the cross-polar field may be larger).
+        lit = p["gain"][1:] >= p["gain_dBi"] - 30
+        assert np.count_nonzero(lit) > 20
+        assert np.all(p["cross_polar_45_po"][1:][lit] < p["gain_e_po"][1:][lit])
 
 
 def test_every_worker_count_gives_the_same_numbers_bit_for_bit():

@@ -13,6 +13,8 @@ Python by name and as numpy arrays:
     profile(design)                                         z against rho
     Feed.gaussian, .edge_taper, .corrugated_horn, .from_file, .from_cuts
                                                             the feed of feed=
+    budget(design, unit, frequency, *, feed=None, edge_taper=None,
+           elevation=90, ...)                               T_A, G/T, surface, envelope
 
 The analyses return one result type, vantorel.Result: a read-only mapping of
 named figures (r["gain_dBi"], r.gain_dBi, dict(r)) whose names carry their
@@ -51,8 +53,8 @@ from ._result import Result
 from ._vantorel import Design, DesignTable, Feed, VantorelWarning, design, steps  # noqa: F401
 from ._vantorel import __commit__, __version__  # noqa: F401
 
-__all__ = ["Design", "DesignTable", "Feed", "Result", "VantorelWarning", "design", "efficiency", "pattern",
-           "profile", "return_loss", "steps",
+__all__ = ["Design", "DesignTable", "Feed", "Result", "VantorelWarning", "budget", "design", "efficiency",
+           "pattern", "profile", "return_loss", "steps",
            "optimise", "optimum_subreflector"]
 
 
@@ -314,6 +316,81 @@ def profile(design: Any) -> Result:
     designs, table = _designs(design)
     cells = _each(designs, table, _vantorel.profile)
     return Result({name: _np.stack([c[name] for c in cells]) if table else cells[0][name] for name in cells[0]})
+
+
+_BUDGET_NONE = ("surface_loss_dB", "envelope_margin_dB", "envelope_worst_angle_deg", "envelope_theta_min_deg")
+
+
+def budget(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_taper: Any = None,
+           elevation: Any = 90, receiver_temperature: float = 0, zenith_opacity: float = 0.01,
+           ground_temperature: float = 290, surface_rms: Any = None, diffraction: bool = True,
+           threads: int | None = None) -> Result:
+    """What decides a receive antenna beyond its gain, as vantorel-report's
+    budget columns give it: the antenna noise temperature and G/T, the
+    surface loss and the tolerance for 0.1 dB, the sidelobe envelope margin.
+
+    design, unit, frequency, feed, edge_taper, threads
+                as for pattern()
+    diffraction True (the default): the PO subreflector's gain and
+                spillovers where its physical optics runs, else the aperture
+                method's (its subreflector spillover, no main spillover)
+    elevation   the elevation of the antenna's axis, degrees from -90 to 90:
+                a number, or a sequence or array (T_A and G/T then arrays)
+    receiver_temperature
+                kelvin added to T_A in G/T (0: the antenna's own G/T)
+    zenith_opacity, ground_temperature
+                the atmosphere's zenith opacity (nepers) and the ground's
+                brightness (kelvin)
+    surface_rms the effective rms surface error in the design's unit: a
+                number (the main reflector) or (main, sub); its Ruze loss is
+                taken off G/T, the gains stay ideal
+
+    Returns a vantorel.Result:
+        antenna_temperature_K   T_A, kelvin (an array over the elevations)
+        g_over_t_dBK            G/T, dB/K (likewise)
+        surface_loss_dB         the Ruze loss; None without surface_rms
+        surface_rms_for_0_1_dB  the combined rms that costs 0.1 dB, in the
+                                design's unit
+        envelope_margin_dB      the smallest margin of the gain under
+                                29 - 25 log10(theta) dBi from theta_min to
+                                20 degrees (negative: exceeded); None below
+                                50 wavelengths and above 1000
+        envelope_worst_angle_deg, envelope_theta_min_deg
+                                where it occurs, and max(1, 100 lambda/DM)
+        gain_dBi, subreflector_spillover, main_spillover
+                                what the budget took
+        DM_wavelengths, frequency
+    For one design at one frequency the figures as they are (None where
+    not computed); a table or a sequence of frequencies adds axes as for
+    pattern(), None becoming NaN.  The computation runs without the GIL.
+    """
+    if not isinstance(diffraction, (bool, _np.bool_)):
+        raise ValueError(f"diffraction: expected True or False, found {diffraction!r}")
+    designs, table = _designs(design)
+    swept = not _np.isscalar(frequency) and _np.ndim(frequency) > 0
+    if swept and _np.size(frequency) == 0:
+        raise ValueError("frequency: expected at least one frequency in GHz, found an empty sequence")
+    units = {"surface_rms_for_0_1_dB": unit, "subreflector_spillover": "", "main_spillover": ""}
+
+    def one(d: Any) -> list[dict[str, Any]]:
+        r = _vantorel.budget(d, unit, frequency, feed=feed, edge_taper=edge_taper, elevation=elevation,
+                             receiver_temperature=receiver_temperature, zenith_opacity=zenith_opacity,
+                             ground_temperature=ground_temperature, surface_rms=surface_rms,
+                             diffraction=diffraction, threads=threads)
+        return r if isinstance(r, list) else [r]
+
+    cells = _each(designs, table, one)
+    if not table and not swept:
+        return Result._of(cells[0][0], units)
+    figures: dict[str, Any] = {}
+    for name in cells[0][0]:
+        if name == "frequency":
+            given = [r["frequency"] for r in cells[0]]
+            figures[name] = _np.array(given, dtype=float) if swept else float(given[0])
+        else:
+            values = [[_np.nan if r[name] is None else r[name] for r in row] for row in cells]
+            figures[name] = _shaped(_stacked(values), table, swept)
+    return Result._of(figures, units)
 
 
 from ._optimum import optimise as optimise, optimum_subreflector as optimum_subreflector  # noqa: E402

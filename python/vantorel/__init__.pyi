@@ -117,6 +117,12 @@ def return_loss(design: Design | DesignTable, unit: Unit, frequency: Numbers, *,
                 feed: FeedArgument | Feed | None = None,
                 edge_taper: Numbers | None = None) -> Result: ...
 def profile(design: Design | DesignTable) -> Result: ...
+def budget(design: Design | DesignTable, unit: Unit, frequency: Numbers, *, feed: FeedArgument | None = None,
+           edge_taper: float | None = None, elevation: Numbers = 90, receiver_temperature: float = 0,
+           zenith_opacity: float = 0.01, ground_temperature: float = 290,
+           surface_rms: float | tuple[float, float] | None = None, diffraction: bool = True,
+           threads: int | None = None
+           ) -> Result: ...
 
 # The design that maximises a figure (vantorel/_optimum.py).
 def optimum_subreflector(design: Design, unit: Unit, frequency: float, *, feed: FeedArgument | Feed | None = None,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/fused_step.h"
+#include "radiation/budget.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ Radiation radiate(const Antenna& a, const RadiateOptions& options) {
     if (!sized) return r;
     ApertureAntenna sized_aperture = aperture;
     sized_aperture.DM_wavelengths = a.DM / a.wavelength;
-    r.aperture = antenna_pattern(sized_aperture, options.samples);
+    const double reach = options.envelope && envelope_size(sized_aperture.DM_wavelengths) ? ENVELOPE_MAX_DEG : 0;
+    r.aperture = antenna_pattern(sized_aperture, options.samples, reach);
     if (!options.diffraction || !std::isfinite(r.aperture.gain_dBi)) return r;
     const DualReflector d{.DM = a.DM,
                           .FM = a.FM,

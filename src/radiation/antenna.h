@@ -43,6 +43,10 @@ struct Antenna {
 // its single-precision electrical size (analysis/step.h).
 struct RadiateOptions {
     bool samples = false;         // the aperture pattern's samples out to the fifth null
+    // With samples, for a main reflector of 50 to 1,000 wavelengths (the
+    // sidelobe envelope's, budget.h): the samples out to 20 degrees where
+    // the fifth null is nearer.
+    bool envelope = false;
     bool large_aperture_sidelobe = false;  // the first sidelobe in the limit of a large aperture
     bool diffraction = false;     // the subreflector by physical optics
     bool po_within_size = true;   // the analysis step's decision; false: the status says too large

@@ -124,7 +124,7 @@ constexpr double U_LAST = 100;
 
 }  // namespace
 
-AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
+AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double reach_deg) {
     AntennaPattern out;
     if (!valid(a, true)) return out;
     double ka = PI_DOUBLE * a.DM_wavelengths;
@@ -157,6 +157,7 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples) {
 
     double step = std::isnan(out.hpbw_deg) ? 1.0 : nice_step(out.hpbw_deg / 20);
     double end = (static_cast<int>(pf.nulls.size()) >= 5 ? pf.nulls[4] : theta_end) * DEG_PER_RAD_DOUBLE;
+    end = std::max(end, std::min(reach_deg, 90.0));
     int count = static_cast<int>(std::ceil(end / step - 1e-9));
     double last = std::min(count * step, 90.0) / DEG_PER_RAD_DOUBLE;
     if (ka * std::sin(last) > p.rule.u_max) p = aperture_pattern(a, std::min(ka, ka * std::sin(last)));

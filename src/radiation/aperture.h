@@ -123,10 +123,12 @@ struct AntennaPattern {
 // the largest of 1, 2 or 5 times a power of ten degrees that is at most a
 // twentieth of the half-power beamwidth (1 degree when there is no
 // half-power point below 90 degrees).
+// With `reach_deg` above that end, the samples go on in the same steps out
+// to reach_deg (at most 90 degrees).
 // NaN everywhere when the antenna is no antenna (TE outside (0, pi), DS/DM
 // not in [0, 1), q or the size not finite, size not above 0, a pattern
 // without power).
-AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples);
+AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double reach_deg = 0);
 
 // The first sidelobe in dB relative to the peak in the limit of a large
 // aperture: obliquity 1, the pattern A(u)^2 in u.  NaN when there is no null

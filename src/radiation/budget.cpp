@@ -103,7 +103,7 @@ double envelope_dBi(double theta_deg) { return 29 - 25 * std::log10(theta_deg); 
 
 EnvelopeMargin envelope_margin(std::span<const double> theta, std::span<const double> G, double DM_wavelengths) {
     EnvelopeMargin m{NONE, NONE, envelope_theta_min_deg(DM_wavelengths)};
-    const double lo = m.theta_min_deg, hi = 20;
+    const double lo = m.theta_min_deg, hi = ENVELOPE_MAX_DEG;
     const size_t n = std::min(theta.size(), G.size());
     auto consider = [&](double t, double g) {
         const double margin = envelope_dBi(t) - g;

@@ -83,6 +83,17 @@ double rms_for_tenth_dB(double wavelength);
 // - G(theta) over the samples within theta_min <= theta <= 20 degrees and
 // at theta_min itself (G interpolated linearly in dB between samples),
 // and where it occurs; NaN when the samples do not reach theta_min.
+// The envelope is checked for main reflectors of at least this many
+// wavelengths, out to ENVELOPE_MAX_DEG; and of at most
+// ENVELOPE_MAX_WAVELENGTHS: the pattern sampled at a twentieth of the
+// beamwidth out to 20 degrees costs the square of the size (some 10,000
+// samples of a 4,000-node quadrature at 1,000 wavelengths, a few seconds).
+inline constexpr double ENVELOPE_MIN_WAVELENGTHS = 50;
+inline constexpr double ENVELOPE_MAX_WAVELENGTHS = 1000;
+inline bool envelope_size(double DM_wavelengths) {
+    return DM_wavelengths >= ENVELOPE_MIN_WAVELENGTHS && DM_wavelengths <= ENVELOPE_MAX_WAVELENGTHS;
+}
+inline constexpr double ENVELOPE_MAX_DEG = 20;
 struct EnvelopeMargin {
     double margin_dB = 0;
     double worst_deg = 0;

@@ -1,6 +1,7 @@
 #include "report/columns.h"
 
 #include <iterator>
+#include <utility>
 
 #include "report/catalogue_match.h"
 #include "report/diffraction_rows.h"
@@ -32,6 +33,22 @@ std::string printed_html(const AnalysisRow& row) {
 std::string td(const std::string& s) { return "<td>" + s + "</td>"; }
 
 bool po_computed(const AnalysisRow& row) { return row.diffraction.status == DiffractionStatus::computed; }
+
+// The budget's cell J (budget_rows.h).
+template <size_t J>
+std::string budget_csv(const AnalysisRow& row) {
+    return budget_cells(row.budget)[J];
+}
+template <size_t J>
+std::string budget_html(const AnalysisRow& row) {
+    return td(budget_cells(row.budget)[J]);
+}
+
+template <size_t... J>
+void add_budget_columns(std::vector<AnalysisColumn>& columns, const std::vector<std::string>& titles,
+                        std::index_sequence<J...>) {
+    (columns.push_back({titles[J], budget_csv<J>, budget_html<J>}), ...);
+}
 
 template <size_t J>
 std::string feed_csv(const AnalysisRow& r) {
@@ -106,6 +123,8 @@ std::vector<AnalysisColumn> analysis_columns(const AnalysisTable& a) {
         {DIFFRACTION_TITLES[2], [](R r) { return po_computed(r) ? fraction6_text(r.diffraction.main_spillover) : ""; },
          [](R r) { return td(po_computed(r) ? fraction4_text(r.diffraction.main_spillover) : ""); }},
     };
+    // Noise temperature, G/T, surface and envelope.
+    add_budget_columns(columns, budget_titles(analysis_length_unit(a)), std::make_index_sequence<BUDGET_COLUMNS>{});
     // The feed's columns (the fourth with the engineer's own feed only).
     columns.push_back({FEED_TITLES[0], feed_csv<0>, feed_html<0>});
     columns.push_back({FEED_TITLES[1], feed_csv<1>, feed_html<1>});
@@ -131,6 +150,10 @@ std::vector<std::string> column_titles(const Table& t) {
     if (t.g.sized) titles.insert(titles.end(), {RADIATION_TITLES[0], RADIATION_TITLES[1]});
     titles.push_back(RADIATION_TITLES[2]);
     if (t.g.sized) titles.insert(titles.end(), std::begin(TRADE_TITLES), std::end(TRADE_TITLES));
+    if (t.g.sized) {
+        const std::string unit = !t.g.unit.empty() ? t.g.unit : !t.g.given_unit.empty() ? t.g.given_unit : "length unit";
+        for (const std::string& title : budget_titles(unit)) titles.push_back(title);
+    }
     for (const std::string& f : feed_titles(t.g.own_feed)) titles.push_back(f);
     return titles;
 }
@@ -141,4 +164,10 @@ std::vector<std::string> trade_cells(const GeometryRow& row) {
     return {computed ? gain_text(po.gain_dBi) : "", computed ? fraction6_text(po.sub_spillover) : "",
             computed ? fraction6_text(po.main_spillover) : "", row.trade.return_loss_text,
             vswr_text(row.trade.vswr)};
+}
+
+std::vector<std::string> sized_cells(const GeometryRow& row) {
+    std::vector<std::string> cells = trade_cells(row);
+    for (const std::string& c : budget_cells(row.budget)) cells.push_back(c);
+    return cells;
 }

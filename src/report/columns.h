@@ -36,6 +36,10 @@ inline const char* const TRADE_TITLES[5] = {"Antenna gain, PO subreflector (dBi)
 // spillovers to 6 decimals), empty where not computed.
 std::vector<std::string> trade_cells(const GeometryRow& row);
 
+// A sized geometry row's cells after the sidelobe: the five trade cells,
+// then the budget's (budget_rows.h), as the CSV and the page show them.
+std::vector<std::string> sized_cells(const GeometryRow& row);
+
 // The feed's columns, last in every geometry and analysis table: the phase
 // and polarisation efficiency (1 for the Gaussian), the 45-degree
 // cross-polar peak relative to the gain on the axis (aperture method; empty

@@ -52,7 +52,7 @@ std::string table_csv(const Table& t) {
         if (t.g.sized) cells.insert(cells.end(), {gain_text(p.gain_dBi), beamwidth_text(p.hpbw_deg)});
         cells.push_back(gain_text(p.sidelobe_dB));
         if (t.g.sized)
-            for (const std::string& c : trade_cells(row)) cells.push_back(c);
+            for (const std::string& c : sized_cells(row)) cells.push_back(c);
         for (const std::string& c : feed_cells(row, t.g.own_feed)) cells.push_back(c);
         append_line(out, cells);
     }

@@ -106,7 +106,7 @@ std::string data_table(const Table& t, size_t index) {
         if (t.g.sized) o += "<td>" + gain_text(p.gain_dBi) + "</td><td>" + beamwidth_text(p.hpbw_deg) + "</td>";
         o += "<td>" + gain_text(p.sidelobe_dB) + "</td>";
         if (t.g.sized)
-            for (const std::string& c : trade_cells(row)) o += "<td>" + c + "</td>";
+            for (const std::string& c : sized_cells(row)) o += "<td>" + c + "</td>";
         for (const std::string& c : feed_cells(row, t.g.own_feed)) o += "<td>" + c + "</td>";
         o += "</tr>\n";
     }
@@ -275,7 +275,7 @@ std::string geometry_section(const Table& t, size_t index, const FeedChoice& fee
             o += feed_figure(row.efficiency.feed, source, reconstruct_design(g, row.cells).TE, shown + 1);
         }
     }
-    if (g.sized) o += trade_figure(g, xlabel);
+    if (g.sized) o += trade_figure(g, xlabel) + budget_note(t);
 
     if (!g.rows.empty()) {
         std::vector<size_t> picks{0};
@@ -413,6 +413,8 @@ std::string analysis_section(const ReportData& r, const Table& t, size_t index) 
          esc(caption.empty() ? "(no unit, beamwidth or frequency lines before this table)\n" : caption) +
          "</pre></figcaption>\n</figure>\n";
     o += pattern_figure(t, index);
+    o += budget_note(t);
+    o += elevation_figure(t, index);
     o += data_table(t, index);
     return o + "</section>\n";
 }

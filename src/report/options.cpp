@@ -117,6 +117,15 @@ ReportOptions parse_options(int argc, const char* const* argv) {
                 return bad(o, why, false);
             continue;
         }
+        bool budget_option = false;
+        for (const char* name : {"--elevation", "--receiver-temperature", "--zenith-opacity", "--ground-temperature",
+                                 "--surface-rms"})
+            if (option_value(argc, argv, i, name, value)) {
+                if (!parse_budget_option(name, value, o.budget, why)) return bad(o, why, true);
+                budget_option = true;
+                break;
+            }
+        if (budget_option) continue;
         if (!std::strcmp(argv[i], "--no-diffraction")) {
             o.diffraction = false;
             continue;

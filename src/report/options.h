@@ -19,6 +19,7 @@ struct ReportOptions {
     AntennaSize size;  // given with --frequency; unit "" when --unit is left out
     bool diffraction = true;
     bool return_loss = true;  // --no-return-loss: the geometry rows' PO return loss not computed
+    BudgetOptions budget;     // --elevation, --receiver-temperature, --zenith-opacity, --ground-temperature, --surface-rms
     // Bad: what is wrong, one line, and whether the line pointing at --help
     // follows it.
     std::string error;

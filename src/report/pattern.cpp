@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "radiation/budget.h"
 #include "report/columns.h"
 #include "report/diffraction_rows.h"
 #include "report/svg.h"
@@ -60,6 +61,7 @@ namespace {
 const char* const APERTURE_COLOUR = "#1f5fa8";
 const char* const PO_COLOUR = "#c2410c";
 const char* const MARK_COLOUR = "#6e7781";
+const char* const ENVELOPE_COLOUR = "#15803d";
 
 // One legend entry: its sample (a short line in the entry's style, or a
 // mark) and its text.
@@ -106,9 +108,13 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
 
     // The main beam and the first few sidelobes: out to three times the
     // first sidelobe's angle (the CSV has the samples beyond).
-    const double x_end = std::isfinite(p.sidelobe_deg) && p.sidelobe_deg > 0
-                             ? std::min(p.angle_deg.back(), 3 * p.sidelobe_deg)
-                             : p.angle_deg.back();
+    // With the sidelobe envelope checked, out to its worst point too.
+    const EnvelopeMargin& env = row.budget.envelope;
+    const bool envelope = row.budget.envelope_checked && std::isfinite(env.margin_dB);
+    double x_end = std::isfinite(p.sidelobe_deg) && p.sidelobe_deg > 0
+                       ? std::min(p.angle_deg.back(), 3 * p.sidelobe_deg)
+                       : p.angle_deg.back();
+    if (envelope) x_end = std::max(x_end, std::min(p.angle_deg.back(), 1.25 * std::max(env.worst_deg, env.theta_min_deg)));
     const double peak = po ? std::max(p.gain_dBi, po->gain_dBi) : p.gain_dBi;
 
     std::vector<Curve> curves{{&p.gain_samples_dBi, "aperture", APERTURE_COLOUR, "1.8", "", "aperture method"}};
@@ -132,6 +138,10 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
                               "<path d=\"M18,-4 L22,0 L18,4 L14,0 Z\" fill=\"" + MARK_COLOUR + "\"/>",
                           "half power, beamwidth " + fixed_text(p.hpbw_deg, decimals) + "\u00b0"});
     }
+    if (envelope)
+        legend.push_back({line_sample(ENVELOPE_COLOUR, "1.4", "4 3"),
+                          "envelope 29 \u2212 25 log \u03b8: margin " + fixed_text(env.margin_dB, 2) + " dB at " +
+                              fixed_text(env.worst_deg, 2) + "\u00b0 (\u00d7)"});
     if (std::isfinite(p.sidelobe_dB))
         legend.push_back({std::string("<circle cx=\"9\" cy=\"0\" r=\"4\" fill=\"none\" stroke=\"") + APERTURE_COLOUR +
                               "\" stroke-width=\"1.6\"/>",
@@ -177,6 +187,21 @@ std::string row_chart(const AnalysisTable& a, size_t r, size_t index, const std:
              "," + svg_num(y3 + 4) + " L" + svg_num(x3 - 4) + "," + svg_num(y3) + " Z\" fill=\"" + MARK_COLOUR +
              "\"/></g>\n";
     }
+    // The sidelobe envelope from theta_min on, and a cross at its worst point.
+    if (envelope) {
+        const double lo = env.theta_min_deg, hi = std::min(ENVELOPE_MAX_DEG, x_end);
+        std::string pts;
+        for (int k = 0; k <= 64 && hi > lo; ++k) {
+            const double t = lo + (hi - lo) * k / 64;
+            pts += svg_num(f.X(t), 2) + "," + svg_num(f.Y(envelope_dBi(t)), 2) + " ";
+        }
+        o += "<polyline class=\"envelope\" clip-path=\"url(#" + clip + ")\" points=\"" + pts +
+             "\" fill=\"none\" stroke=\"" + ENVELOPE_COLOUR + "\" stroke-width=\"1.4\" stroke-dasharray=\"4 3\"/>\n";
+        const double x = f.X(env.worst_deg), y = f.Y(envelope_dBi(env.worst_deg) - env.margin_dB);
+        o += "<path class=\"envelope-worst\" d=\"M" + svg_num(x - 5) + "," + svg_num(y - 5) + " L" + svg_num(x + 5) + "," +
+             svg_num(y + 5) + " M" + svg_num(x - 5) + "," + svg_num(y + 5) + " L" + svg_num(x + 5) + "," + svg_num(y - 5) +
+             "\" stroke=\"" + ENVELOPE_COLOUR + "\" stroke-width=\"2\"/>\n";
+    }
     // The first sidelobe: a ring.
     if (std::isfinite(p.sidelobe_dB))
         o += "<circle class=\"sidelobe\" cx=\"" + svg_num(f.X(p.sidelobe_deg)) + "\" cy=\"" +
@@ -210,10 +235,12 @@ std::string pattern_figure(const Table& t, size_t index) {
     std::vector<size_t> drawn;
     for (size_t k : shown_rows(rows.size())) drawn.push_back(rows[k]);
     std::string charts;
-    bool with_po = false;
+    bool with_po = false, with_envelope = false;
     for (size_t r : drawn) {
         charts += row_chart(a, r, index, unit_of_x);
         with_po = with_po || po_pattern(a.rows[r]);
+        with_envelope = with_envelope || (a.rows[r].budget.envelope_checked &&
+                                          std::isfinite(a.rows[r].budget.envelope.margin_dB));
     }
     std::string caption =
         std::string(rows.size() == 1 ? "The row" : "Every row") +
@@ -225,6 +252,11 @@ std::string pattern_figure(const Table& t, size_t index) {
         caption += " With the subreflector by physical optics (PO: its diffraction and the main spillover "
                    "included): long dashes the E-plane, dots the H-plane, dash-dots the cross-polar gain in the "
                    "45\u00b0 plane.";
+    if (with_envelope)
+        caption += " Green dashes: the sidelobe envelope 29 \u2212 25 log \u03b8 dBi of earth stations from "
+                   "\u03b8min = max(1\u00b0, 100 \u03bb/DM) to 20\u00b0 (the chart reaching past its worst point); "
+                   "cross: the smallest margin of the gain under it (the PO's larger plane where it ran, else the "
+                   "aperture method).";
     if (drawn.size() < rows.size()) {
         caption.append(" ").append(std::to_string(drawn.size())).append(" of ");
         caption.append(std::to_string(rows.size())).append(" rows' patterns drawn (every k-th).");

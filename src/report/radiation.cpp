@@ -30,22 +30,31 @@ struct FeedSettings {
 };
 
 // One analysis row's antenna: the design analysed at that row's frequency
-// with that row's feed.
+// with that row's feed (`used`: that antenna).
 // Its physical optics when asked for.
 Radiation analysis_row(const Design& d, float metres_per_unit, double f_GHz, double BW, double level,
-                       bool diffraction, double pair_cap) {
+                       bool diffraction, double pair_cap, Antenna& used) {
     double q = q_of_beamwidth(BW, level);
     if (!(q >= 0) || !std::isfinite(q)) return {};
-    return radiate(analysed_antenna(d, metres_per_unit, f_GHz, q),
-                   {.samples = true, .diffraction = diffraction, .threads = analysis_threads(), .pair_cap = pair_cap});
+    used = analysed_antenna(d, metres_per_unit, f_GHz, q);
+    return radiate(used, {.samples = true,
+                          .envelope = true,
+                          .diffraction = diffraction,
+                          .threads = analysis_threads(),
+                          .pair_cap = pair_cap});
 }
 
 // The same with the engineer's own feed; false when it cannot feed the row.
 bool analysis_row_own_feed(const Design& d, float metres_per_unit, double f_GHz, const FeedSource& source,
-                           bool diffraction, double pair_cap, Radiation& r) {
+                           bool diffraction, double pair_cap, Radiation& r, Antenna& used) {
     Antenna a = analysed_antenna(d, metres_per_unit, f_GHz, 0);
     if (!antenna_feed_of(source, a.wavelength / metres_per_unit, a.feed)) return false;
-    r = radiate(a, {.samples = true, .diffraction = diffraction, .threads = analysis_threads(), .pair_cap = pair_cap});
+    r = radiate(a, {.samples = true,
+                    .envelope = true,
+                    .diffraction = diffraction,
+                    .threads = analysis_threads(),
+                    .pair_cap = pair_cap});
+    used = a;
     return true;
 }
 
@@ -55,10 +64,12 @@ using RowHook = std::function<bool(size_t done, size_t rows)>;
 // The rows done, all of them unless the hook stopped the work.
 size_t evaluate_analysis(Table& t, FeedSettings& feed, const FeedSource& source, bool diffraction,
                          const RadiationLimits& limits, long& rows_left, const RowHook& hook) {
+    const BudgetOptions& budget = t.budget;
     AnalysisTable& a = t.a;
     a.diffraction_off = !diffraction;
     for (AnalysisRow& row : a.rows) {
         row.radiation = {}, row.diffraction = {}, row.radiated = false, row.efficiency = {};
+        row.budget = {};
         row.cross_polar_peak_dB = row.phase_centre = NONE;
     }
     if (a.feed_line.present) {
@@ -100,15 +111,23 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, const FeedSource& source,
         if (limits.pattern_rows >= 0 && rows_left-- <= 0) return;
         const bool po_ran = !row.po_not_computed && std::isfinite(row.electrical_size);
         Radiation r;
+        Antenna used;
         if (own_feed) {
-            if (!analysis_row_own_feed(d, metres, f.value, source, diffraction && po_ran, limits.pair_cap, r)) return;
+            if (!analysis_row_own_feed(d, metres, f.value, source, diffraction && po_ran, limits.pair_cap, r, used))
+                return;
             row.phase_centre = r.phase_centre.d;
         } else {
-            r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap);
+            r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap, used);
         }
         row.radiated = std::isfinite(r.efficiency.aperture);
         row.efficiency = r.efficiency;
         row.cross_polar_peak_dB = r.cross_polar_peak_dB;
+        // Noise temperature, G/T, surface and envelope: the rms read in the
+        // design's unit, the tolerance given in it.
+        if (row.radiated) {
+            row.budget = antenna_budget(used, r, budget_inputs(budget, metres, true));
+            row.budget.rms_tenth /= metres;
+        }
         row.radiation = std::move(r.aperture);
         row.diffraction = std::move(r.po);
     };
@@ -120,7 +139,7 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, const FeedSource& source,
 }
 
 size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedChoice& feed, const TradeOptions& trade,
-                         const RowHook& hook) {
+                         const BudgetOptions& budget, const RowHook& hook) {
     g.sized = size.given;
     g.trade = trade;
     g.given_unit = size.given && g.unit.empty() ? size.unit : "";
@@ -128,6 +147,7 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         row.radiation = AntennaPattern{};
         row.traded = false;
         row.trade = TradeRow{};
+        row.budget = AntennaBudget{};
     }
     StepWorkspace workspace;  // the analysis step's buffers, kept from row to row
     size_t done = 0;
@@ -142,7 +162,9 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
         const bool own_feed = e.feed.kind == AntennaFeed::Kind::pattern;
         if (own_feed) a.feed = e.feed;
-        const Radiation r = radiate(a, {.large_aperture_sidelobe = true});
+        // The pattern's samples for the sidelobe envelope (50 to 1,000 wavelengths).
+        const bool envelope = size.given && envelope_size(a.DM / a.wavelength);
+        Radiation r = radiate(a, {.samples = envelope, .envelope = envelope, .large_aperture_sidelobe = true});
         AntennaPattern& p = row.radiation;
         if (size.given) {
             p.gain_dBi = r.aperture.gain_dBi;
@@ -150,6 +172,11 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
             row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade, workspace, own_feed ? &e.feed : nullptr);
             row.traded = true;
             if (own_feed) row.efficiency.cross_polar_peak_dB = r.cross_polar_peak_dB;
+            // The PO's spillovers and gain where the trade computed them; the
+            // envelope by the aperture method (the trade has no pattern).
+            r.po = row.trade.po;
+            r.po.E_dBi.clear(), r.po.H_dBi.clear(), r.po.X45_dBi.clear();
+            row.budget = antenna_budget(a, r, budget_inputs(budget, 1, false));
         }
         p.sidelobe_dB = r.large_aperture_sidelobe_dB;
     }
@@ -174,8 +201,10 @@ void evaluate_radiation(ReportData& r, const AntennaSize& size, bool diffraction
             return !stop;
         };
         const size_t rows = t.kind == Table::Geometry ? t.g.rows.size() : t.a.rows.size();
+        t.budget = r.budget;
         const size_t done = t.kind == Table::Geometry
-                                ? evaluate_geometry(t.g, table_size(t.g, size), r.feed, TradeOptions{diffraction, return_loss}, hook)
+                                ? evaluate_geometry(t.g, table_size(t.g, size), r.feed, TradeOptions{diffraction, return_loss},
+                                                    t.budget, hook)
                                 : evaluate_analysis(t, feed, r.source, diffraction, limits, rows_left, hook);
         // A stop after the table's last row stops before the next table.
         if (!stop && watch && watch->stop && i + 1 < r.tables.size() && done == rows && watch->stop()) stop = true;

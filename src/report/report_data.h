@@ -7,6 +7,7 @@
 #include "geometry/catalogue.h"
 #include "radiation/aperture.h"
 #include "radiation/diffraction.h"
+#include "report/budget_rows.h"
 #include "report/rebuilt_design.h"
 #include "report/efficiency.h"
 #include "report/feed_source.h"
@@ -62,6 +63,8 @@ struct GeometryRow {
     // VSWR of the row's design (trade_rows.h); computed only then.
     bool traded = false;
     TradeRow trade;
+    // When sized: noise temperature, G/T, surface and envelope (budget_rows.h).
+    AntennaBudget budget;
 };
 
 // How the feed angle is stated in a geometry table's header.
@@ -120,6 +123,8 @@ struct AnalysisRow {
     // The antenna with its subreflector by physical optics
     // (radiation/diffraction.h) at the pattern's angles, where the PO step ran.
     DiffractionPattern diffraction;
+    // Noise temperature, G/T, surface and envelope (budget_rows.h).
+    AntennaBudget budget;
     // Whether the antenna was radiated, and its efficiency factors, the
     // 45-degree cross-polar peak (dB) and, for the engineer's own feed, its
     // phase centre (wavelengths; NaN for a Gaussian).
@@ -158,10 +163,12 @@ struct Table {
     GeometryTable g;
     AnalysisTable a;
     std::vector<std::string> notes;  // what could not be read in this table
+    BudgetOptions budget;            // the budget's options its rows were computed with
 };
 
 struct ReportData {
     FeedChoice feed;  // the feed the efficiencies assume
+    BudgetOptions budget;  // --elevation, --surface-rms, ...
     FeedSource source;  // the engineer's own feed, when given (replaces `feed` where it applies)
     // What the engineer's feed gave before anything was computed: an error
     // (one line; nothing is then written) and warnings.

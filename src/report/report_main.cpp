@@ -18,6 +18,7 @@
 #include "radiation/feed_files.h"
 #include "report/options.h"
 #include "report/parse.h"
+#include "report/cut_file.h"
 #include "report/pattern.h"
 #include "report/profile.h"
 #include "report/progress.h"
@@ -50,12 +51,15 @@ int usage(std::ostream& s, int status) {
     s << "usage: vantorel-report [FILE] [-o DIR] [--edge-taper DB | --feed BW,LEVEL]\n"
          "                       [--frequency GHZ [--unit in|cm|ft|m]] [--no-diffraction]\n"
          "                       [--feed-pattern FILE | --corrugated-horn RADIUS[,SLANT]]\n"
-         "                       [--phase-reference] [--no-return-loss]\n"
+         "                       [--phase-reference] [--no-return-loss] [--elevation DEG]\n"
+         "                       [--receiver-temperature K] [--zenith-opacity NEPERS]\n"
+         "                       [--ground-temperature K] [--surface-rms MAIN[,SUB]]\n"
          "       vantorel-report -h | --help | -V | --version\n"
          "\n"
          "Turns the output file of vantorel into an HTML page with to-scale drawings of\n"
          "each design and charts of its tables, one CSV file per table, the radiation\n"
-         "pattern of each analysis table (table-NN-pattern.csv) and the profile of each\n"
+         "pattern of each analysis table (table-NN-pattern.csv, and table-NN-pattern.cut\n"
+         "in the cut format of reflector simulators) and the profile of each\n"
          "analysed design (table-NN-profile.csv: z against rho, in the design's unit,\n"
          "from the main vertex) for CAD or another simulator.\n"
          "\n"
@@ -90,6 +94,18 @@ int usage(std::ostream& s, int status) {
          "  --no-diffraction no gain and pattern with the subreflector by physical optics\n"
          "                   (the PO subreflector columns stay empty)\n"
          "  --no-return-loss no PO return loss for the geometry rows\n"
+         "  --elevation DEG  elevation of the antenna's axis, -90 to 90 (default 90), for\n"
+         "                   the antenna noise temperature and G/T of every sized row\n"
+         "  --receiver-temperature K\n"
+         "                   receiver noise temperature G/T adds (default 0: the\n"
+         "                   antenna's own G/T)\n"
+         "  --zenith-opacity NEPERS\n"
+         "                   the atmosphere's opacity at the zenith (default 0.01)\n"
+         "  --ground-temperature K\n"
+         "                   the ground's brightness below the horizon (default 290)\n"
+         "  --surface-rms MAIN[,SUB]\n"
+         "                   rms surface errors of the main reflector and subreflector\n"
+         "                   in the design's unit: the Ruze loss, taken off G/T\n"
          "  -h, --help       print this text and exit\n"
          "  -V, --version    print the version and exit\n"
          "\n"
@@ -162,6 +178,7 @@ bool write_table_files(const Table& t, size_t i, const std::filesystem::path& di
     std::filesystem::create_directories(dir, ec);
     bool ok = write_file(dir / csv_file_name(t, i), table_csv(t));
     if (t.kind == Table::Analysis) ok = write_file(dir / pattern_csv_file_name(i), pattern_csv(t)) && ok;
+    if (t.kind == Table::Analysis) ok = write_file(dir / pattern_cut_file_name(i), pattern_cut(t)) && ok;
     return ok;
 }
 
@@ -170,7 +187,7 @@ bool write_table_files(const Table& t, size_t i, const std::filesystem::path& di
 // earlier report with more tables left.
 std::vector<std::filesystem::path> stale_files(const std::filesystem::path& dir,
                                                const std::vector<std::string>& written) {
-    static const std::regex own("table-[0-9]{2,}-(geometry|analysis|pattern|profile)\\.csv");
+    static const std::regex own("table-[0-9]{2,}-(geometry|analysis|pattern|profile)\\.csv|table-[0-9]{2,}-pattern\\.cut");
     std::vector<std::filesystem::path> stale;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
@@ -200,6 +217,7 @@ bool write_report(const ReportData& report, const std::string& input, const std:
         write_csv(csv_file_name(t, i), table_csv(t));
         if (t.kind == Table::Analysis) {
             write_csv(pattern_csv_file_name(i), pattern_csv(t));
+            write_csv(pattern_cut_file_name(i), pattern_cut(t));  // the same samples in the cut format
             ++patterns;
         }
     }
@@ -277,6 +295,7 @@ int main(int argc, char** argv) {
         return EXIT_BAD_ARGUMENTS;
     }
     evaluate_report(report, o.feed, opts.source, o.size);
+    report.budget = o.budget;
     if (!report.feed_error.empty()) {
         std::cerr << "vantorel-report: " << report.feed_error << '\n';
         return EXIT_NOT_WRITTEN;

@@ -6,7 +6,9 @@
 #include <numbers>
 #include <vector>
 
+#include "radiation/antenna_budget.h"
 #include "radiation/budget.h"
+#include "reference_antennas.h"
 
 namespace {
 
@@ -123,6 +125,52 @@ TEST(Budget, EnvelopeMargin) {
     EXPECT_NEAR(m.worst_deg, 1.25, 1e-12);
     // Samples that stop short of theta_min: no margin.
     EXPECT_TRUE(std::isnan(envelope_margin(std::vector<double>{0, 0.5}, std::vector<double>{50, 40}, 400).margin_dB));
+}
+
+// The typical Cassegrain (DM 10, TE 20 degrees) at 100 wavelengths by the
+// aperture method: as the edge taper rises from 5 to 20 dB the feed spills
+// less past the subreflector and T_A falls towards the sky on the axis; the
+// excess is at most the spillover times the warmest thing it can see (the
+// ground), and at least the spillover times the coldest direction past TE.
+TEST(Budget, AntennaTemperatureFallsWithTheEdgeTaper) {
+    using namespace reference_antennas;
+    const SkyModel sky;
+    for (double El : {90.0, 30.0, 10.0}) {
+        SCOPED_TRACE(El);
+        BudgetInputs in;
+        in.elevation_deg = El;
+        double before = 1e9;
+        for (double taper = 5; taper <= 20; taper += 2.5) {
+            const double q = taper_exponent(20 * deg, taper);
+            const Antenna a{.DM = 10, .FM = CASSEGRAIN.FM, .DS = CASSEGRAIN.DS, .TE = 20 * deg, .wavelength = 0.1,
+                            .feed = GaussianFeedPattern{q}};
+            const Radiation r = radiate(a, {.samples = true, .envelope = true});
+            const AntennaBudget b = antenna_budget(a, r, in);
+            // The spillover past TE: the feed's power beyond it, a midpoint sum.
+            double inside = 0, outside = 0;
+            const int n = 20000;
+            for (int i = 0; i < n; ++i) {
+                const double t = (i + 0.5) * 20 * deg / n, u = 20 * deg + (i + 0.5) * 160 * deg / n;
+                inside += gaussian_P(q, t) * std::sin(t) * 20 * deg / n;
+                outside += gaussian_P(q, u) * std::sin(u) * 160 * deg / n;
+            }
+            const double s = outside / (inside + outside);
+            EXPECT_NEAR(b.sub_spillover, s, 1e-6);
+            EXPECT_EQ(b.main_spillover, 0);
+            const double sky_axis = brightness(sky, El * deg);
+            EXPECT_LT(b.T_A, before) << taper;
+            EXPECT_GT(b.T_A, sky_axis + s * (std::min(brightness(sky, 90 * deg), sky_axis) - sky_axis) - 1e-9);
+            EXPECT_LE(b.T_A - sky_axis, s * (290 - sky_axis) + 1e-9);
+            before = b.T_A;
+            if (taper == 20) {
+                EXPECT_LT(s, 0.01);  // negligible spillover
+                EXPECT_LT(b.T_A - sky_axis, 0.01 * (290 - sky_axis));
+            }
+            // The pattern's samples reach 20 degrees for the envelope.
+            EXPECT_GE(r.aperture.angle_deg.back(), 20.0);
+            EXPECT_TRUE(b.envelope_checked);
+        }
+    }
 }
 
 }  // namespace

@@ -82,7 +82,10 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
     // PO cells: kept where computed, empty where not; GO and gain kept.
     auto frequency = split_lines(read_file(dir.path / "table-02-analysis.csv"));
     ASSERT_EQ(frequency.size(), 4u);
-    EXPECT_EQ(frequency[1].find(",,"), std::string::npos) << frequency[1];
+    // (The budget's columns after the first eleven: the surface loss is empty without --surface-rms.)
+    const auto first = csv_rows(frequency[1]);
+    ASSERT_EQ(first.size(), 1u);
+    for (size_t j = 0; j < 11 && j < first[0].size(); ++j) EXPECT_FALSE(first[0][j].empty()) << frequency[1];
     EXPECT_EQ(frequency[2].substr(0, 11), "2100.0000,,");
     EXPECT_EQ(frequency[3].substr(0, 11), "4100.0000,,");
     auto beamwidth = split_lines(read_file(dir.path / "table-03-analysis.csv"));
@@ -94,10 +97,10 @@ TEST(AnalysedDesign, OwnDrawingAndGapsWherePhysicalOpticsWasSkipped) {
     for (const char* table : {"table-02-analysis.csv", "table-03-analysis.csv"}) {
         auto lines = split_lines(read_file(dir.path / table));
         auto rows = csv_rows(read_file(dir.path / table));
-        ASSERT_EQ(rows[0].size(), 14u);
+        ASSERT_EQ(rows[0].size(), 20u);  // the budget's six, then the feed's three
         ASSERT_EQ(rows[0][7], "PO VSWR");
         for (size_t i = 1; i < rows.size(); ++i) {
-            ASSERT_EQ(rows[i].size(), 14u) << lines[i];
+            ASSERT_EQ(rows[i].size(), 20u) << lines[i];
             EXPECT_EQ(rows[i][7].empty(), rows[i][1].empty()) << lines[i];
             EXPECT_FALSE(rows[i][4].empty()) << lines[i];
         }

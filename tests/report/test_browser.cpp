@@ -97,7 +97,8 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
     // The measuring script lists "class index width height" for
     // every svg: 5 charts of the first geometry table's solved columns and
     // its efficiency chart, 3 drawings (first, middle, last row), 2 charts
-    // and the drawing of the design of the analysis, then 6 + 1 charts and 3
+    // and the drawing of the design of the analysis and its chart of the
+    // antenna noise temperature against elevation, then 6 + 1 charts and 3
     // drawings of each minimum-blockage table.  All pictures are 370 wide.
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dom, m, std::regex("<pre id=\"svg-boxes\"[^>]*>([^<]*)</pre>")))
@@ -115,7 +116,7 @@ TEST(ReportInBrowser, EveryChartAndDrawingRenders) {
         EXPECT_LE(w, kind == "pattern" ? 560.5 : 370.5) << "drawn beyond its picture: " << line;
         ++drawn[kind];
     }
-    EXPECT_EQ(drawn["chart"], 22);
+    EXPECT_EQ(drawn["chart"], 23);
     EXPECT_EQ(drawn["drawing"], 10);
     EXPECT_EQ(drawn["pattern"], 3);  // the radiation pattern of each analysed row, 560 wide
     EXPECT_EQ(drawn.size(), 3u) << boxes;

@@ -76,7 +76,7 @@ TEST(DiffractionEndToEnd, ColumnsOfASubreflectorOfAHundredWavelengths) {
                   0);
         const auto csv = csv_rows(read_file(dir.path / out / "table-02-analysis.csv"));
         ASSERT_EQ(csv.size(), 3u);
-        ASSERT_EQ(csv[0].size(), 14u);
+        ASSERT_EQ(csv[0].size(), 20u);  // the budget's six, then the feed's three
         EXPECT_EQ(csv[0][8], "Antenna gain, PO subreflector (dBi)");
         const auto pattern = csv_rows(read_file(dir.path / out / "table-02-pattern.csv"));
         if (off) {

@@ -78,7 +78,8 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
         {"table-05-geometry.csv", 3, "Main focal length FM (length unit)"},
     };
     EXPECT_EQ(count_of(page, "<section"), 5u);
-    EXPECT_EQ(count_of(page, "<svg class=\"chart\""), 6u + 2 + 7 + 2 + 7);
+    // (each analysis: return loss, gain and the antenna noise temperature against elevation)
+    EXPECT_EQ(count_of(page, "<svg class=\"chart\""), 6u + 3 + 7 + 3 + 7);
     EXPECT_EQ(count_of(page, "<svg class=\"drawing\""), 3u + 1 + 3 + 1 + 3);
     EXPECT_NE(page.find("Feed Half subtended angle:       20.00"), std::string::npos);
     // The feed line as a sentence, not as printed.
@@ -99,9 +100,10 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
         ASSERT_EQ(printed[t].size(), tables[t].rows);
         // The printed values, then (geometry) the four efficiency factors
         // and the first sidelobe, (analysis) gain, beamwidth, sidelobe and VSWR,
-        // then the gain and the two spillovers with the subreflector by PO;
+        // then the gain and the two spillovers with the subreflector by PO and
+        // the budget's six;
         // last the feed's phase and polarisation efficiency and cross-polar peak.
-        size_t extra = t % 2 == 0 ? 8 : 10;
+        size_t extra = t % 2 == 0 ? 8 : 16;
         for (size_t i = 0; i < tables[t].rows; ++i) {
             ASSERT_EQ(csv[i + 1].size(), printed[t][i].size() + extra) << "row " << i + 1;
             EXPECT_EQ(std::vector<std::string>(csv[i + 1].begin(), csv[i + 1].end() - static_cast<long>(extra)),
@@ -122,7 +124,10 @@ TEST(ReportOfRealRun, SectionsChartsDrawingsAndCsvMatchTheTables) {
               (std::vector<std::string>{"Frequency (GHz)", "PO return loss (dB)", "GO return loss (dB)", "Feed gain at subreflector (dB)",
                                         "Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
                                         "PO VSWR", "Antenna gain, PO subreflector (dBi)", "Subreflector spillover, PO",
-                                        "Main spillover, PO", "Phase efficiency", "Polarisation efficiency",
+                                        "Main spillover, PO", "Antenna noise temperature (K)", "G/T (dB/K)",
+                                        "Surface loss (dB)", "Surface rms for 0.1 dB (in)",
+                                        "Sidelobe envelope margin (dB)", "Sidelobe envelope worst angle (deg)",
+                                        "Phase efficiency", "Polarisation efficiency",
                                         "Cross-polar peak (dB)"}));
 }
 

@@ -114,7 +114,7 @@ TEST(OutputDirectory, AnEarlierReportsOwnFilesThatThisRunDoesNotWriteAreRemoved)
     write_file(dir.path / "vantorel.out", INCHES);
     // An earlier report of five tables, and files that are not the report's.
     for (const char* name : {"table-01-geometry.csv", "table-03-geometry.csv", "table-04-analysis.csv",
-                             "table-04-pattern.csv", "table-05-profile.csv"})
+                             "table-04-pattern.csv", "table-04-pattern.cut", "table-05-profile.csv"})
         write_file(dir.path / name, "earlier\n");
     const std::vector<std::string> others = {"table-1-geometry.csv", "table-03-notes.csv", "table-03-geometry.csv.bak",
                                              "my-table-03-geometry.csv", "notes.txt"};
@@ -124,9 +124,10 @@ TEST(OutputDirectory, AnEarlierReportsOwnFilesThatThisRunDoesNotWriteAreRemoved)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "vantorel-report: 2 tables from vantorel.out written to ./vantorel-report.html, 2 CSV files, 1 pattern "
-              "and 1 profile; removed 4 files of an earlier report\n");
+              "and 1 profile; removed 5 files of an earlier report\n");
     std::vector<std::string> expected = {"table-01-geometry.csv", "table-02-analysis.csv", "table-02-pattern.csv",
-                                         "table-02-profile.csv",  "vantorel-report.html",  "vantorel.out"};
+                                         "table-02-pattern.cut",  "table-02-profile.csv",  "vantorel-report.html",
+                                         "vantorel.out"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir.path), expected);

@@ -163,7 +163,7 @@ TEST_F(RadiationEndToEnd, AnalysisRowsAgreeWithTheApertureIntegral) {
         auto csv = csv_rows(read_file(path() / (std::string(r.csv) + "-analysis.csv")));
         ASSERT_GT(csv.size(), r.row);
         const auto& h = csv[0];
-        ASSERT_EQ(h.size(), 14u);
+        ASSERT_EQ(h.size(), 20u);  // the budget's six before the feed's three
         EXPECT_EQ(std::vector<std::string>(h.begin() + 4, h.begin() + 8),
                   (std::vector<std::string>{"Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)",
                                             "PO VSWR"}));
@@ -230,8 +230,9 @@ TEST_F(RadiationEndToEnd, GeometryRowsSizedAndInTheLargeApertureLimit) {
     ASSERT_EQ(geometry.size(), 4u);
     ASSERT_GE(analysis.size(), 2u);
     const auto& gh = geometry[0];
-    ASSERT_GE(gh.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(gh.end() - 11, gh.end() - 8),
+    ASSERT_GE(gh.size(), 17u);
+    // Before the trade's five, the budget's six and the feed's three.
+    EXPECT_EQ(std::vector<std::string>(gh.end() - 17, gh.end() - 14),
               (std::vector<std::string>{"Antenna gain (dBi)", "Half-power beamwidth (deg)", "First sidelobe (dB)"}));
     // (The geometry row is the printed DS 2.3173, the analysis the solved 2.317261.)
     EXPECT_NEAR(number(geometry[1][column(gh, "Antenna gain (dBi)")]), number(analysis[1][4]), 0.002);

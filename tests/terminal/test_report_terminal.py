@@ -11,6 +11,7 @@ the row in hand, writes the finished rows and a page that says so, and ends
 with status 130.  With standard error not a terminal: no progress line, no
 carriage return, no escape sequence.
 """
+import csv
 import os
 import re
 import signal
@@ -52,9 +53,14 @@ class ReportAtATerminal(unittest.TestCase):
             with open(os.path.join(d, "out", "table-01-geometry.csv")) as f:
                 rows = f.read().splitlines()
             self.assertEqual(len(rows), done + 1)
-            # Every finished row carries its PO gain and return loss.
-            for row in rows[1:]:
-                self.assertNotIn(",,", row)
+            # Every finished row carries its PO gain and return loss, and
+            # its noise temperature and G/T.
+            header = next(csv.reader([rows[0]]))
+            wanted = [header.index(t) for t in ("Antenna gain, PO subreflector (dBi)", "PO return loss (dB)",
+                                                  "Antenna noise temperature (K)", "G/T (dB/K)")]
+            for row in csv.reader(rows[1:]):
+                for j in wanted:
+                    self.assertNotEqual(row[j], "", header[j])
             with open(os.path.join(d, "out", "vantorel-report.html")) as f:
                 page = f.read()
             self.assertIn("Interrupted (Ctrl-C) after row %d of table 1; the rows after it were not computed." % done,
