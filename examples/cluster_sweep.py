@@ -54,14 +54,19 @@ COLUMNS = [
 ]
 
 
+# G/T by vantorel.budget: left out for now, its PO envelope (the pattern out
+# to 20 degrees) costing about a minute per design at these sizes.
+WITH_G_OVER_T = False
+
+
 def g_over_t_column() -> list[tuple[str, str]]:
-    """The G/T column, where the module has the receiving budget."""
-    return [("g_over_t_dBK", "g_over_t_dBK")] if hasattr(vantorel, "budget") else []
+    """The G/T column, where the sweep computes it."""
+    return [("g_over_t_dBK", "g_over_t_dBK")] if WITH_G_OVER_T else []
 
 
 def g_over_t(row: Any, frequency_GHz: float) -> list[float]:
-    """G/T of the design at the frequency, where the module has the budget."""
-    if not hasattr(vantorel, "budget"):
+    """G/T of the design at the frequency, where the sweep computes it."""
+    if not WITH_G_OVER_T:
         return []
     b = vantorel.budget(row, "m", frequency_GHz, edge_taper=EDGE_TAPER_DB, threads=1)
     return [float(b["g_over_t_dBK"])]

@@ -17,16 +17,17 @@ The steps, each a cell for a notebook (# %%):
      centre;
   3. gain, beamwidth and the gain with the subreflector's diffraction by
      physical optics (PO);
-     the antenna noise temperature, G/T, the surface tolerance and the
-     sidelobe envelope margin (with the module's budget);
+     with --budget also the antenna noise temperature, G/T, the surface
+     tolerance and the sidelobe envelope margin (the envelope's PO pattern
+     out to 20 degrees costs about a minute per design at 400 wavelengths);
   4. the PO gain against the subreflector's size, 0.25 to 2.5 m;
-  5. the optimum subreflector, and its G/T against elevation;
+  5. the optimum subreflector, and with --budget its G/T against elevation;
   6. charts, saved as a PNG when matplotlib is there.
 The numbers of step 1 to 3 are those vantorel-report writes for the same
 table (--corrugated-horn 0.051,0.3 --frequency 10 --unit m), to the digits
 it prints.
 
-    /usr/bin/python3 examples/trade_study.py [out.png]
+    /usr/bin/python3 examples/trade_study.py [out.png] [--budget]
 """
 from __future__ import annotations
 
@@ -87,7 +88,8 @@ show(f"At {FREQUENCY_GHZ:g} GHz ({DM_M / WAVELENGTH_M:.0f} wavelengths across)",
 # clear sky, 0.01 nepers of opacity; the antenna's own G/T, no receiver),
 # the surface rms that costs 0.1 dB, and the margin under the sidelobe
 # envelope of satellite earth stations, 29 - 25 log10(theta) dBi.
-budget = getattr(vantorel, "budget", None)
+arguments = [a for a in sys.argv[1:] if a != "--budget"]
+budget = getattr(vantorel, "budget", None) if "--budget" in sys.argv[1:] else None
 if budget is not None:
     budgets = [budget(d, UNIT, FREQUENCY_GHZ, **FEED) for d in designs]
     show("Receiving budget at the zenith",
@@ -135,7 +137,7 @@ try:
 except ImportError:
     plt = None
 if plt is not None:
-    out = sys.argv[1] if len(sys.argv) > 1 else "trade_study.png"
+    out = arguments[0] if arguments else "trade_study.png"
     fig, axes = plt.subplots(1, 3 if budget is not None else 2, figsize=(16 if budget is not None else 11, 4.5))
     left, right = axes[0], axes[1]
     order = np.argsort(best.curve.DS)

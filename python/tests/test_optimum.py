@@ -269,14 +269,19 @@ def test_the_size_study_runs_and_the_readme_shows_its_numbers(tmp_path):
 
 @pytest.mark.skipif(not hasattr(vantorel, "budget"), reason="the module has no receiving budget")
 def test_the_g_over_t_optimum_is_the_budgets_best():
-    # G/T at 30 degrees elevation with a 50 K receiver: the budget's own
-    # scan of the family against the optimum, and the value the budget's.
+    # G/T at 30 degrees elevation with a 50 K receiver at 1 GHz (the main
+    # reflector 40 wavelengths across, below the envelope's 50, so the
+    # budget runs no pattern out to 20 degrees), DS 5.3 to 13 wavelengths:
+    # the budget's own scan of the family against the optimum, and the
+    # value the budget's.
+    frequency, bounds = 1.0, (1.6, 4.0)
+
     def g_over_t(row):
-        return vantorel.budget(row, "m", FREQUENCY, edge_taper=TAPER, elevation=30,
+        return vantorel.budget(row, "m", frequency, edge_taper=TAPER, elevation=30,
                                receiver_temperature=50)["g_over_t_dBK"]
 
-    DS, value = scan(g_over_t, np.geomspace(*BOUNDS, 10))
-    r = vantorel.optimum_subreflector(typical(), "m", FREQUENCY, edge_taper=TAPER, by="g_over_t", bounds=BOUNDS,
+    DS, value = scan(g_over_t, np.geomspace(*bounds, 10))
+    r = vantorel.optimum_subreflector(typical(), "m", frequency, edge_taper=TAPER, by="g_over_t", bounds=bounds,
                                       elevation=30, receiver_temperature=50)
     assert r.by == "g_over_t"
     assert r.value == g_over_t(r.design) == r.figures["g_over_t_dBK"]
@@ -285,5 +290,5 @@ def test_the_g_over_t_optimum_is_the_budgets_best():
     # a peak the search passes by.
     assert r.value >= np.nanmax(value) - 0.01
     with pytest.raises(ValueError, match="elevation: one elevation"):
-        vantorel.optimum_subreflector(typical(), "m", FREQUENCY, edge_taper=TAPER, by="g_over_t", bounds=BOUNDS,
+        vantorel.optimum_subreflector(typical(), "m", frequency, edge_taper=TAPER, by="g_over_t", bounds=bounds,
                                       elevation=[30, 60])

@@ -39,14 +39,6 @@ TITLES = {
     "sub_spill_po": "Subreflector spillover, PO",
     "main_spill_po": "Main spillover, PO",
 }
-if hasattr(vantorel, "budget"):
-    TITLES.update({
-        "T_A_K": "Antenna noise temperature (K)",
-        "g_over_t_dBK": "G/T (dB/K)",
-        "rms_for_0.1dB_m": "Surface rms for 0.1 dB (m)",
-        "envelope_margin_dB": "Sidelobe envelope margin (dB)",
-        "envelope_worst_deg": "Sidelobe envelope worst angle (deg)",
-    })
 
 
 def printed_tables(lines):
@@ -91,8 +83,8 @@ def test_every_number_the_report_also_writes_is_its_cell(walk_through, tmp_path)
     tables = printed_tables(lines)
     compared = set()
     shared = [t for t in tables.values() if t[0][0] == "DS" and len(t[1]) == len(report)]
-    # The design table, the efficiency, the figures at 10 GHz (and the budget).
-    assert len(shared) == (4 if hasattr(vantorel, "budget") else 3)
+    # The design table, the efficiency, the figures at 10 GHz.
+    assert len(shared) == 3
     for names, rows in shared:
         for row, cells in zip(rows, report):
             for name, value in zip(names, row):
