@@ -55,3 +55,13 @@ def run_program(env_name, args, cwd, stdin=None):
 def read_csv(path):
     with open(path, newline="") as f:
         return list(csv.reader(f))
+
+
+def example_environment():
+    """The environment for running an example in another directory: the
+    module's PYTHONPATH made absolute."""
+    env = os.environ.copy()
+    if env.get("PYTHONPATH"):
+        env["PYTHONPATH"] = os.pathsep.join(str(pathlib.Path(p).resolve())
+                                            for p in env["PYTHONPATH"].split(os.pathsep) if p)
+    return env

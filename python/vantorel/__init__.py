@@ -53,8 +53,9 @@ from ._result import Result
 from ._vantorel import Design, DesignTable, Feed, VantorelWarning, design, steps  # noqa: F401
 from ._vantorel import __commit__, __version__  # noqa: F401
 
-__all__ = ["Design", "DesignTable", "Feed", "Result", "VantorelWarning", "budget", "design", "efficiency", "pattern",
-           "profile", "return_loss", "steps"]
+__all__ = ["Design", "DesignTable", "Feed", "Result", "VantorelWarning", "budget", "design", "efficiency",
+           "pattern", "profile", "return_loss", "steps",
+           "optimise", "optimum_subreflector"]
 
 
 # The return loss's figures keep the console's short names; their units.
@@ -390,3 +391,6 @@ def budget(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_tap
             values = [[_np.nan if r[name] is None else r[name] for r in row] for row in cells]
             figures[name] = _shaped(_stacked(values), table, swept)
     return Result._of(figures, units)
+
+
+from ._optimum import optimise as optimise, optimum_subreflector as optimum_subreflector  # noqa: E402

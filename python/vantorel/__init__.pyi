@@ -1,7 +1,7 @@
 # The types of the package vantorel, for editors and type checkers: every
 # public name with its arguments and what it returns (see each one's help
 # for the units and shapes).
-from collections.abc import Iterator, Mapping, Sequence
+from collections.abc import Callable, Iterator, Mapping, Sequence
 from typing import Any, Literal, overload
 
 import numpy as np
@@ -123,3 +123,13 @@ def budget(design: Design | DesignTable, unit: Unit, frequency: Numbers, *, feed
            surface_rms: float | tuple[float, float] | None = None, diffraction: bool = True,
            threads: int | None = None
            ) -> Result: ...
+
+# The design that maximises a figure (vantorel/_optimum.py).
+def optimum_subreflector(design: Design, unit: Unit, frequency: float, *, feed: FeedArgument | Feed | None = None,
+                         edge_taper: float | None = None, by: Literal["gain_po", "gain", "g_over_t"] = "gain_po",
+                         bounds: tuple[float, float] | None = None, threads: None | int = None,
+                         **budget: float) -> Result: ...
+def optimise(objective: Callable[[Result], float], design_of: Callable[..., Design],
+             bounds: tuple[float, float] | tuple[tuple[float, float], tuple[float, float]], *, unit: Unit,
+             frequency: float, feed: FeedArgument | Feed | None = None, edge_taper: float | None = None,
+             diffraction: bool = False, threads: None | int = None) -> Result: ...
