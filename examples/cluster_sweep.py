@@ -54,9 +54,8 @@ COLUMNS = [
 ]
 
 
-# G/T by vantorel.budget: left out for now, its PO envelope (the pattern out
-# to 20 degrees) costing about a minute per design at these sizes.
-WITH_G_OVER_T = False
+# G/T by vantorel.budget (the antenna's own, at the zenith, no receiver).
+WITH_G_OVER_T = True
 
 
 def g_over_t_column() -> list[tuple[str, str]]:

@@ -17,6 +17,12 @@ SCRIPT = SOURCE / "examples" / "cluster_sweep.py"
 C = 0.2997925   # the speed of light, metres times GHz, as the programs take it
 
 
+# A small grid of the same family: the two end diameters at every frequency
+# (the default 8 x 6 costs a minute of one core and shows nothing more).
+GRID = ["--grid", "2x6"]
+N_DS = 2
+
+
 def run(args, cwd, timeout=600):
     return subprocess.run([sys.executable, str(SCRIPT), *args], cwd=cwd, capture_output=True, text=True,
                           timeout=timeout, env=example_environment())
@@ -25,14 +31,14 @@ def run(args, cwd, timeout=600):
 @pytest.fixture(scope="module")
 def serial(tmp_path_factory):
     where = tmp_path_factory.mktemp("serial")
-    done = run(["serial.csv", "--serial"], where)
+    done = run(["serial.csv", "--serial", *GRID], where)
     assert done.returncode == 0, done.stderr
     return where / "serial.csv"
 
 
 def test_a_local_cluster_writes_the_serial_runs_bytes(serial, tmp_path):
     pytest.importorskip("distributed")
-    done = run(["cluster.csv", "--workers", "2"], tmp_path)
+    done = run(["cluster.csv", "--workers", "2", *GRID], tmp_path)
     assert done.returncode == 0, done.stderr
     assert "on a local cluster of 2 workers" in done.stdout
     assert (tmp_path / "cluster.csv").read_bytes() == serial.read_bytes()
@@ -42,15 +48,16 @@ def test_the_sweep_is_the_case_6_family_in_sweep_order(serial):
     rows = read_csv(serial)
     assert rows[0][:5] == ["DS (m)", "DS (wavelengths)", "Frequency (GHz)", "gain_po_dBi", "gain_dBi"]
     values = np.array([[float(v) for v in r] for r in rows[1:]])
-    assert values.shape[0] == 8 * 6
+    assert values.shape[0] == N_DS * 6
     DS, size, f = values[:, 0], values[:, 1], values[:, 2]
-    # DS outermost: 8 diameters from 0.25 to 2.5 m, each a ratio of
-    # 10^(1/7) above the one before (to single precision); 8 to 13 GHz inside.
-    diameters = DS.reshape(8, 6)
+    # DS outermost: N_DS diameters from 0.25 to 2.5 m, each a ratio of
+    # 10^(1/(N_DS - 1)) above the one before (to single precision); 8 to 13
+    # GHz inside.
+    diameters = DS.reshape(N_DS, 6)
     assert np.all(diameters == diameters[:, :1])
     assert diameters[0, 0] == 0.25 and diameters[-1, 0] == 2.5
-    assert np.allclose(diameters[1:, 0] / diameters[:-1, 0], 10 ** (1 / 7), rtol=1e-6)
-    assert np.all(f.reshape(8, 6) == [8, 9, 10, 11, 12, 13])
+    assert np.allclose(diameters[1:, 0] / diameters[:-1, 0], 10 ** (1 / (N_DS - 1)), rtol=1e-6)
+    assert np.all(f.reshape(N_DS, 6) == [8, 9, 10, 11, 12, 13])
     assert np.allclose(size, DS * f / C, rtol=1e-7)   # c to its 7 digits
     # Every cell is the float's repr: it reads back to the same text.
     assert all(repr(float(v)) == v for r in rows[1:] for v in r)
@@ -62,8 +69,10 @@ def test_the_sweep_is_the_case_6_family_in_sweep_order(serial):
     k = 2  # DS 0.25 m, 10 GHz
     assert (values[k, 0], values[k, 2]) == (0.25, 10)
     assert (values[k, 3], values[k, 4]) == (p["gain_po_dBi"], p["gain_dBi"])
+    assert rows[0][5] == "g_over_t_dBK"
+    assert values[k, 5] == vantorel.budget(row, "m", 10, edge_taper=12)["g_over_t_dBK"]
     # Blockage: at one frequency the aperture gain falls as DS grows.
-    assert np.all(np.diff(values[:, 4].reshape(8, 6), axis=0) < 0)
+    assert np.all(np.diff(values[:, 4].reshape(N_DS, 6), axis=0) < 0)
 
 
 def free_port():
@@ -103,7 +112,7 @@ def test_the_readmes_commands_sweep_on_a_scheduler_and_its_workers(serial, tmp_p
                                             start_new_session=True))
             if command[1] == "scheduler":
                 listening(int(port))
-        done = subprocess.run(commands[2], cwd=tmp_path, capture_output=True, text=True, timeout=600,
+        done = subprocess.run(commands[2] + GRID, cwd=tmp_path, capture_output=True, text=True, timeout=600,
                               env=example_environment())
     finally:
         for p in reversed(started):
