@@ -51,11 +51,9 @@ void bind_budget(py::module_& m) {
             const std::vector<float> typed = frequency_argument(frequency, scalar);
             const std::vector<double> freqs = numbers(frequency, "frequency", scalar);
             // A vantorel.Feed (Gaussian, horn or pattern) or (BW, level) or edge_taper, as pattern() takes them.
-            const PyFeed* given = feed_object(feed);
-            if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
-            const PyFeed* own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
-            const FeedChoice f = given ? (own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
-            check_feed(f);
+            const FeedArguments fa = feed_arguments(feed, edge_taper);
+            const PyFeed* own = fa.own;
+            const FeedChoice& f = fa.choice;
             const std::vector<double> elevations = numbers(elevation, "elevation", elevation_scalar);
             for (double e : elevations)
                 if (!(e >= -90 && e <= 90))

@@ -67,11 +67,9 @@ void bind_efficiency(py::module_& m) {
     m.def(
         "efficiency",
         [](py::handle design, py::handle feed, py::handle edge_taper) -> py::dict {
-            const PyFeed* given = feed_object(feed);
-            if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
-            const PyFeed* own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
-            const FeedChoice f = given ? (own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
-            check_feed(f);
+            const FeedArguments fa = feed_arguments(feed, edge_taper);
+            const PyFeed* own = fa.own;
+            const FeedChoice& f = fa.choice;
             py::dict out;
             if (py::isinstance<DesignTable>(design)) {
                 const DesignTable& t = design.cast<const DesignTable&>();

@@ -75,6 +75,16 @@ const PyFeed* feed_object(py::handle feed) {
     return &feed.cast<const PyFeed&>();
 }
 
+FeedArguments feed_arguments(py::handle feed, py::handle edge_taper) {
+    const PyFeed* given = feed_object(feed);
+    if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
+    FeedArguments a;
+    a.own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
+    a.choice = given ? (a.own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
+    check_feed(a.choice);
+    return a;
+}
+
 AntennaFeed antenna_feed_at(const PyFeed& f, double frequency_GHz) {
     if (f.kind == PyFeed::Table) return sampled_feed_value(f.table, f.name);
     if (f.kind != PyFeed::Horn) bad_argument("feed", "the Gaussian has no pattern of its own");

@@ -26,6 +26,15 @@ struct PyFeed {
 // something else (a (BW, level) pair, None).
 const PyFeed* feed_object(py::handle feed);
 
+// A call's feed from its `feed=` and `edge_taper=` arguments: a vantorel.Feed
+// of a pattern or a horn (`own`), else the Gaussian they give (`choice`,
+// checked); ValueError when both are given or the Gaussian is none.
+struct FeedArguments {
+    const PyFeed* own = nullptr;
+    FeedChoice choice;
+};
+FeedArguments feed_arguments(py::handle feed, py::handle edge_taper);
+
 // The antenna model's feed of a pattern or horn PyFeed at a frequency (GHz;
 // 0 when the call has none): ValueError naming `feed` when a horn given in
 // a length unit has no frequency.

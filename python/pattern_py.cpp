@@ -119,11 +119,9 @@ void bind_pattern(py::module_& m) {
             const std::vector<float> typed = frequency_argument(frequency, scalar);
             // The pattern is double precision: the frequencies as given.
             const std::vector<double> freqs = numbers(frequency, "frequency", scalar);
-            const PyFeed* given = feed_object(feed);
-            if (given && !edge_taper.is_none()) throw py::value_error("edge_taper, feed: give one of them, not both");
-            const PyFeed* own = given && given->kind != PyFeed::Gaussian ? given : nullptr;
-            const FeedChoice f = given ? (own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
-            check_feed(f);
+            const FeedArguments fa = feed_arguments(feed, edge_taper);
+            const PyFeed* own = fa.own;
+            const FeedChoice& f = fa.choice;
             const int workers = threads_argument(threads);
             const DesignSet& d = row.d();
             if (!row.valid()) return no_antenna(freqs, diffraction, scalar);
