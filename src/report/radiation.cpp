@@ -33,27 +33,27 @@ struct FeedSettings {
 // with that row's feed (`used`: that antenna).
 // Its physical optics when asked for.
 Radiation analysis_row(const Design& d, float metres_per_unit, double f_GHz, double BW, double level,
-                       bool diffraction, double pair_cap, Antenna& used) {
+                       bool diffraction, const RadiationLimits& limits, Antenna& used) {
     double q = q_of_beamwidth(BW, level);
     if (!(q >= 0) || !std::isfinite(q)) return {};
     used = analysed_antenna(d, metres_per_unit, f_GHz, q);
     return radiate(used, {.samples = true,
-                          .envelope = true,
+                          .envelope = used.DM / used.wavelength <= limits.envelope_wavelengths,
                           .diffraction = diffraction,
                           .threads = analysis_threads(),
-                          .pair_cap = pair_cap});
+                          .pair_cap = limits.pair_cap});
 }
 
 // The same with the engineer's own feed; false when it cannot feed the row.
 bool analysis_row_own_feed(const Design& d, float metres_per_unit, double f_GHz, const FeedSource& source,
-                           bool diffraction, double pair_cap, Radiation& r, Antenna& used) {
+                           bool diffraction, const RadiationLimits& limits, Radiation& r, Antenna& used) {
     Antenna a = analysed_antenna(d, metres_per_unit, f_GHz, 0);
     if (!antenna_feed_of(source, a.wavelength / metres_per_unit, a.feed)) return false;
     r = radiate(a, {.samples = true,
-                    .envelope = true,
+                    .envelope = a.DM / a.wavelength <= limits.envelope_wavelengths,
                     .diffraction = diffraction,
                     .threads = analysis_threads(),
-                    .pair_cap = pair_cap});
+                    .pair_cap = limits.pair_cap});
     used = a;
     return true;
 }
@@ -113,11 +113,11 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, const FeedSource& source,
         Radiation r;
         Antenna used;
         if (own_feed) {
-            if (!analysis_row_own_feed(d, metres, f.value, source, diffraction && po_ran, limits.pair_cap, r, used))
+            if (!analysis_row_own_feed(d, metres, f.value, source, diffraction && po_ran, limits, r, used))
                 return;
             row.phase_centre = r.phase_centre.d;
         } else {
-            r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits.pair_cap, used);
+            r = analysis_row(d, metres, f.value, feed.BW, feed.level, diffraction && po_ran, limits, used);
         }
         row.radiated = std::isfinite(r.efficiency.aperture);
         row.efficiency = r.efficiency;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "radiation/budget.h"
 #include "report/report_data.h"
 
 // What the antenna radiates, for the report: the far field of each design
@@ -43,6 +44,11 @@ AntennaSize table_size(const GeometryTable& g, const AntennaSize& s);
 struct RadiationLimits {
     long pattern_rows = -1;  // -1: every row
     double pair_cap = DIFFRACTION_PAIR_CAP;
+    // The analysis rows' patterns go out to 20 degrees for the sidelobe
+    // envelope up to this main reflector size (wavelengths); the programs
+    // take the envelope's own bound (budget.h), beyond which it is not
+    // checked.
+    double envelope_wavelengths = ENVELOPE_MAX_WAVELENGTHS;
 };
 //
 // `watch`, when given, is told of each row as it is done (table index, rows

@@ -95,7 +95,16 @@ TEST(FuzzRegressions, ReportBoundsLimitRowsAndPairs) {
     EXPECT_TRUE(std::isnan(b.rows[1].radiation.gain_dBi));
     EXPECT_EQ(b.rows[0].diffraction.status, DiffractionStatus::over_pair_cap);
     EXPECT_GT(b.rows[0].diffraction.pairs, 1e6);
+    // The pattern out to 20 degrees for the sidelobe envelope only up to the
+    // bound's size: under 100 wavelengths, the 415-wavelength main
+    // reflector's samples end at its fifth null, about a degree out.
+    ReportData near = parse_vantorel_out(text);
+    evaluate_report(near, FeedChoice{});
+    evaluate_radiation(near, AntennaSize{}, false, RadiationLimits{1, 1e6, 100});
+    EXPECT_GE(p.rows[0].radiation.angle_deg.back(), 20.0);
+    EXPECT_LT(near.tables.at(1).a.rows[0].radiation.angle_deg.back(), 5.0);
     // The fuzzers' own bounds are tighter than the programs'.
+    EXPECT_LT(FUZZ_REPORT_LIMITS.envelope_wavelengths, ENVELOPE_MAX_WAVELENGTHS);
     EXPECT_LT(FUZZ_REPORT_LIMITS.pair_cap, DIFFRACTION_PAIR_CAP);
     EXPECT_GT(FUZZ_REPORT_LIMITS.pattern_rows, 0);
 }
