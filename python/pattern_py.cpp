@@ -1,7 +1,10 @@
 // vantorel.pattern: the far field of a design by the aperture-field method.
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <limits>
+
+#include <pybind11/numpy.h>
 
 #include "arguments.h"
 #include "bindings.h"
@@ -58,6 +61,35 @@ py::array_t<double> gains_of(const std::vector<double>& dBi, size_t n, bool comp
         for (size_t i = 0; i < n && i < dBi.size(); ++i)
             v[i] = std::isnan(dBi[i]) ? -std::numeric_limits<double>::infinity() : dBi[i];
     return array_of(v);
+}
+
+// Complex samples as a numpy array, NaN past what was computed.
+py::array_t<std::complex<double>> fields_of(const std::vector<std::complex<double>>& v, size_t n, bool computed) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    py::array_t<std::complex<double>> a(static_cast<py::ssize_t>(n));
+    auto m = a.mutable_unchecked<1>();
+    for (size_t i = 0; i < n; ++i)
+        m(static_cast<py::ssize_t>(i)) = computed && i < v.size() ? v[i] : std::complex<double>(nan, nan);
+    return a;
+}
+
+// The pattern's cuts as the report's cut file holds them (report/cut_file.h),
+// at the samples: co- and cross-polar fields (Ludwig 3, |co|^2 + |cross|^2
+// the gain as a power ratio, phase about the centre of the aperture) in the
+// planes phi = 0, 45 and 90 degrees, keys "<prefix>cut_co_0" ...
+// "<prefix>cut_cross_90".  The aperture method's planes from its J0 and J2
+// integrals (A and -A2 at 45 degrees: A - A2 at 0, A + A2 at 90), the PO's
+// as computed (no cross-polar field in the principal planes).
+void put_cuts(py::dict& r, const std::string& prefix, const std::vector<std::complex<double>>& E,
+              const std::vector<std::complex<double>>& co45, const std::vector<std::complex<double>>& X45,
+              const std::vector<std::complex<double>>& H, size_t n, bool computed) {
+    const std::vector<std::complex<double>> zero(n, 0.0);
+    r[py::str(prefix + "cut_co_0")] = fields_of(E, n, computed);
+    r[py::str(prefix + "cut_cross_0")] = fields_of(zero, n, computed);
+    r[py::str(prefix + "cut_co_45")] = fields_of(co45, n, computed);
+    r[py::str(prefix + "cut_cross_45")] = fields_of(X45, n, computed);
+    r[py::str(prefix + "cut_co_90")] = fields_of(H, n, computed);
+    r[py::str(prefix + "cut_cross_90")] = fields_of(zero, n, computed);
 }
 
 // The figures of a row that is no antenna: NaN, no pattern samples.
@@ -176,6 +208,13 @@ void bind_pattern(py::module_& m) {
                 r["phase"] = results[i].efficiency.phase;
                 r["polarisation"] = results[i].efficiency.polarisation;
                 r["cross_polar_45_dBi"] = array_of(p.cross_samples_dBi);
+                {
+                    const size_t n = p.angle_deg.size();
+                    std::vector<std::complex<double>> E(n), H(n);
+                    for (size_t k = 0; k < n && k < p.co_field.size() && k < p.cross_field.size(); ++k)
+                        E[k] = p.co_field[k] + p.cross_field[k], H[k] = p.co_field[k] - p.cross_field[k];
+                    put_cuts(r, "", E, p.co_field, p.cross_field, H, n, true);
+                }
                 if (own) {
                     r["cross_polar_peak_dB"] = results[i].cross_polar_peak_dB;
                     r["phase_centre_wavelengths"] = results[i].phase_centre.ok ? results[i].phase_centre.d
@@ -192,6 +231,7 @@ void bind_pattern(py::module_& m) {
                     r["gain_e_po"] = gains_of(po.E_dBi, p.angle_deg.size(), ok);
                     r["gain_h_po"] = gains_of(po.H_dBi, p.angle_deg.size(), ok);
                     r["cross_polar_45_po"] = gains_of(po.X45_dBi, p.angle_deg.size(), ok);
+                    put_cuts(r, "po_", po.E_field, po.co45_field, po.X45_field, po.H_field, p.angle_deg.size(), ok);
                     r["po_status"] = status_name(po.status);
                     if (!ok) warn(status_note(po, freqs[i]));
                 }

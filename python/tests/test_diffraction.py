@@ -63,6 +63,35 @@ def test_equals_the_reports_cells(tmp_path):
         lit = p["gain"][1:] >= p["gain_dBi"] - 30
         assert np.count_nonzero(lit) > 20
         assert np.all(p["cross_polar_45_po"][1:][lit] < p["gain_e_po"][1:][lit])
+        # The cuts: those of the report's cut file (11 significant digits),
+        # the aperture method's three then the PO's, at the same samples.
+        cuts = read_cuts(tmp_path / "table-02-pattern.cut")[6 * i:6 * i + 6]
+        expected = [("", 0), ("", 45), ("", 90), ("po_", 0), ("po_", 45), ("po_", 90)]
+        for (phi, co, cross), (prefix, plane) in zip(cuts, expected):
+            assert phi == plane
+            m = len(co)
+            assert m >= len(p["angle_deg"]) - 1
+            for mine, theirs in ((p[f"{prefix}cut_co_{plane}"][:m], co), (p[f"{prefix}cut_cross_{plane}"][:m], cross)):
+                assert np.allclose(mine, theirs, rtol=1e-9, atol=1e-9 * np.max(np.abs(co)))
+        # |co|^2 + |cross|^2 is the gain: at 45 degrees the aperture method's.
+        g45 = 10 * np.log10(np.abs(p["cut_co_45"]) ** 2 + np.abs(p["cut_cross_45"]) ** 2)
+        assert np.allclose(g45, p["gain"], atol=1e-9)
+        near = p["gain"] >= p["gain_dBi"] - 30
+        po_e = 10 * np.log10(np.abs(p["po_cut_co_0"][near]) ** 2)
+        assert np.allclose(po_e, p["gain_e_po"][near], atol=1e-9)
+
+
+def read_cuts(path):
+    """The cuts of a cut file: (phi, co, cross) each, complex arrays."""
+    lines = path.read_text().splitlines()
+    cuts, k = [], 0
+    while k < len(lines):
+        v_ini, v_inc, v_num, phi, icomp, icut, ncomp = lines[k + 1].split()
+        n = int(v_num)
+        values = np.array([[float(x) for x in line.split()] for line in lines[k + 2:k + 2 + n]])
+        cuts.append((float(phi), values[:, 0] + 1j * values[:, 1], values[:, 2] + 1j * values[:, 3]))
+        k += 2 + n
+    return cuts
 
 
 def test_every_worker_count_gives_the_same_numbers_bit_for_bit():

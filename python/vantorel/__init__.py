@@ -93,7 +93,8 @@ def _stacked(cells: list[Any]) -> Any:
     flat = [c for row in cells for c in row]
     if flat and isinstance(flat[0], _np.ndarray):
         n = max(len(c) for c in flat)
-        out = _np.full((len(cells), len(cells[0]), n), _np.nan)
+        kind = complex if any(_np.iscomplexobj(c) for c in flat) else float
+        out = _np.full((len(cells), len(cells[0]), n), _np.nan, dtype=kind)
         for i, row in enumerate(cells):
             for j, c in enumerate(row):
                 out[i, j, :len(c)] = c
@@ -196,6 +197,12 @@ def pattern(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_ta
         phase, polarisation the feed's phase and polarisation efficiency
         cross_polar_45_dBi  the 45-degree cross-polar pattern at angle_deg,
                             dBi (-inf for a balanced feed)
+        cut_co_0, cut_cross_0, cut_co_45, cut_cross_45, cut_co_90, cut_cross_90
+                            the pattern's cuts in the planes phi = 0, 45 and
+                            90 degrees as the report's cut file holds them:
+                            complex co- and cross-polar fields (Ludwig 3)
+                            at angle_deg, |co|^2 + |cross|^2 the gain as a
+                            power ratio, phase about the aperture's centre
     with a horn or pattern also cross_polar_peak_dB (relative to gain_dBi)
     and phase_centre_wavelengths; with diffraction=True also
         gain_po_dBi         the gain on the axis with the subreflector by
@@ -207,6 +214,9 @@ def pattern(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_ta
         gain_e_po, gain_h_po, cross_polar_45_po
                             the pattern at angle_deg, dBi (-inf where the
                             field is zero)
+        po_cut_co_0, po_cut_cross_0, ... po_cut_cross_90
+                            the same cuts with the subreflector by physical
+                            optics
         po_status           "computed", "below 5 wavelengths", "above 400
                             wavelengths" or "above the pair cap"; when not
                             computed the figures above are NaN and a
