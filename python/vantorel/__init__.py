@@ -86,6 +86,19 @@ def _each(designs: list[Any], table: bool, call: Callable[[Any], Any]) -> list[A
     return out
 
 
+def _analysed(design: Any, frequency: Any, diffraction: Any) -> tuple[list[Any], bool, bool]:
+    """The designs of a pattern or budget call, whether a table gave them
+    and whether the frequency is swept; ValueError naming `diffraction` or
+    `frequency` where they are not what the call takes."""
+    if not isinstance(diffraction, (bool, _np.bool_)):
+        raise ValueError(f"diffraction: expected True or False, found {diffraction!r}")
+    designs, table = _designs(design)
+    swept = not _np.isscalar(frequency) and _np.ndim(frequency) > 0
+    if swept and _np.size(frequency) == 0:
+        raise ValueError("frequency: expected at least one frequency in GHz, found an empty sequence")
+    return designs, table, swept
+
+
 def _stacked(cells: list[Any]) -> Any:
     """One figure's values, nested rows x sweep, as one array: floats as
     float64, texts as str, sample arrays along a last axis padded with NaN
@@ -232,12 +245,7 @@ def pattern(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_ta
     wavelengths across or the subreflector less than 5, where the model is
     not to be trusted.  The computation runs without the GIL.
     """
-    if not isinstance(diffraction, (bool, _np.bool_)):
-        raise ValueError(f"diffraction: expected True or False, found {diffraction!r}")
-    designs, table = _designs(design)
-    swept = not _np.isscalar(frequency) and _np.ndim(frequency) > 0
-    if swept and _np.size(frequency) == 0:
-        raise ValueError("frequency: expected at least one frequency in GHz, found an empty sequence")
+    designs, table, swept = _analysed(design, frequency, diffraction)
 
     def one(d: Any) -> list[dict[str, Any]]:
         r = _vantorel.pattern(d, unit, frequency, feed=feed, edge_taper=edge_taper, diffraction=diffraction,
@@ -374,12 +382,7 @@ def budget(design: Any, unit: str, frequency: Any, *, feed: Any = None, edge_tap
     not computed); a table or a sequence of frequencies adds axes as for
     pattern(), None becoming NaN.  The computation runs without the GIL.
     """
-    if not isinstance(diffraction, (bool, _np.bool_)):
-        raise ValueError(f"diffraction: expected True or False, found {diffraction!r}")
-    designs, table = _designs(design)
-    swept = not _np.isscalar(frequency) and _np.ndim(frequency) > 0
-    if swept and _np.size(frequency) == 0:
-        raise ValueError("frequency: expected at least one frequency in GHz, found an empty sequence")
+    designs, table, swept = _analysed(design, frequency, diffraction)
     units = {"surface_rms_for_0_1_dB": unit, "subreflector_spillover": "", "main_spillover": ""}
 
     def one(d: Any) -> list[dict[str, Any]]:

@@ -264,22 +264,29 @@ CurrentElements mirror_half(const CurrentElements& J, bool mirror_y) {
 
 }  // namespace
 
+MainFieldPoints main_field_points(const DualReflector& d, const MainReflectorField& f) {
+    const std::size_t n = f.rho.size();
+    MainFieldPoints P;
+    P.x.resize(2 * n), P.y.resize(2 * n), P.z.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double z = f.rho[i] * f.rho[i] / (4.0 * d.FM);
+        P.x[i] = f.rho[i], P.y[i] = 0.0, P.z[i] = z;
+        P.x[n + i] = 0.0, P.y[n + i] = f.rho[i], P.z[n + i] = z;
+    }
+    return P;
+}
+
 void radiate_to_main(const DualReflector& d, const CurrentElements& J, int threads, MainReflectorField& f) {
     const std::size_t n = f.rho.size();
     const double k = wavenumber(d);
     const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
-    std::vector<double> px(2 * n), py(2 * n), pz(2 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double z = f.rho[i] * f.rho[i] / (4.0 * d.FM);
-        px[i] = f.rho[i], py[i] = 0.0, pz[i] = z;
-        px[n + i] = 0.0, py[n + i] = f.rho[i], pz[n + i] = z;
-    }
+    const MainFieldPoints P = main_field_points(d, f);
     // Each cut from the half of the elements on one side of its plane.
     std::vector<double> out(n * 6);
     for (int cut = 0; cut < 2; ++cut) {
         const PairSources s = pair_sources(mirror_half(J, cut == 0));
         const std::size_t at = cut == 0 ? 0 : n;
-        near_field_pairs(s, k, px.data() + at, py.data() + at, pz.data() + at, n, out.data(), threads);
+        near_field_pairs(s, k, P.x.data() + at, P.y.data() + at, P.z.data() + at, n, out.data(), threads);
         for (std::size_t i = 0; i < n; ++i) {
             const cd Ex = factor * cd(out[6 * i], out[6 * i + 1]);
             const cd Ez = factor * cd(out[6 * i + 4], out[6 * i + 5]);

@@ -186,6 +186,14 @@ struct MainReflectorField {
 // The radii for the sampling.
 MainReflectorField main_reflector_radii(const DualReflector& d, const DiffractionSampling& s);
 
+// The field points of the radii of `f` on the paraboloid: the cut phi = 0
+// (x = rho, y = 0), then the cut phi = 90 degrees (x = 0, y = rho), z =
+// rho^2 / (4 FM).
+struct MainFieldPoints {
+    std::vector<double> x, y, z;
+};
+MainFieldPoints main_field_points(const DualReflector& d, const MainReflectorField& f);
+
 // The currents' field at the radii of `f` (the pairs; `threads` workers):
 // each cut takes the elements on one side of its plane of symmetry, doubled
 // (half the pairs): Ex and Ez on phi = 0, Ex on phi = 90 degrees, the

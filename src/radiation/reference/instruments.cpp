@@ -77,15 +77,10 @@ void radiate_to_main_eh(const DualReflector& d, const CurrentElements& J, int th
     const std::size_t n = f.rho.size();
     const double k = wavenumber(d);
     const cd factor(0.0, -k * ETA_DOUBLE / (4.0 * PI_DOUBLE));
-    std::vector<double> px(2 * n), py(2 * n), pz(2 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double z = f.rho[i] * f.rho[i] / (4.0 * d.FM);
-        px[i] = f.rho[i], py[i] = 0.0, pz[i] = z;
-        px[n + i] = 0.0, py[n + i] = f.rho[i], pz[n + i] = z;
-    }
+    const MainFieldPoints P = main_field_points(d, f);
     const PairSources s = pair_sources(J);
     std::vector<double> out(2 * n * 12);
-    near_field_pairs_eh(s, k, px.data(), py.data(), pz.data(), 2 * n, out.data(), threads);
+    near_field_pairs_eh(s, k, P.x.data(), P.y.data(), P.z.data(), 2 * n, out.data(), threads);
     for (int c = 0; c < 3; ++c) {
         H.H0[c].assign(n, cd(0.0, 0.0));
         H.H90[c].assign(n, cd(0.0, 0.0));
