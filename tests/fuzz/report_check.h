@@ -99,6 +99,10 @@ inline std::string report_holds_together(const std::string& text) {
     FeedSource corrugated;
     corrugated.kind = FeedSource::Horn;
     corrugated.radius = 2, corrugated.slant = 8, corrugated.in_wavelengths = true;
+    // The horn's pattern costs some tens of milliseconds a row with the
+    // sanitizers: the first 8 geometry rows of the file only, so that a file
+    // of many small tables stays within the fuzzer's time.
+    size_t corrugated_rows = 8;
     for (const Table& t : r.tables) {
         if (t.kind != Table::Geometry) continue;
         const GeometryTable& g = t.g;
@@ -107,8 +111,7 @@ inline std::string report_holds_together(const std::string& text) {
             under_feed.push_back(row.efficiency);
             under_horn.push_back(row_efficiency(g, row.cells, horn));
         }
-        // The horn's pattern costs more a row: the first rows only.
-        for (size_t k = 0; k < g.rows.size() && k < 8; ++k)
+        for (size_t k = 0; k < g.rows.size() && corrugated_rows > 0; ++k, --corrugated_rows)
             under_corrugated.push_back(row_efficiency(g, g.rows[k].cells, corrugated, 0));
         if (std::string why = efficiencies_hold(g, under_feed); !why.empty()) return why;
         if (std::string why = efficiencies_hold(g, under_horn); !why.empty()) return why + " (horn)";
