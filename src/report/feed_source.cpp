@@ -53,7 +53,13 @@ bool antenna_feed_of(const FeedSource& s, double wavelength, AntennaFeed& feed) 
         case FeedSource::Horn: {
             if (!s.in_wavelengths && !(wavelength > 0)) return false;
             const double scale = s.in_wavelengths ? 1.0 : 1.0 / wavelength;
-            feed = horn_feed(s.radius * scale, s.slant * scale, "corrugated horn", s.phase_reference);
+            if (!s.made || s.made_scale != scale) {
+                s.made = std::make_shared<const AntennaFeed>(
+                    horn_feed(s.radius * scale, s.slant * scale, "corrugated horn", s.phase_reference));
+                s.made_scale = scale;
+            }
+            feed = *s.made;
+            feed.phase_reference = s.phase_reference;
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct FeedSource {
     bool in_wavelengths = false;                             // Horn: RADIUSw[,SLANTw]
     bool phase_reference = false;
     bool pattern() const { return kind != Gaussian; }
+    // Horn: the feed last made of it, for the scale it was made at (its
+    // pattern and whole power cost tens of milliseconds and do not depend on
+    // the row; antenna_feed_of makes it again only for another wavelength).
+    mutable std::shared_ptr<const AntennaFeed> made;
+    mutable double made_scale = 0;
 };
 
 // Reads the value of --corrugated-horn: RADIUS[,SLANT] or RADIUSw[,SLANTw],
