@@ -89,16 +89,8 @@ void bind_budget(py::module_& m) {
                                            "Gaussian feed (pattern exponent " + shown(py::float_(q)) + ")");
             std::vector<double> scale;  // metres per design unit at each frequency
             for (size_t i = 0; i < freqs.size(); ++i) {
-                const double metres = u.wavelengths() ? static_cast<double>(C_LIGHT) / freqs[i] : u.metres;
-                scale.push_back(metres);
-                antennas.push_back({.DM = d.DM * metres,
-                                    .FM = d.FM * metres,
-                                    .DS = d.DS * metres,
-                                    .TE = d.TE,
-                                    .gregorian = ellipsoid_subreflector(d.FS, d.A),
-                                    .wavelength = static_cast<double>(C_LIGHT) / freqs[i],
-                                    .feed = own ? antenna_feed_at(*own, freqs[i])
-                                                : AntennaFeed(GaussianFeedPattern{q})});
+                antennas.push_back(antenna_at(d, u, freqs[i], own, q));
+                scale.push_back(metres_per_unit(u, freqs[i]));
                 options.push_back({.samples = true,
                                    .envelope = true,
                                    .diffraction = diffraction,

@@ -12,6 +12,7 @@
 
 #include "analysis/feed.h"
 #include "arguments.h"
+#include "analysis/step.h"
 #include "bindings.h"
 #include "constants.h"
 #include "radiation/feed_files.h"
@@ -83,6 +84,21 @@ FeedArguments feed_arguments(py::handle feed, py::handle edge_taper) {
     a.choice = given ? (a.own ? FeedChoice{} : given->choice) : feed_argument(edge_taper, feed);
     check_feed(a.choice);
     return a;
+}
+
+double metres_per_unit(const LengthUnit& u, double f_GHz) {
+    return u.wavelengths() ? static_cast<double>(C_LIGHT) / f_GHz : u.metres;
+}
+
+Antenna antenna_at(const DesignSet& d, const LengthUnit& u, double f_GHz, const PyFeed* own, double q) {
+    const double m = metres_per_unit(u, f_GHz);
+    return {.DM = d.DM * m,
+            .FM = d.FM * m,
+            .DS = d.DS * m,
+            .TE = d.TE,
+            .gregorian = ellipsoid_subreflector(d.FS, d.A),
+            .wavelength = static_cast<double>(C_LIGHT) / f_GHz,
+            .feed = own ? antenna_feed_at(*own, f_GHz) : AntennaFeed(GaussianFeedPattern{q})};
 }
 
 AntennaFeed antenna_feed_at(const PyFeed& f, double frequency_GHz) {

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "arguments.h"
+#include "geometry/design.h"
+#include "radiation/antenna.h"
 #include "radiation/feed.h"
 #include "radiation/feed_choice.h"
 #include "radiation/feed_patterns.h"
@@ -39,5 +42,13 @@ FeedArguments feed_arguments(py::handle feed, py::handle edge_taper);
 // 0 when the call has none): ValueError naming `feed` when a horn given in
 // a length unit has no frequency.
 AntennaFeed antenna_feed_at(const PyFeed& f, double frequency_GHz);
+
+// The design analysed at f_GHz as the antenna model takes it: its lengths in
+// metres (in wavelengths, each unit the wavelength c/f), the subreflector's
+// shape from its eccentricity, fed by a vantorel.Feed's own pattern or, when
+// `own` is null, by the Gaussian of exponent q.
+Antenna antenna_at(const DesignSet& d, const LengthUnit& u, double f_GHz, const PyFeed* own, double q);
+// Metres per design unit at f_GHz in double precision (in wavelengths, c/f).
+double metres_per_unit(const LengthUnit& u, double f_GHz);
 
 void bind_feed(py::module_& m);

@@ -168,15 +168,7 @@ void bind_pattern(py::module_& m) {
             std::vector<Antenna> antennas;
             std::vector<RadiateOptions> options;
             for (size_t i = 0; i < freqs.size(); ++i) {
-                // Metres per unit: in wavelengths, the wavelength itself.
-                const double m = u.wavelengths() ? static_cast<double>(C_LIGHT) / freqs[i] : u.metres;
-                antennas.push_back({.DM = d.DM * m,
-                                    .FM = d.FM * m,
-                                    .DS = d.DS * m,
-                                    .TE = d.TE,
-                                    .gregorian = ellipsoid_subreflector(d.FS, d.A),
-                                    .wavelength = static_cast<double>(C_LIGHT) / freqs[i],
-                                    .feed = own ? antenna_feed_at(*own, freqs[i]) : AntennaFeed(GaussianFeedPattern{q})});
+                antennas.push_back(antenna_at(d, u, freqs[i], own, q));
                 options.push_back({.samples = true,
                                    .envelope = true,
                                    .diffraction = diffraction,
