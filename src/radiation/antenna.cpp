@@ -49,8 +49,12 @@ Radiation radiate(const Antenna& a, const RadiateOptions& options) {
     ApertureAntenna sized_aperture = aperture;
     sized_aperture.DM_wavelengths = a.DM / a.wavelength;
     const double reach = options.envelope && envelope_size(sized_aperture.DM_wavelengths) ? ENVELOPE_MAX_DEG : 0;
+    const SampleMask mask{.from_deg = envelope_theta_min_deg(sized_aperture.DM_wavelengths),
+                          .to_deg = ENVELOPE_MAX_DEG,
+                          .limit_dBi = envelope_dBi};
     r.aperture = antenna_pattern(sized_aperture, options.samples, reach,
-                                 options.threads > 0 ? options.threads : analysis_threads());
+                                 options.threads > 0 ? options.threads : analysis_threads(),
+                                 reach > 0 && options.envelope_only ? &mask : nullptr);
     if (!options.diffraction || !std::isfinite(r.aperture.gain_dBi)) return r;
     const DualReflector d{.DM = a.DM,
                           .FM = a.FM,

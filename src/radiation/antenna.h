@@ -47,6 +47,9 @@ struct RadiateOptions {
     // sidelobe envelope's, budget.h): the samples out to 20 degrees where
     // the fifth null is nearer.
     bool envelope = false;
+    // With envelope, only the samples that can decide its margin (the
+    // Gaussian feed; antenna_pattern's mask): for a margin without a pattern.
+    bool envelope_only = false;
     bool large_aperture_sidelobe = false;  // the first sidelobe in the limit of a large aperture
     bool diffraction = false;     // the subreflector by physical optics
     bool po_within_size = true;   // the analysis step's decision; false: the status says too large

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "constants.h"
 #include "radiation/gaussian_feed.h"
@@ -126,7 +127,128 @@ constexpr double U_LAST = 100;
 
 }  // namespace
 
-AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double reach_deg, int threads) {
+namespace {
+
+void resize_samples(AntennaPattern& out, size_t n) {
+    out.angle_deg.resize(n);
+    out.gain_samples_dBi.resize(n);
+    out.co_field.resize(n);
+    out.cross_field.resize(n);
+    out.cross_samples_dBi.resize(n);
+}
+
+// f(k) for k < n, in `threads` fixed contiguous runs on the pool.
+template <class F>
+void run_samples(size_t n, int threads, F&& f) {
+    if (n == 0) return;
+    const size_t workers = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1, n);
+    run_workers(static_cast<std::int64_t>(workers), [&](std::int64_t part) {
+        const size_t w = static_cast<size_t>(part);
+        for (size_t k = n * w / workers; k < n * (w + 1) / workers; ++k) f(k);
+    });
+}
+
+// The sample at `deg` into place k of out.
+void take_sample(const AperturePattern& p, double deg, AntennaPattern& out, size_t k) {
+    const double theta = deg / DEG_PER_RAD_DOUBLE;
+    out.angle_deg[k] = deg;
+    if (p.complex_field) {
+        out.co_field[k] = copolar_field_45(p, theta);
+        out.gain_samples_dBi[k] = 10 * std::log10(std::norm(out.co_field[k]));
+    } else {
+        // antenna_gain's and copolar_field_45's arithmetic on one A(u).
+        const double A = aperture_amplitude(p, p.ka * std::sin(theta));
+        const double obliquity = (1 + std::cos(theta)) / 2;
+        out.gain_samples_dBi[k] = 10 * std::log10(p.ka * p.ka * 2 * A * A / p.power * obliquity * obliquity);
+        out.co_field[k] = p.ka * std::sqrt(2 / p.power) * obliquity * A;
+    }
+    out.cross_field[k] = crosspolar_field_45(p, theta);
+    out.cross_samples_dBi[k] = 10 * std::log10(std::norm(out.cross_field[k]));
+}
+
+// The bound's gain is raised by this much before it rules a sample out
+// (the quadrature's and the rounding's part, with room to spare).
+constexpr double BOUND_ROOM_DB = 1;
+// A block of samples spans u up to this factor, and at least BLOCK_MIN samples.
+constexpr double BLOCK_GROWTH = 1.25;
+constexpr size_t BLOCK_MIN = 64;
+
+// Samples 0..count of antenna_pattern at `step` degrees under the mask
+// (the Gaussian): blocks from the sample at or below from_deg outwards,
+// each on its own quadrature good up to its last u.
+void masked_samples(const ApertureAntenna& a, double step, size_t count, const SampleMask& mask, int threads,
+                    AntennaPattern& out) {
+    const double ka = PI_DOUBLE * a.DM_wavelengths;
+    const AmplitudeBound bound = aperture_amplitude_bound(a);
+    const double power = GaussianFeedPattern{a.q}.total_power() / (4 * std::pow(std::tan(a.TE / 2), 2));
+    auto deg_of = [&](size_t i) { return std::min(static_cast<double>(i) * step, 90.0); };
+    auto u_of = [&](size_t i) { return ka * std::sin(deg_of(i) / DEG_PER_RAD_DOUBLE); };
+    const size_t first = std::min(count, static_cast<size_t>(std::max(0.0, std::floor(mask.from_deg / step))));
+    double least = std::numeric_limits<double>::infinity();  // the least margin so far
+    auto wanted = [&](size_t i) {
+        if (i <= first + 1) return true;
+        const double deg = deg_of(i);
+        if (deg > mask.to_deg) return false;
+        if (!std::isfinite(least)) return true;
+        const double u = u_of(i), B = bound(u), obliquity = (1 + std::cos(deg / DEG_PER_RAD_DOUBLE)) / 2;
+        const double G = 10 * std::log10(ka * ka * 2 * B * B / power * obliquity * obliquity);
+        return !(G + BOUND_ROOM_DB < mask.limit_dBi(deg) - least);
+    };
+    AntennaPattern block;
+    for (size_t next = first; next <= count && deg_of(next) <= std::max(mask.to_deg, deg_of(first + 1));) {
+        size_t end = next + 1;
+        while (end <= count && (end < next + BLOCK_MIN || u_of(end) <= BLOCK_GROWTH * u_of(next))) ++end;
+        std::vector<size_t> want;
+        for (size_t i = next; i < end; ++i)
+            if (wanted(i)) want.push_back(i);
+        next = end;
+        if (want.empty()) continue;
+        const AperturePattern p = aperture_pattern(a, std::min(ka, std::max(u_of(want.back()), 1.0)));
+        resize_samples(block, want.size());
+        run_samples(want.size(), threads, [&](size_t k) { take_sample(p, deg_of(want[k]), block, k); });
+        for (size_t k = 0; k < want.size(); ++k) {
+            const double deg = block.angle_deg[k];
+            if (deg >= mask.from_deg && deg <= mask.to_deg)
+                least = std::min(least, mask.limit_dBi(deg) - block.gain_samples_dBi[k]);
+            out.angle_deg.push_back(deg);
+            out.gain_samples_dBi.push_back(block.gain_samples_dBi[k]);
+            out.co_field.push_back(block.co_field[k]);
+            out.cross_field.push_back(block.cross_field[k]);
+            out.cross_samples_dBi.push_back(block.cross_samples_dBi[k]);
+        }
+    }
+}
+
+}  // namespace
+
+AmplitudeBound aperture_amplitude_bound(const ApertureAntenna& a) {
+    auto f = [&a](double r) { return aperture_field(a, r); };
+    const double b = a.DS_DM, h = 1e-5;
+    auto slope = [&f, h](double r) { return (f(r + h) - f(r - h)) / (2 * h); };
+    // (r f')' by differences of r f', integrated with r = s^2 (dr / sqrt(r) = 2 ds).
+    auto g = [&](double r) { return ((r + h) * slope(r + h) - (r - h) * slope(r - h)) / (2 * h); };
+    constexpr int STEPS = 2000;
+    const double s0 = std::sqrt(b), ds = (1 - s0) / STEPS;
+    double interior = 0;
+    for (int i = 0; i < STEPS; ++i) {
+        const double s = s0 + (i + 0.5) * ds;
+        interior += std::fabs(g(s * s)) * 2 * ds;
+    }
+    constexpr double J1_ROOM = 0.69;
+    const double two_over_pi = 2 / PI_DOUBLE;
+    return {.edge = std::fabs(f(1)) * std::sqrt(J1_ROOM),
+            .inner = std::sqrt(b) * std::fabs(f(b)) * std::sqrt(J1_ROOM),
+            .slopes = (std::fabs(slope(1)) + std::sqrt(b) * std::fabs(slope(b))) * std::sqrt(two_over_pi),
+            .interior = interior * std::sqrt(two_over_pi)};
+}
+
+double AmplitudeBound::operator()(double u) const {
+    const double root = std::sqrt(u);
+    return (edge + inner) / (u * root) + (slopes + interior) / (u * u * root);
+}
+
+AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double reach_deg, int threads,
+                               const SampleMask* mask) {
     AntennaPattern out;
     if (!valid(a, true)) return out;
     double ka = PI_DOUBLE * a.DM_wavelengths;
@@ -162,37 +284,17 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double re
     end = std::max(end, std::min(reach_deg, 90.0));
     int count = static_cast<int>(std::ceil(end / step - 1e-9));
     double last = std::min(count * step, 90.0) / DEG_PER_RAD_DOUBLE;
+    if (mask && mask->limit_dBi && !p.complex_field) {
+        masked_samples(a, step, static_cast<size_t>(count), *mask, threads, out);
+        return out;
+    }
     if (ka * std::sin(last) > p.rule.u_max) p = aperture_pattern(a, std::min(ka, ka * std::sin(last)));
     // Each sample from one evaluation of the aperture integral; the samples
     // split into `threads` fixed runs (each sample is computed alone, so the
     // result does not depend on how many run).
     const size_t n = static_cast<size_t>(count) + 1;
-    out.angle_deg.resize(n);
-    out.gain_samples_dBi.resize(n);
-    out.co_field.resize(n);
-    out.cross_field.resize(n);
-    out.cross_samples_dBi.resize(n);
-    const size_t workers = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1, n);
-    run_workers(static_cast<std::int64_t>(workers), [&](std::int64_t part) {
-        const size_t w = static_cast<size_t>(part);
-        for (size_t i = n * w / workers; i < n * (w + 1) / workers; ++i) {
-            const double deg = std::min(static_cast<double>(i) * step, 90.0);
-            const double theta = deg / DEG_PER_RAD_DOUBLE;
-            out.angle_deg[i] = deg;
-            if (p.complex_field) {
-                out.co_field[i] = copolar_field_45(p, theta);
-                out.gain_samples_dBi[i] = 10 * std::log10(std::norm(out.co_field[i]));
-            } else {
-                // antenna_gain's and copolar_field_45's arithmetic on one A(u).
-                const double A = aperture_amplitude(p, p.ka * std::sin(theta));
-                const double obliquity = (1 + std::cos(theta)) / 2;
-                out.gain_samples_dBi[i] = 10 * std::log10(p.ka * p.ka * 2 * A * A / p.power * obliquity * obliquity);
-                out.co_field[i] = p.ka * std::sqrt(2 / p.power) * obliquity * A;
-            }
-            out.cross_field[i] = crosspolar_field_45(p, theta);
-            out.cross_samples_dBi[i] = 10 * std::log10(std::norm(out.cross_field[i]));
-        }
-    });
+    resize_samples(out, n);
+    run_samples(n, threads, [&](size_t i) { take_sample(p, std::min(static_cast<double>(i) * step, 90.0), out, i); });
     return out;
 }
 

@@ -87,7 +87,9 @@ double rms_for_tenth_dB(double wavelength);
 // wavelengths, out to ENVELOPE_MAX_DEG; and of at most
 // ENVELOPE_MAX_WAVELENGTHS: the pattern sampled at a twentieth of the
 // beamwidth out to 20 degrees costs the square of the size (some 10,000
-// samples of a 4,000-node quadrature at 1,000 wavelengths, a few seconds).
+// samples of a 4,000-node quadrature at 1,000 wavelengths, a few seconds;
+// the margin alone takes the few hundred samples that can decide it,
+// antenna_pattern's mask).
 inline constexpr double ENVELOPE_MIN_WAVELENGTHS = 50;
 inline constexpr double ENVELOPE_MAX_WAVELENGTHS = 1000;
 inline bool envelope_size(double DM_wavelengths) {

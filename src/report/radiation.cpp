@@ -164,7 +164,10 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         if (own_feed) a.feed = e.feed;
         // The pattern's samples for the sidelobe envelope (50 to 1,000 wavelengths).
         const bool envelope = size.given && envelope_size(a.DM / a.wavelength);
-        Radiation r = radiate(a, {.samples = envelope, .envelope = envelope, .large_aperture_sidelobe = true});
+        Radiation r = radiate(a, {.samples = envelope,
+                                   .envelope = envelope,
+                                   .envelope_only = true,
+                                   .large_aperture_sidelobe = true});
         AntennaPattern& p = row.radiation;
         if (size.given) {
             p.gain_dBi = r.aperture.gain_dBi;

@@ -174,3 +174,56 @@ TEST(Budget, AntennaTemperatureFallsWithTheEdgeTaper) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bound on |A(u)| that rules samples out holds for the Gaussian's field
+// across tapers and blockages: checked against A(u) itself (its quadrature,
+// good to 1e-13 of A(0)) on a dense grid of u out to 3,000.
+TEST(Budget, AmplitudeBoundHoldsOverTheFarSidelobes) {
+    for (double taper : {3.0, 12.0, 25.0})
+        for (double DS_DM : {0.0, 0.2}) {
+            SCOPED_TRACE(::testing::Message() << taper << " dB, DS/DM " << DS_DM);
+            const ApertureAntenna a{.q = reference_antennas::taper_exponent(20 * deg, taper), .TE = 20 * deg,
+                                    .DS_DM = DS_DM, .DM_wavelengths = 1000};
+            const AmplitudeBound bound = aperture_amplitude_bound(a);
+            const AperturePattern p = aperture_pattern(a, 1000);
+            double closest = 1e300;  // the least bound / |A| seen
+            for (double u = 0.5; u <= 1000; u += 0.7) {
+                const double A = std::fabs(aperture_amplitude(p, u));
+                ASSERT_LE(A, bound(u)) << u;
+                if (u > 200) closest = std::min(closest, bound(u) / A);
+            }
+            // Not so loose that it rules nothing out: within 6 dB of a far sidelobe's peak.
+            EXPECT_LT(closest, 2.0);
+        }
+}
+
+// The envelope's margin from only the samples that can decide it is the
+// margin over every sample, at the same angle: Cassegrain and Gregorian
+// from 60 to 1,000 wavelengths, tapers from 3 to 25 dB.
+TEST(Budget, EnvelopeFromTheDecidingSamplesIsTheWholePatterns) {
+    using namespace reference_antennas;
+    const struct {
+        Reference ref;
+        double taper, DM_wavelengths;
+    } cases[] = {{CASSEGRAIN, 12, 60},  {CASSEGRAIN, 3, 300},  {CASSEGRAIN, 25, 300},
+                 {GREGORIAN, 12, 300},  {GREGORIAN, 3, 150},   {CASSEGRAIN, 12, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ref.gregorian << " " << c.taper << " dB, " << c.DM_wavelengths);
+        const Antenna a{.DM = 10, .FM = c.ref.FM, .DS = c.ref.DS, .TE = 20 * deg, .gregorian = c.ref.gregorian,
+                        .wavelength = 10 / c.DM_wavelengths,
+                        .feed = GaussianFeedPattern{taper_exponent(20 * deg, c.taper)}};
+        const Radiation all = radiate(a, {.samples = true, .envelope = true});
+        const Radiation some = radiate(a, {.samples = true, .envelope = true, .envelope_only = true});
+        const EnvelopeMargin m_all = envelope_margin(all.aperture.angle_deg, all.aperture.gain_samples_dBi, c.DM_wavelengths);
+        const EnvelopeMargin m_some =
+            envelope_margin(some.aperture.angle_deg, some.aperture.gain_samples_dBi, c.DM_wavelengths);
+        ASSERT_TRUE(std::isfinite(m_all.margin_dB));
+        EXPECT_NEAR(m_some.margin_dB, m_all.margin_dB, 1e-9);
+        EXPECT_EQ(m_some.worst_deg, m_all.worst_deg);
+        EXPECT_LT(some.aperture.angle_deg.size(), all.aperture.angle_deg.size() / 2);
+    }
+}
+
+}  // namespace
