@@ -168,10 +168,10 @@ void take_sample(const AperturePattern& p, double deg, AntennaPattern& out, size
 
 // The bound's gain is raised by this much before it rules a sample out
 // (the quadrature's and the rounding's part, with room to spare).
-constexpr double BOUND_ROOM_DB = 1;
+constexpr double BOUND_ROOM_DB = 0.1;
 // A block of samples spans u up to this factor, and at least BLOCK_MIN samples.
-constexpr double BLOCK_GROWTH = 1.25;
-constexpr size_t BLOCK_MIN = 64;
+constexpr double BLOCK_GROWTH = 1.1;
+constexpr size_t BLOCK_MIN = 32;
 
 // Samples 0..count of antenna_pattern at `step` degrees under the mask
 // (the Gaussian): blocks from the sample at or below from_deg outwards,

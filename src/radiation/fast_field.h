@@ -82,7 +82,7 @@
 struct FastFieldAccuracy {
     double oversampling = 2.5;  // samples per Nyquist interval of a patch's band
     int order = 10;             // Lagrange points of an interpolation (even, 2 to 16)
-    double leaf = 2.0;          // side of a leaf patch, wavelengths
+    double leaf = 4.0;          // side of a leaf patch, wavelengths (at most)
 };
 
 // What radiate_to_main computes without `magnetic` (Ex and Ez on phi = 0,

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,6 +252,12 @@ bool write_report(const ReportData& report, const std::string& input, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each row of a trade allocates and frees the same large buffers (the
+    // currents, the patches' fields, the samples): kept by the heap instead
+    // of mapped afresh and returned to the system every time, which cost a
+    // third of a 1,000-wavelength row in page faults.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const ReportOptions o = parse_options(argc, argv);
     switch (o.action) {
         case ReportOptions::Help:
