@@ -82,11 +82,12 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
 }
 
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
-                         const GaussianFeed& feed, StepWorkspace& ws) {
+                         const GaussianFeed& feed, StepWorkspace& ws, int threads) {
     const StepSetup s = step_setup(d, unit_factor, f_GHz, feed);
     cfloat gamma(1.0f, 0.0f);
     if (po_within_size(s.size))
-        gamma = reflection_from_sum(fused_pass(
-            s.sampling, beam_constants(s.feed), analysis_threads(), [](std::int64_t, PointRecord*, int) {}, ws));
+        gamma = reflection_from_sum(fused_pass(s.sampling, beam_constants(s.feed),
+                                               threads > 0 ? threads : analysis_threads(),
+                                               [](std::int64_t, PointRecord*, int) {}, ws));
     return step_row(d, s, gamma, unit_factor, wavelengths, f_GHz);
 }

@@ -66,6 +66,6 @@ StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavele
 
 // The same step without the scratch file (the Python module's analysis): the
 // currents are formed and summed block by block in memory and not kept.  The
-// same row, bit for bit.
+// same row, bit for bit, for any number of workers (0: analysis_threads()).
 StepResult analysis_step(const AnalysisDesign& d, float unit_factor, bool wavelengths, float f_GHz,
-                         const GaussianFeed& feed, StepWorkspace& ws);
+                         const GaussianFeed& feed, StepWorkspace& ws, int threads = 0);

@@ -9,6 +9,7 @@
 #include "analysis/feed.h"
 #include "analysis/fused_step.h"
 #include "analysis/step.h"
+#include "analysis/workers.h"
 #include "constants.h"
 #include "radiation/fast_field.h"
 #include "report/catalogue_match.h"
@@ -138,6 +139,60 @@ size_t evaluate_analysis(Table& t, FeedSettings& feed, const FeedSource& source,
     return a.rows.size();
 }
 
+// One geometry row: its aperture pattern and envelope, its trade and
+// budget, on `threads` workers (0: the programs' count).
+void evaluate_geometry_row(const GeometryTable& g, GeometryRow& row, const AntennaSize& size, const FeedChoice& feed,
+                           const TradeOptions& trade, const BudgetOptions& budget, StepWorkspace& workspace,
+                           int threads) {
+    const RowEfficiency& e = row.efficiency;
+    if (!e.ok || !(e.q >= 0)) return;
+    Design d = reconstruct_design(g, row.cells);
+    // The design in its own unit, the wavelength c'/f in that unit.
+    Antenna a{.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{e.q}};
+    if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
+    const bool own_feed = e.feed.kind == AntennaFeed::Kind::pattern;
+    if (own_feed) a.feed = e.feed;
+    // The pattern's samples for the sidelobe envelope (50 to 1,000 wavelengths).
+    const bool envelope = size.given && envelope_size(a.DM / a.wavelength);
+    Radiation r = radiate(a, {.samples = envelope,
+                              .envelope = envelope,
+                              .envelope_only = true,
+                              .large_aperture_sidelobe = true,
+                              .threads = threads});
+    AntennaPattern& p = row.radiation;
+    if (size.given) {
+        p.gain_dBi = r.aperture.gain_dBi;
+        p.hpbw_deg = r.aperture.hpbw_deg;
+        row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade, workspace,
+                              own_feed ? &e.feed : nullptr, threads);
+        row.traded = true;
+        if (own_feed) row.efficiency.cross_polar_peak_dB = r.cross_polar_peak_dB;
+        // The PO's spillovers and gain where the trade computed them; the
+        // envelope by the aperture method (the trade has no pattern).
+        r.po = row.trade.po;
+        r.po.E_dBi.clear(), r.po.H_dBi.clear(), r.po.X45_dBi.clear();
+        row.budget = antenna_budget(a, r, budget_inputs(budget, 1, false));
+    }
+    p.sidelobe_dB = r.large_aperture_sidelobe_dB;
+}
+
+// Rows whose subreflector is at most this many wavelengths across are
+// computed side by side, one on each worker (each row's numbers do not
+// depend on how many workers it has); larger rows one at a time on all of
+// them, which keeps the memory of one row.
+constexpr double ROWS_SIDE_BY_SIDE_WAVELENGTHS = 200;
+
+bool rows_side_by_side(const GeometryTable& g, const AntennaSize& size) {
+    if (!size.given) return true;
+    const double wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
+    for (const GeometryRow& row : g.rows) {
+        if (!row.efficiency.ok) continue;
+        const double DS = reconstruct_design(g, row.cells).DS;
+        if (!(DS / wavelength <= ROWS_SIDE_BY_SIDE_WAVELENGTHS)) return false;
+    }
+    return true;
+}
+
 size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedChoice& feed, const TradeOptions& trade,
                          const BudgetOptions& budget, const RowHook& hook) {
     g.sized = size.given;
@@ -149,41 +204,27 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
         row.trade = TradeRow{};
         row.budget = AntennaBudget{};
     }
-    StepWorkspace workspace;  // the analysis step's buffers, kept from row to row
+    const size_t n = g.rows.size();
+    const int threads = analysis_threads();
+    // A batch of rows at a time: one row on each worker, or one row on all.
+    const bool apart = threads > 1 && n > 1 && rows_side_by_side(g, size);
+    const size_t batch = apart ? static_cast<size_t>(threads) : 1;
+    std::vector<StepWorkspace> workspaces(batch);  // the analysis step's buffers, kept from row to row
     size_t done = 0;
-    for (GeometryRow& row : g.rows) {
-        if (done > 0 && !hook(done, g.rows.size())) break;
-        ++done;
-        const RowEfficiency& e = row.efficiency;
-        if (!e.ok || !(e.q >= 0)) continue;
-        Design d = reconstruct_design(g, row.cells);
-        // The design in its own unit, the wavelength c'/f in that unit.
-        Antenna a{.DM = d.DM, .FM = d.FM, .DS = d.DS, .TE = d.TE, .feed = GaussianFeedPattern{e.q}};
-        if (size.given) a.wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
-        const bool own_feed = e.feed.kind == AntennaFeed::Kind::pattern;
-        if (own_feed) a.feed = e.feed;
-        // The pattern's samples for the sidelobe envelope (50 to 1,000 wavelengths).
-        const bool envelope = size.given && envelope_size(a.DM / a.wavelength);
-        Radiation r = radiate(a, {.samples = envelope,
-                                   .envelope = envelope,
-                                   .envelope_only = true,
-                                   .large_aperture_sidelobe = true});
-        AntennaPattern& p = row.radiation;
-        if (size.given) {
-            p.gain_dBi = r.aperture.gain_dBi;
-            p.hpbw_deg = r.aperture.hpbw_deg;
-            row.trade = trade_row(d, size.metres_per_unit, size.f_GHz, feed, trade, workspace, own_feed ? &e.feed : nullptr);
-            row.traded = true;
-            if (own_feed) row.efficiency.cross_polar_peak_dB = r.cross_polar_peak_dB;
-            // The PO's spillovers and gain where the trade computed them; the
-            // envelope by the aperture method (the trade has no pattern).
-            r.po = row.trade.po;
-            r.po.E_dBi.clear(), r.po.H_dBi.clear(), r.po.X45_dBi.clear();
-            row.budget = antenna_budget(a, r, budget_inputs(budget, 1, false));
+    while (done < n) {
+        if (done > 0 && !hook(done, n)) break;
+        const size_t count = std::min(batch, n - done);
+        if (count == 1) {
+            evaluate_geometry_row(g, g.rows[done], size, feed, trade, budget, workspaces[0], 0);
+        } else {
+            run_workers(static_cast<std::int64_t>(count), [&](std::int64_t w) {
+                const auto i = static_cast<size_t>(w);
+                evaluate_geometry_row(g, g.rows[done + i], size, feed, trade, budget, workspaces[i], 1);
+            });
         }
-        p.sidelobe_dB = r.large_aperture_sidelobe_dB;
+        done += count;
     }
-    if (done == g.rows.size() && done > 0 && !hook(done, g.rows.size())) return done;  // the last row told
+    if (done == n && done > 0 && !hook(done, n)) return done;  // the last row told
     rank_geometry(g);
     return done;
 }

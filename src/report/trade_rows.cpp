@@ -22,7 +22,7 @@ RowFeed row_feed(const FeedChoice& f, double TE) {
 }
 
 TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const FeedChoice& feed,
-                   const TradeOptions& options, StepWorkspace& ws, const AntennaFeed* own_feed) {
+                   const TradeOptions& options, StepWorkspace& ws, const AntennaFeed* own_feed, int threads) {
     TradeRow r;
     r.vswr = std::numeric_limits<double>::quiet_NaN();
     const RowFeed rf = row_feed(feed, d.TE);
@@ -38,7 +38,7 @@ TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const 
                                static_cast<float>(d.DS)};
         const StepResult s = analysis_step(a, unit, false, f, GaussianFeed{static_cast<float>(rf.BW_deg),
                                                                            static_cast<float>(rf.level_dB)},
-                                           ws);
+                                           ws, threads);
         if (std::isfinite(s.po_rl)) {
             char text[32];
             std::snprintf(text, sizeof text, "%.2f", static_cast<double>(s.po_rl));
@@ -50,7 +50,7 @@ TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const 
     if (options.diffraction && real) {
         Antenna a = analysed_antenna(d, unit, f_GHz, q_of_beamwidth(rf.BW_deg, rf.level_dB));
         if (own_feed) a.feed = *own_feed;
-        r.po = radiate(a, {.diffraction = true, .po_within_size = within}).po;
+        r.po = radiate(a, {.diffraction = true, .po_within_size = within, .threads = threads}).po;
     }
     return r;
 }

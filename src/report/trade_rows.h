@@ -46,5 +46,7 @@ RowFeed row_feed(const FeedChoice& f, double TE);
 // `own_feed` (the engineer's feed, radiation/feed.h) the PO gain and
 // spillovers take it; the return loss keeps the console's Gaussian.
 struct AntennaFeed;
+// `threads` workers inside the row (0: the programs' count).
 TradeRow trade_row(const Design& d, double metres_per_unit, double f_GHz, const FeedChoice& feed,
-                   const TradeOptions& options, StepWorkspace& ws, const AntennaFeed* own_feed = nullptr);
+                   const TradeOptions& options, StepWorkspace& ws, const AntennaFeed* own_feed = nullptr,
+                   int threads = 0);

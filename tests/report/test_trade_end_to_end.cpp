@@ -58,6 +58,27 @@ TEST(SubreflectorTrade, GeometryRowsCarryTheAnalysisFigures) {
     }
 }
 
+// The rows are computed side by side, one on each worker: the same table
+// byte for byte on one worker, on two and on three (a last batch of two).
+TEST(SubreflectorTrade, RowsDoNotDependOnTheNumberOfWorkers) {
+    TempDir dir;
+    ASSERT_EQ(run_vantorel(dir.path, "1\n6\n-1\n3\n3\n1.05\n12\n0.125,0.3,0.025\nno\n0\n0\n"), 0);
+    std::string first;
+    for (const char* workers : {"1", "2", "3"}) {
+        SCOPED_TRACE(workers);
+        const std::string out = std::string("w") + workers;
+        ASSERT_EQ(run_program(dir.path, {.program = VANTOREL_REPORT_EXE,
+                                         .args = "--frequency 12 --unit m --edge-taper 12 -o " + out,
+                                         .setup = std::string("export VANTOREL_THREADS=") + workers})
+                      .status,
+                  0);
+        const std::string table = read_file(dir.path / out / "table-01-geometry.csv");
+        ASSERT_EQ(csv_rows(table).size(), 9u);
+        if (first.empty()) first = table;
+        EXPECT_EQ(table, first);
+    }
+}
+
 // The banner.  On the sweep above the PO gain is flat within 0.05 dB: the
 // return loss decides, DS 0.3 m (21.27 dB), where the aperture method alone
 // would name the smallest subreflector.  On a 6 m antenna (FM 2.1 m) with
