@@ -29,6 +29,7 @@
 #include "analysis/reference/scratch_records.h"
 #include "analysis/scratch.h"
 #include "analysis/subreflector.h"
+#include "analysis/workers.h"
 #include "constants.h"
 #include "reference_design.h"
 #include "temp_dir.h"
@@ -306,6 +307,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    keep_working_memory();  // as the programs run
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;

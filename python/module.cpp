@@ -3,6 +3,7 @@
 // dual-reflector antennas, by name and as numpy arrays.
 #include <pybind11/pybind11.h>
 
+#include "analysis/workers.h"
 #include "bindings.h"
 #include "feed_py.h"
 #include "version.h"
@@ -19,6 +20,7 @@ tables that return vantorel.Result: use those.)";
 }  // namespace
 
 PYBIND11_MODULE(_vantorel, m) {
+    keep_working_memory();
     m.doc() = MODULE_DOC;
     m.attr("__version__") = VANTOREL_VERSION;
     m.attr("__commit__") = VANTOREL_COMMIT;

@@ -1,5 +1,7 @@
 #include "analysis/workers.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -31,4 +33,9 @@ void run_workers(std::int64_t workers, const std::function<void(std::int64_t)>& 
     }  // joined
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
+}
+
+void keep_working_memory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }

@@ -10,3 +10,13 @@
 // be had.  Returns when every part has ended; then rethrows the exception of
 // the first part (in the order of w) that threw.
 void run_workers(std::int64_t workers, const std::function<void(std::int64_t)>& work);
+
+// The heap the programs and the Python module compute with.  A trade's rows
+// and a sweep's frequencies allocate and free the same buffers of a few
+// megabytes again and again (the subreflector's currents, the patches'
+// fields); by default the heap returns such memory to the system when it is
+// freed, and faulting it in afresh for the next antenna cost as much as the
+// physics at 100 wavelengths.  This keeps up to 64 MB of freed memory for
+// reuse and serves blocks of up to 32 MB from it; larger ones are still
+// mapped and returned.  Call once, before the work.
+void keep_working_memory();

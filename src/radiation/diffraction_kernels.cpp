@@ -109,8 +109,8 @@ void InterpolatePatch(const SampledPatch& p, int order, const double* lagrange_c
             for (std::size_t q = 0; q < 6; q += hn::Lanes(d2)) {
                 auto acc = hn::Zero(d2);
                 for (int j = 0; j < order; ++j)
-                    acc = hn::Add(acc, hn::Mul(hn::Set(d2, w[static_cast<std::size_t>(j) * N + l]),
-                                               hn::LoadU(d2, f + 6 * j + q)));
+                    acc = hn::MulAdd(hn::Set(d2, w[static_cast<std::size_t>(j) * N + l]), hn::LoadU(d2, f + 6 * j + q),
+                                     acc);
                 hn::Store(acc, d2, sum + q);
             }
             const double ar = res[N + l], ai = res[2 * N + l];

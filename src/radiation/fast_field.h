@@ -40,7 +40,8 @@
 //
 // Levels: the subreflector's projected half disc (each cut takes the
 // elements on one side of its plane of symmetry, as radiate_to_main does)
-// is split by a quadtree into square leaf patches of `leaf` wavelengths.
+// is split by a quadtree into square leaf patches of at most `leaf`
+// wavelengths (the box halved until its cells are no larger).
 // A leaf's F is computed at its grid points by the pair kernel
 // (diffraction_kernels.h).  Four patches make their parent: the parent's F
 // at its own grid (about twice as fine, as W doubles with the size) is the

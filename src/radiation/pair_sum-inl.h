@@ -3,6 +3,13 @@
 // foreach_target: the programs' kernels (diffraction_kernels.cpp) take its
 // near-field mode, the tests' instruments (reference/pair_kernels.cpp) the
 // near field with H and the far field.
+//
+// The products are summed by fused multiply-adds (Highway's MulAdd: one
+// rounding where the target has them, a product and a sum where it has
+// not), deliberately and only here: they take a third off the pair's cost.
+// A field point's sums are kept per lane, so the last bits already depend
+// on the target's vector width; against a double-precision reference the
+// error is the same either way.
 
 // Highway's per-target include guard: included once for each target.
 #if defined(VANTOREL_RADIATION_PAIR_SUM_INL_H_) == defined(HWY_TARGET_TOGGLE)
@@ -37,23 +44,23 @@ HWY_INLINE void SinCos(D d, V x, V& s, V& c) {
     const auto r2 = hn::Mul(r, r);
     // sin r = r (1 - r^2/3! + r^4/5! - ... - r^14/15!)
     auto ps = hn::Set(d, -1.0 / 1307674368000.0);
-    ps = hn::Add(hn::Mul(ps, r2), hn::Set(d, 1.0 / 6227020800.0));
-    ps = hn::Add(hn::Mul(ps, r2), hn::Set(d, -1.0 / 39916800.0));
-    ps = hn::Add(hn::Mul(ps, r2), hn::Set(d, 1.0 / 362880.0));
-    ps = hn::Add(hn::Mul(ps, r2), hn::Set(d, -1.0 / 5040.0));
-    ps = hn::Add(hn::Mul(ps, r2), hn::Set(d, 1.0 / 120.0));
-    ps = hn::Add(hn::Mul(ps, r2), hn::Set(d, -1.0 / 6.0));
-    const auto sr = hn::Add(r, hn::Mul(hn::Mul(ps, r2), r));
+    ps = hn::MulAdd(ps, r2, hn::Set(d, 1.0 / 6227020800.0));
+    ps = hn::MulAdd(ps, r2, hn::Set(d, -1.0 / 39916800.0));
+    ps = hn::MulAdd(ps, r2, hn::Set(d, 1.0 / 362880.0));
+    ps = hn::MulAdd(ps, r2, hn::Set(d, -1.0 / 5040.0));
+    ps = hn::MulAdd(ps, r2, hn::Set(d, 1.0 / 120.0));
+    ps = hn::MulAdd(ps, r2, hn::Set(d, -1.0 / 6.0));
+    const auto sr = hn::MulAdd(hn::Mul(ps, r2), r, r);
     // cos r = 1 - r^2/2! + ... + r^16/16!
     auto pc = hn::Set(d, 1.0 / 20922789888000.0);
-    pc = hn::Add(hn::Mul(pc, r2), hn::Set(d, -1.0 / 87178291200.0));
-    pc = hn::Add(hn::Mul(pc, r2), hn::Set(d, 1.0 / 479001600.0));
-    pc = hn::Add(hn::Mul(pc, r2), hn::Set(d, -1.0 / 3628800.0));
-    pc = hn::Add(hn::Mul(pc, r2), hn::Set(d, 1.0 / 40320.0));
-    pc = hn::Add(hn::Mul(pc, r2), hn::Set(d, -1.0 / 720.0));
-    pc = hn::Add(hn::Mul(pc, r2), hn::Set(d, 1.0 / 24.0));
-    pc = hn::Add(hn::Mul(pc, r2), hn::Set(d, -0.5));
-    const auto cr = hn::Add(hn::Set(d, 1.0), hn::Mul(pc, r2));
+    pc = hn::MulAdd(pc, r2, hn::Set(d, -1.0 / 87178291200.0));
+    pc = hn::MulAdd(pc, r2, hn::Set(d, 1.0 / 479001600.0));
+    pc = hn::MulAdd(pc, r2, hn::Set(d, -1.0 / 3628800.0));
+    pc = hn::MulAdd(pc, r2, hn::Set(d, 1.0 / 40320.0));
+    pc = hn::MulAdd(pc, r2, hn::Set(d, -1.0 / 720.0));
+    pc = hn::MulAdd(pc, r2, hn::Set(d, 1.0 / 24.0));
+    pc = hn::MulAdd(pc, r2, hn::Set(d, -0.5));
+    const auto cr = hn::MulAdd(pc, r2, hn::Set(d, 1.0));
     // quadrant m = n mod 4: (sin, cos) = (S, C), (C, -S), (-S, -C), (-C, S)
     const auto m = hn::Sub(n, hn::Mul(hn::Set(d, 4.0), hn::Floor(hn::Mul(n, hn::Set(d, 0.25)))));
     const auto one = hn::Set(d, 1.0), two = hn::Set(d, 2.0), three = hn::Set(d, 3.0);
@@ -120,7 +127,7 @@ void Pairs(const PairSources& s, std::size_t first, std::size_t columns, double 
                 const auto sz = hn::LoadU(d, s.z.data() + j);
                 if constexpr (MODE != PairMode::far) {
                     const auto dx = hn::Sub(Px, sx), dy = hn::Sub(Py, sy), dz = hn::Sub(Pz, sz);
-                    const auto R = hn::Sqrt(hn::Add(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Mul(dz, dz)));
+                    const auto R = hn::Sqrt(hn::MulAdd(dz, dz, hn::MulAdd(dy, dy, hn::Mul(dx, dx))));
                     const auto inv_R = hn::Div(one, R);
                     hn::Vec<decltype(d)> cs, sn;
                     SinCos(d, hn::Mul(kv, R), sn, cs);
@@ -129,24 +136,24 @@ void Pairs(const PairSources& s, std::size_t first, std::size_t columns, double 
                     // g = exp(-j k R)/R
                     const auto gr = hn::Mul(cs, inv_R), gi = hn::Neg(hn::Mul(sn, inv_R));
                     const auto rx = hn::Mul(dx, inv_R), ry = hn::Mul(dy, inv_R), rz = hn::Mul(dz, inv_R);
-                    const auto JRr = hn::Add(hn::Add(hn::Mul(rx, J0), hn::Mul(ry, J2)), hn::Mul(rz, J4));
-                    const auto JRi = hn::Add(hn::Add(hn::Mul(rx, J1), hn::Mul(ry, J3)), hn::Mul(rz, J5));
+                    const auto JRr = hn::MulAdd(rz, J4, hn::MulAdd(ry, J2, hn::Mul(rx, J0)));
+                    const auto JRi = hn::MulAdd(rz, J5, hn::MulAdd(ry, J3, hn::Mul(rx, J1)));
                     // alpha = (1 - u^2 - j u) g, beta' = (1 - 3u^2 - 3j u) g, beta = beta' (R^.J)
                     const auto ca = hn::Sub(one, u2);
-                    const auto ar = hn::Add(hn::Mul(ca, gr), hn::Mul(u, gi));
-                    const auto ai = hn::Sub(hn::Mul(ca, gi), hn::Mul(u, gr));
-                    const auto cb = hn::Sub(one, hn::Mul(three, u2));
+                    const auto ar = hn::MulAdd(ca, gr, hn::Mul(u, gi));
+                    const auto ai = hn::MulSub(ca, gi, hn::Mul(u, gr));
+                    const auto cb = hn::NegMulAdd(three, u2, one);
                     const auto u3 = hn::Mul(three, u);
-                    const auto bpr = hn::Add(hn::Mul(cb, gr), hn::Mul(u3, gi));
-                    const auto bpi = hn::Sub(hn::Mul(cb, gi), hn::Mul(u3, gr));
-                    const auto br = hn::Sub(hn::Mul(bpr, JRr), hn::Mul(bpi, JRi));
-                    const auto bi = hn::Add(hn::Mul(bpr, JRi), hn::Mul(bpi, JRr));
-                    Exr = hn::Add(Exr, hn::Sub(hn::Sub(hn::Mul(ar, J0), hn::Mul(ai, J1)), hn::Mul(br, rx)));
-                    Exi = hn::Add(Exi, hn::Sub(hn::Add(hn::Mul(ar, J1), hn::Mul(ai, J0)), hn::Mul(bi, rx)));
-                    Eyr = hn::Add(Eyr, hn::Sub(hn::Sub(hn::Mul(ar, J2), hn::Mul(ai, J3)), hn::Mul(br, ry)));
-                    Eyi = hn::Add(Eyi, hn::Sub(hn::Add(hn::Mul(ar, J3), hn::Mul(ai, J2)), hn::Mul(bi, ry)));
-                    Ezr = hn::Add(Ezr, hn::Sub(hn::Sub(hn::Mul(ar, J4), hn::Mul(ai, J5)), hn::Mul(br, rz)));
-                    Ezi = hn::Add(Ezi, hn::Sub(hn::Add(hn::Mul(ar, J5), hn::Mul(ai, J4)), hn::Mul(bi, rz)));
+                    const auto bpr = hn::MulAdd(cb, gr, hn::Mul(u3, gi));
+                    const auto bpi = hn::MulSub(cb, gi, hn::Mul(u3, gr));
+                    const auto br = hn::MulSub(bpr, JRr, hn::Mul(bpi, JRi));
+                    const auto bi = hn::MulAdd(bpr, JRi, hn::Mul(bpi, JRr));
+                    Exr = hn::NegMulAdd(br, rx, hn::NegMulAdd(ai, J1, hn::MulAdd(ar, J0, Exr)));
+                    Exi = hn::NegMulAdd(bi, rx, hn::MulAdd(ai, J0, hn::MulAdd(ar, J1, Exi)));
+                    Eyr = hn::NegMulAdd(br, ry, hn::NegMulAdd(ai, J3, hn::MulAdd(ar, J2, Eyr)));
+                    Eyi = hn::NegMulAdd(bi, ry, hn::MulAdd(ai, J2, hn::MulAdd(ar, J3, Eyi)));
+                    Ezr = hn::NegMulAdd(br, rz, hn::NegMulAdd(ai, J5, hn::MulAdd(ar, J4, Ezr)));
+                    Ezi = hn::NegMulAdd(bi, rz, hn::MulAdd(ai, J4, hn::MulAdd(ar, J5, Ezi)));
                     if constexpr (MODE == PairMode::near_eh) {
                         // H: (1/R + j k) g (J x R^)
                         const auto hr = hn::Sub(hn::Mul(inv_R, gr), hn::Mul(kv, gi));

@@ -59,11 +59,17 @@ int panel_count(double a, double b, double h) {
 }
 
 void gauss_legendre_panels(double a, double b, int n, int order, std::vector<double>& x, std::vector<double>& w) {
-    std::vector<double> px, pw;
+    if (n <= 0) return;
+    // gauss_legendre's arithmetic on each panel, the rule found once.
+    const LegendreRule g = legendre_rule(order);
+    x.reserve(x.size() + static_cast<std::size_t>(n) * g.x.size());
+    w.reserve(w.size() + static_cast<std::size_t>(n) * g.w.size());
     for (int i = 0; i < n; ++i) {
-        gauss_legendre(order, a + (b - a) * i / n, a + (b - a) * (i + 1) / n, px, pw);
-        x.insert(x.end(), px.begin(), px.end());
-        w.insert(w.end(), pw.begin(), pw.end());
+        const double lo = a + (b - a) * i / n, hi = a + (b - a) * (i + 1) / n;
+        for (std::size_t j = 0; j < g.x.size(); ++j) {
+            x.push_back(0.5 * (lo + hi) + 0.5 * (hi - lo) * g.x[j]);
+            w.push_back(0.5 * (hi - lo) * g.w[j]);
+        }
     }
 }
 

@@ -1,4 +1,3 @@
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/workers.h"
 #include "report/csv.h"
 #include "report/evaluate.h"
 #include "report/html.h"
@@ -39,7 +39,7 @@ constexpr int EXIT_NOT_WRITTEN = 1;    // FILE unreadable or with nothing to rep
 constexpr int EXIT_BAD_ARGUMENTS = 2;  // an unknown option, a bad value, too many files
 constexpr int EXIT_INTERRUPTED = 130;  // Ctrl-C: what was finished is written
 
-// Ctrl-C: the first finishes the row in hand and writes what is done, a
+// Ctrl-C: the first finishes the rows in hand and writes what is done, a
 // second ends the program at once.
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -252,12 +252,7 @@ bool write_report(const ReportData& report, const std::string& input, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Each row of a trade allocates and frees the same large buffers (the
-    // currents, the patches' fields, the samples): kept by the heap instead
-    // of mapped afresh and returned to the system every time, which cost a
-    // third of a 1,000-wavelength row in page faults.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    keep_working_memory();
     const ReportOptions o = parse_options(argc, argv);
     switch (o.action) {
         case ReportOptions::Help:
