@@ -60,10 +60,11 @@
 // interpolate_patch, diffraction_kernels.h); a leaf's sources are laid out
 // for the pair kernel in its worker's scratch.  The workers allocate
 // nothing (in_runs).  With the currents and the aperture's gain, one
-// antenna takes 25 ms of processor time on one worker for a 100-wavelength
-// subreflector on a 1,000-wavelength main reflector (the pair sum 1.1 s),
-// 20 ms of wall time on two; 0.10 s at 200 on 2,000 and 1.0 s at 400 on
-// 4,000 (bench/bench_diffraction.cpp, two workers, processor time).
+// antenna takes some 20 ms of processor time on one worker for a
+// 100-wavelength subreflector on a 1,000-wavelength main reflector (the
+// pair sum 0.85 s), 17 ms of wall time on two; 85 ms at 200 on 2,000 and
+// 0.9 s at 400 on 4,000 (bench/bench_diffraction.cpp, two workers,
+// processor time).
 //
 // The parametrisation: the cut is the meridian z = rho^2 / (4 FM) in the
 // plane phi = 0 (or 90 degrees), u the coordinate along the plane's axis; a
