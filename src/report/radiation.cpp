@@ -176,14 +176,15 @@ void evaluate_geometry_row(const GeometryTable& g, GeometryRow& row, const Anten
     p.sidelobe_dB = r.large_aperture_sidelobe_dB;
 }
 
-// Rows whose subreflector is at most this many wavelengths across are
-// computed side by side, one on each worker (each row's numbers do not
-// depend on how many workers it has); larger rows one at a time on all of
-// them, which keeps the memory of one row.
+// Rows with a trade to compute whose subreflector is at most this many
+// wavelengths across are computed side by side, one on each worker (each
+// row's numbers do not depend on how many workers it has); larger rows one
+// at a time on all of them, which keeps the memory of one row, and rows of
+// no trade one at a time (a row of microseconds would wait on its threads).
 constexpr double ROWS_SIDE_BY_SIDE_WAVELENGTHS = 200;
 
-bool rows_side_by_side(const GeometryTable& g, const AntennaSize& size) {
-    if (!size.given) return true;
+bool rows_side_by_side(const GeometryTable& g, const AntennaSize& size, const TradeOptions& trade) {
+    if (!size.given || !(trade.diffraction || trade.return_loss)) return false;
     const double wavelength = static_cast<double>(C_LIGHT) / (size.f_GHz * size.metres_per_unit);
     for (const GeometryRow& row : g.rows) {
         if (!row.efficiency.ok) continue;
@@ -207,7 +208,7 @@ size_t evaluate_geometry(GeometryTable& g, const AntennaSize& size, const FeedCh
     const size_t n = g.rows.size();
     const int threads = analysis_threads();
     // A batch of rows at a time: one row on each worker, or one row on all.
-    const bool apart = threads > 1 && n > 1 && rows_side_by_side(g, size);
+    const bool apart = threads > 1 && n > 1 && rows_side_by_side(g, size, trade);
     const size_t batch = apart ? static_cast<size_t>(threads) : 1;
     std::vector<StepWorkspace> workspaces(batch);  // the analysis step's buffers, kept from row to row
     size_t done = 0;
