@@ -148,8 +148,9 @@ void run_samples(size_t n, int threads, F&& f) {
     });
 }
 
-// The sample at `deg` into place k of out.
-void take_sample(const AperturePattern& p, double deg, AntennaPattern& out, size_t k) {
+// The sample at `deg` into place k of out; without `cross`, the
+// cross-polar sample NaN.
+void take_sample(const AperturePattern& p, double deg, AntennaPattern& out, size_t k, bool cross = true) {
     const double theta = deg / DEG_PER_RAD_DOUBLE;
     out.angle_deg[k] = deg;
     if (p.complex_field) {
@@ -162,8 +163,19 @@ void take_sample(const AperturePattern& p, double deg, AntennaPattern& out, size
         out.gain_samples_dBi[k] = 10 * std::log10(p.ka * p.ka * 2 * A * A / p.power * obliquity * obliquity);
         out.co_field[k] = p.ka * std::sqrt(2 / p.power) * obliquity * A;
     }
+    if (!cross) {
+        out.cross_field[k] = PatternFeatures::NONE;
+        out.cross_samples_dBi[k] = PatternFeatures::NONE;
+        return;
+    }
     out.cross_field[k] = crosspolar_field_45(p, theta);
     out.cross_samples_dBi[k] = 10 * std::log10(std::norm(out.cross_field[k]));
+}
+
+// W of the aperture's feed over 4 T^2, T = tan(TE / 2) (AperturePattern's power).
+double aperture_power(const ApertureAntenna& a) {
+    const double t = std::tan(a.TE / 2);
+    return (a.pattern ? a.pattern_power : GaussianFeedPattern{a.q}.total_power()) / (4 * t * t);
 }
 
 // The bound's gain is raised by this much before it rules a sample out
@@ -173,14 +185,14 @@ constexpr double BOUND_ROOM_DB = 0.1;
 constexpr double BLOCK_GROWTH = 1.1;
 constexpr size_t BLOCK_MIN = 32;
 
-// Samples 0..count of antenna_pattern at `step` degrees under the mask
-// (the Gaussian): blocks from the sample at or below from_deg outwards,
-// each on its own quadrature good up to its last u.
+// Samples 0..count of antenna_pattern at `step` degrees under the mask:
+// blocks from the sample at or below from_deg outwards, each on its own
+// quadrature good up to its last u; the cross-polar samples left out.
 void masked_samples(const ApertureAntenna& a, double step, size_t count, const SampleMask& mask, int threads,
                     AntennaPattern& out) {
     const double ka = PI_DOUBLE * a.DM_wavelengths;
     const AmplitudeBound bound = aperture_amplitude_bound(a);
-    const double power = GaussianFeedPattern{a.q}.total_power() / (4 * std::pow(std::tan(a.TE / 2), 2));
+    const double power = aperture_power(a);
     auto deg_of = [&](size_t i) { return std::min(static_cast<double>(i) * step, 90.0); };
     auto u_of = [&](size_t i) { return ka * std::sin(deg_of(i) / DEG_PER_RAD_DOUBLE); };
     const size_t first = std::min(count, static_cast<size_t>(std::max(0.0, std::floor(mask.from_deg / step))));
@@ -205,7 +217,7 @@ void masked_samples(const ApertureAntenna& a, double step, size_t count, const S
         if (want.empty()) continue;
         const AperturePattern p = aperture_pattern(a, std::min(ka, std::max(u_of(want.back()), 1.0)));
         resize_samples(block, want.size());
-        run_samples(want.size(), threads, [&](size_t k) { take_sample(p, deg_of(want[k]), block, k); });
+        run_samples(want.size(), threads, [&](size_t k) { take_sample(p, deg_of(want[k]), block, k, false); });
         for (size_t k = 0; k < want.size(); ++k) {
             const double deg = block.angle_deg[k];
             if (deg >= mask.from_deg && deg <= mask.to_deg)
@@ -222,23 +234,47 @@ void masked_samples(const ApertureAntenna& a, double step, size_t count, const S
 }  // namespace
 
 AmplitudeBound aperture_amplitude_bound(const ApertureAntenna& a) {
-    auto f = [&a](double r) { return aperture_field(a, r); };
+    // The co-polar field: the Gaussian's, or the pattern's complex one.
+    auto f = [&a](double r) -> std::complex<double> {
+        return a.pattern ? pattern_aperture_field(a, r).E : std::complex<double>(aperture_field(a, r));
+    };
     const double b = a.DS_DM, h = 1e-5;
     auto slope = [&f, h](double r) { return (f(r + h) - f(r - h)) / (2 * h); };
-    // (r f')' by differences of r f', integrated with r = s^2 (dr / sqrt(r) = 2 ds).
+    // (r f')' by differences of r f'.
     auto g = [&](double r) { return ((r + h) * slope(r + h) - (r - h) * slope(r - h)) / (2 * h); };
+    // A tabulated pattern's kinks (its nodes, its last angle) within the
+    // aperture: each piece is integrated by parts on its own, so the jumps
+    // of f and of f' there add their own terms, r |jump of f| |J1(u r)| / u
+    // and r |jump of f'| |J0(u r)| / u^2.
+    std::vector<double> kinks;
+    if (a.pattern) {
+        const double T = std::tan(a.TE / 2);
+        for (double t : a.pattern->kinks) {
+            const double r = std::tan(t / 2) / T;
+            if (t > 0 && t < PI_DOUBLE && r > b && r < 1) kinks.push_back(r);
+        }
+    }
+    double edge_jumps = 0, slope_jumps = 0;
+    for (double r : kinks) {
+        edge_jumps += std::sqrt(r) * std::abs(f(r + h) - f(r - h));
+        const std::complex<double> after = (f(r + 2 * h) - f(r + h)) / h, before = (f(r - h) - f(r - 2 * h)) / h;
+        slope_jumps += std::sqrt(r) * std::abs(after - before);
+    }
+    // The smooth part, integrated with r = s^2 (dr / sqrt(r) = 2 ds), away
+    // from the kinks.
     constexpr int STEPS = 2000;
     const double s0 = std::sqrt(b), ds = (1 - s0) / STEPS;
     double interior = 0;
     for (int i = 0; i < STEPS; ++i) {
-        const double s = s0 + (i + 0.5) * ds;
-        interior += std::fabs(g(s * s)) * 2 * ds;
+        const double s = s0 + (i + 0.5) * ds, r = s * s;
+        const bool near_kink = std::any_of(kinks.begin(), kinks.end(), [&](double k) { return std::fabs(r - k) < 3 * h; });
+        if (!near_kink) interior += std::abs(g(r)) * 2 * ds;
     }
     constexpr double J1_ROOM = 0.69;
     const double two_over_pi = 2 / PI_DOUBLE;
-    return {.edge = std::fabs(f(1)) * std::sqrt(J1_ROOM),
-            .inner = std::sqrt(b) * std::fabs(f(b)) * std::sqrt(J1_ROOM),
-            .slopes = (std::fabs(slope(1)) + std::sqrt(b) * std::fabs(slope(b))) * std::sqrt(two_over_pi),
+    return {.edge = std::abs(f(1)) * std::sqrt(J1_ROOM),
+            .inner = (std::sqrt(b) * std::abs(f(b)) + edge_jumps) * std::sqrt(J1_ROOM),
+            .slopes = (std::abs(slope(1)) + std::sqrt(b) * std::abs(slope(b)) + slope_jumps) * std::sqrt(two_over_pi),
             .interior = interior * std::sqrt(two_over_pi)};
 }
 
@@ -284,7 +320,7 @@ AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double re
     end = std::max(end, std::min(reach_deg, 90.0));
     int count = static_cast<int>(std::ceil(end / step - 1e-9));
     double last = std::min(count * step, 90.0) / DEG_PER_RAD_DOUBLE;
-    if (mask && mask->limit_dBi && !p.complex_field) {
+    if (mask && mask->limit_dBi) {
         masked_samples(a, step, static_cast<size_t>(count), *mask, threads, out);
         return out;
     }

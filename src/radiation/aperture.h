@@ -131,14 +131,14 @@ struct AntennaPattern {
 // without power).
 //
 // With a `mask` (a limit on the gain, such as the sidelobe envelope of
-// budget.h) and the Gaussian feed, only the samples that can hold the least
-// margin limit(theta) - G(theta) over from_deg <= theta <= to_deg are
-// computed and kept (with the two around from_deg): the others are ruled
-// out by a bound on |A(u)| (aperture_amplitude_bound), block by block from
-// from_deg outwards as the least margin found so far falls.  The kept
-// samples are those of the full run, at the same angles and to the
-// rounding of their own quadrature; the margin over them is the full run's.
-// A pattern feed takes every sample.
+// budget.h), only the samples that can hold the least margin
+// limit(theta) - G(theta) over from_deg <= theta <= to_deg are computed and
+// kept (with the two around from_deg): the others are ruled out by a bound
+// on |A(u)| (aperture_amplitude_bound), block by block from from_deg
+// outwards as the least margin found so far falls.  The kept samples are
+// those of the full run, at the same angles and to the rounding of their
+// own quadrature; the margin over them is the full run's.  Their
+// cross-polar samples are not computed (NaN).
 struct SampleMask {
     double from_deg = 0, to_deg = 0;
     double (*limit_dBi)(double deg) = nullptr;
@@ -146,19 +146,22 @@ struct SampleMask {
 AntennaPattern antenna_pattern(const ApertureAntenna& a, bool samples, double reach_deg = 0, int threads = 1,
                                const SampleMask* mask = nullptr);
 
-// An upper bound on |A(u)| for the Gaussian feed's real field f, u > 0.
+// An upper bound on |A(u)| for the co-polar aperture field f (the
+// Gaussian's, or a pattern's complex one), u > 0.
 // Integrating by parts twice, with (r J1(ur))' = u r J0(ur) and
 // (J0(ur))' = -u J1(ur), between the shaded radius b and 1:
 //     A(u) = [f r J1(ur)] / u + [f' r J0(ur)] / u^2 - (1/u^2) int (r f')' J0(ur) dr,
 // and |J0(x)| <= sqrt(2 / (pi x)) (Nicholson's formula: x (J0^2 + Y0^2)
 // rises to 2/pi; Watson, Theory of Bessel Functions, 13.74), |J1(x)| <=
 // sqrt(0.69 / x) (x J1(x)^2 is at most 0.681, near x = 2.17).  The bound
-// falls as u^(-3/2), as the far sidelobes of a field with an edge do.
+// falls as u^(-3/2), as the far sidelobes of a field with an edge do.  A
+// tabulated pattern is integrated by parts piece by piece between its
+// kinks, which add the jumps of f and f' there.
 struct AmplitudeBound {
     double edge = 0;     // |f(1)| sqrt(0.69)
-    double inner = 0;    // sqrt(b) |f(b)| sqrt(0.69)
-    double slopes = 0;   // (|f'(1)| + sqrt(b) |f'(b)|) sqrt(2/pi)
-    double interior = 0; // int |(r f')'| sqrt(2 / (pi r)) dr
+    double inner = 0;    // (sqrt(b) |f(b)| + sum sqrt(r_k) |jump of f|) sqrt(0.69)
+    double slopes = 0;   // (|f'(1)| + sqrt(b) |f'(b)| + sum sqrt(r_k) |jump of f'|) sqrt(2/pi)
+    double interior = 0; // int |(r f')'| sqrt(2 / (pi r)) dr off the kinks
     double operator()(double u) const;
 };
 AmplitudeBound aperture_amplitude_bound(const ApertureAntenna& a);

@@ -8,6 +8,7 @@
 
 #include "radiation/antenna_budget.h"
 #include "radiation/budget.h"
+#include "radiation/feed.h"
 #include "reference_antennas.h"
 
 namespace {
@@ -177,6 +178,28 @@ TEST(Budget, AntennaTemperatureFallsWithTheEdgeTaper) {
 
 namespace {
 
+// The Gaussian of `taper` dB at 20 degrees as a table in steps of `step`
+// degrees out to `last` (linear in dB between its rows: kinks at each, and
+// nothing beyond the last).
+AntennaFeed gaussian_table(double taper, double step, double last) {
+    const GaussianFeedPattern g{reference_antennas::taper_exponent(20 * deg, taper)};
+    std::vector<double> angle;
+    std::vector<std::complex<double>> E, H;
+    for (double a = 0; a <= last + 1e-9; a += step) {
+        angle.push_back(a);
+        E.push_back(g.amplitude_E(a * deg));
+        H.push_back(g.amplitude_H(a * deg));
+    }
+    return sampled_feed_value(sampled_feed(angle, E, H), "table");
+}
+
+// The engineer's feeds the envelope is checked with: corrugated horns
+// (smooth) and tables (kinks at their rows; one ending inside the cone).
+std::vector<AntennaFeed> pattern_feeds() {
+    return {horn_feed(2, 8, "horn"), horn_feed(1.5, INFINITY, "flat horn"), gaussian_table(12, 2, 90),
+            gaussian_table(8, 1.5, 18)};
+}
+
 // The bound on |A(u)| that rules samples out holds for the Gaussian's field
 // across tapers and blockages: checked against A(u) itself (its quadrature,
 // good to 1e-13 of A(0)) on a dense grid of u out to 3,000.
@@ -197,6 +220,16 @@ TEST(Budget, AmplitudeBoundHoldsOverTheFarSidelobes) {
             // Not so loose that it rules nothing out: within 6 dB of a far sidelobe's peak.
             EXPECT_LT(closest, 2.0);
         }
+    // And for the co-polar field of the engineer's feeds, tables with
+    // their kinks included.
+    for (const AntennaFeed& feed : pattern_feeds()) {
+        SCOPED_TRACE(feed.name);
+        const ApertureAntenna a{.TE = 20 * deg, .DS_DM = 0.1, .DM_wavelengths = 1000, .pattern = feed.pattern,
+                                .pattern_power = feed.whole_power};
+        const AmplitudeBound bound = aperture_amplitude_bound(a);
+        const AperturePattern p = aperture_pattern(a, 1000);
+        for (double u = 0.5; u <= 1000; u += 0.7) ASSERT_LE(std::abs(aperture_co_amplitude(p, u)), bound(u)) << u;
+    }
 }
 
 // The envelope's margin from only the samples that can decide it is the
@@ -219,6 +252,20 @@ TEST(Budget, EnvelopeFromTheDecidingSamplesIsTheWholePatterns) {
         const EnvelopeMargin m_all = envelope_margin(all.aperture.angle_deg, all.aperture.gain_samples_dBi, c.DM_wavelengths);
         const EnvelopeMargin m_some =
             envelope_margin(some.aperture.angle_deg, some.aperture.gain_samples_dBi, c.DM_wavelengths);
+        ASSERT_TRUE(std::isfinite(m_all.margin_dB));
+        EXPECT_NEAR(m_some.margin_dB, m_all.margin_dB, 1e-9);
+        EXPECT_EQ(m_some.worst_deg, m_all.worst_deg);
+        EXPECT_LT(some.aperture.angle_deg.size(), all.aperture.angle_deg.size() / 2);
+    }
+    // The engineer's feeds on the typical Cassegrain at 300 wavelengths.
+    for (const AntennaFeed& feed : pattern_feeds()) {
+        SCOPED_TRACE(feed.name);
+        const Antenna a{.DM = 10, .FM = CASSEGRAIN.FM, .DS = CASSEGRAIN.DS, .TE = 20 * deg, .wavelength = 10.0 / 300,
+                        .feed = feed};
+        const Radiation all = radiate(a, {.samples = true, .envelope = true});
+        const Radiation some = radiate(a, {.samples = true, .envelope = true, .envelope_only = true});
+        const EnvelopeMargin m_all = envelope_margin(all.aperture.angle_deg, all.aperture.gain_samples_dBi, 300);
+        const EnvelopeMargin m_some = envelope_margin(some.aperture.angle_deg, some.aperture.gain_samples_dBi, 300);
         ASSERT_TRUE(std::isfinite(m_all.margin_dB));
         EXPECT_NEAR(m_some.margin_dB, m_all.margin_dB, 1e-9);
         EXPECT_EQ(m_some.worst_deg, m_all.worst_deg);
