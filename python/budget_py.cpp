@@ -91,8 +91,11 @@ void bind_budget(py::module_& m) {
             for (size_t i = 0; i < freqs.size(); ++i) {
                 antennas.push_back(antenna_at(d, u, freqs[i], own, q));
                 scale.push_back(metres_per_unit(u, freqs[i]));
+                // Without the PO, the aperture method's pattern is not
+                // returned: only the samples that decide its envelope.
                 options.push_back({.samples = true,
                                    .envelope = true,
+                                   .envelope_only = !diffraction,
                                    .diffraction = diffraction,
                                    .po_within_size = po_within_size(electrical_size(d.DS, u.metres_at(typed[i]), typed[i])),
                                    .threads = workers});
