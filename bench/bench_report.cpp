@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +39,7 @@
 #include "report/html.h"
 #include "report/parse.h"
 #include "report/radiation.h"
+#include "run_program.h"
 #include "temp_dir.h"
 
 namespace {
@@ -61,25 +61,18 @@ const std::string& big_table() {
 
 std::map<int, double> seconds_per_report;
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    q += s;
-    q += "'";
-    return q;
-}
-
 // The trade's inputs, made once in a directory that lives as long as the run.
 struct TradeFiles {
     TempDir dir;
     bool ok = false;
     TradeFiles() {
-        const std::string d = quoted(dir.path.string());
-        const std::string exe = quoted(VANTOREL_EXE);
+        const std::string d = shell_quoted(dir.path);
+        const std::string exe = shell_quoted(VANTOREL_EXE);
         // The 10 geometry rows (the table's own run of vantorel).
         const std::string rows = "mkdir -p " + d + "/rows " + d + "/console && cd " + d +
                                  "/rows && printf '1\\n6\\n-1\\n3\\n24.9827\\n10\\n20\\n2.3733,2.5982,0.024983\\nno\\n0\\n0\\n' | " +
                                  exe + " > /dev/null 2>&1";
-        ok = std::system(rows.c_str()) == 0;
+        ok = run_shell(rows) == 0;
         std::ofstream(dir.path / "console.in")
             << "1\n1\n-1\n1\n1\n3\n20\n10, 12, 1\nyes\n10\n1\n1\n1\n20,10\n2027,2036,1\n0\n0\n0\n";
     }
@@ -95,7 +88,7 @@ bool run_timed(const std::string& command, double& wall, double& cpu) {
     rusage before{}, after{};
     getrusage(RUSAGE_CHILDREN, &before);
     const auto t0 = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
+    const int status = run_shell(command);
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     getrusage(RUSAGE_CHILDREN, &after);
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
@@ -125,15 +118,15 @@ void timed_runs(benchmark::State& state, const std::string& command) {
 }
 
 void TradeConsole(benchmark::State& state) {
-    const std::string d = quoted(trade_files().dir.path.string());
-    timed_runs(state, "cd " + d + "/console && " + quoted(VANTOREL_EXE) + " < ../console.in > /dev/null 2>&1");
+    const std::string d = shell_quoted(trade_files().dir.path);
+    timed_runs(state, "cd " + d + "/console && " + shell_quoted(VANTOREL_EXE) + " < ../console.in > /dev/null 2>&1");
 }
 BENCHMARK(TradeConsole)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void TradeReport(benchmark::State& state) {
-    const std::string d = quoted(trade_files().dir.path.string());
+    const std::string d = shell_quoted(trade_files().dir.path);
     const std::string without = state.range(0) ? "" : " --no-diffraction --no-return-loss";
-    timed_runs(state, "cd " + d + "/rows && " + quoted(VANTOREL_REPORT_EXE) +
+    timed_runs(state, "cd " + d + "/rows && " + shell_quoted(VANTOREL_REPORT_EXE) +
                           " vantorel.out -o out --frequency 12 --unit m --edge-taper 12" + without + " > /dev/null 2>&1");
 }
 BENCHMARK(TradeReport)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -174,10 +174,6 @@ TEST(Budget, AntennaTemperatureFallsWithTheEdgeTaper) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The Gaussian of `taper` dB at 20 degrees as a table in steps of `step`
 // degrees out to `last` (linear in dB between its rows: kinks at each, and
 // nothing beyond the last).
@@ -202,7 +198,8 @@ std::vector<AntennaFeed> pattern_feeds() {
 
 // The bound on |A(u)| that rules samples out holds for the Gaussian's field
 // across tapers and blockages: checked against A(u) itself (its quadrature,
-// good to 1e-13 of A(0)) on a dense grid of u out to 3,000.
+// good to 1e-13 of A(0)) every 0.7 in u (lobes are some pi wide) out to
+// 1,000.
 TEST(Budget, AmplitudeBoundHoldsOverTheFarSidelobes) {
     for (double taper : {3.0, 12.0, 25.0})
         for (double DS_DM : {0.0, 0.2}) {
