@@ -89,8 +89,11 @@ void PatternWithDiffraction(benchmark::State& state) {
                     .gregorian = ellipsoid_subreflector(d.FS, d.A),
                     .wavelength = static_cast<double>(C_LIGHT) / f_GHz,
                     .feed = GaussianFeedPattern{feed_exponent(FeedChoice{.taper_dB = 12}, d.TE)}};
+    // vantorel.pattern's options: the samples out to 20 degrees for the
+    // sidelobe envelope (a 100-wavelength main reflector has one).
     const RadiateOptions options{
         .samples = true,
+        .envelope = true,
         .diffraction = state.range(0) == 1,
         .po_within_size = po_within_size(electrical_size(d.DS, 1.0f, static_cast<float>(f_GHz))),
         .threads = 1};
