@@ -114,6 +114,15 @@ SamplingCounts sampling_counts(const DualReflector& d, const DiffractionSampling
 
 namespace {
 
+// The azimuth's (cos, sin) turned by q quarter turns: (c, s) -> (-s, c)
+// each, exactly (a ring of 4 m azimuths is a quarter turn's m, turned).
+void quarter_turns(double& co, double& si, int q) {
+    for (int t = 0; t < q; ++t) {
+        const double turned = co;
+        co = -si, si = turned;
+    }
+}
+
 // One ring of the currents of a pattern feed (the model's general feed):
 // with (c, s) the azimuth's cosine and sine and cos t, sin t the ray's,
 //     H eta r exp(j k r) = A_H s theta^ + A_E c phi^
@@ -130,10 +139,7 @@ void pattern_ring(CurrentElements& J, const DualReflector& d, double k, double r
     for (int q = 0; q < 4; ++q)
         for (int j = 0; j < m; ++j) {
             double co = cq[static_cast<std::size_t>(j)], si = sq[static_cast<std::size_t>(j)];
-            for (int t = 0; t < q; ++t) {
-                const double turned = co;
-                co = -si, si = turned;
-            }
+            quarter_turns(co, si, q);
             const cd g[3] = {co * si * (AH * cos_t - AE), AH * (si * si * cos_t) + AE * (co * co),
                              -AH * (si * sin_t)};
             const cd nxg[3] = {nr * si * g[2] - nz * g[1], nz * g[0] - nr * co * g[2], nr * (co * g[1] - si * g[0])};
@@ -203,10 +209,7 @@ CurrentElements physical_optics_currents(const DualReflector& d, double spacing)
         for (int q = 0; q < 4; ++q)
             for (int j = 0; j < m; ++j) {
                 double co = cq[static_cast<std::size_t>(j)], si = sq[static_cast<std::size_t>(j)];
-                for (int t = 0; t < q; ++t) {
-                    const double turned = co;
-                    co = -si, si = turned;
-                }
+                quarter_turns(co, si, q);
                 const double g[3] = {-rQ * co * si, 1.0 - rQ * si * si, -rho * si / r};
                 const double nxg[3] = {nr * si * g[2] - nz * g[1], nz * g[0] - nr * co * g[2],
                                        nr * (co * g[1] - si * g[0])};

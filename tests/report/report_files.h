@@ -2,6 +2,9 @@
 // The files the report tests work on: a run of vantorel that leaves its
 // files for the report, the CSV files split into cells, and the test support
 // (temporary directory, files, program runner, the typical geometry table).
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -41,4 +44,16 @@ inline std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
         rows.push_back(cells);
     }
     return rows;
+}
+
+// A cell as a number; NaN for an empty cell.
+inline double number(const std::string& s) { return s.empty() ? std::nan("") : std::stod(s); }
+
+// The index of the column titled `title` in a CSV header (a failure of the
+// test, and 0, when there is none).
+inline size_t column(const std::vector<std::string>& header, const std::string& title) {
+    for (size_t j = 0; j < header.size(); ++j)
+        if (header[j] == title) return j;
+    ADD_FAILURE() << "no column " << title;
+    return 0;
 }

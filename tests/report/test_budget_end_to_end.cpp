@@ -69,15 +69,6 @@ double antenna_temperature(const Sky& sky, double El, double s_sub, double s_mai
     return (1 - s_sub - s_main) * sky.T(El) + s_sub * num / den + s_main * sky.mean(El, PI - thetaM);
 }
 
-double number(const std::string& s) { return s.empty() ? std::nan("") : std::stod(s); }
-
-size_t column(const std::vector<std::string>& header, const std::string& title) {
-    for (size_t j = 0; j < header.size(); ++j)
-        if (header[j] == title) return j;
-    ADD_FAILURE() << "no column " << title;
-    return 0;
-}
-
 // The header and the one analysis row of a run's CSV in `sub`.
 struct Cells {
     std::vector<std::string> header, row;

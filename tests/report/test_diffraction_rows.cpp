@@ -56,8 +56,6 @@ TEST(DiffractionRows, NoteNamesTheRowsLeftOutAndWhy) {
 
 #ifndef DIFFRACTION_LIGHT_ONLY
 
-double number(const std::string& s) { return s.empty() ? std::nan("") : std::stod(s); }
-
 TEST(DiffractionEndToEnd, ColumnsOfASubreflectorOfAHundredWavelengths) {
     // The typical design (DM 10 in, DS 2.317261 in, TE 20 degrees) at 490
     // and 508 GHz, 96 and 100 wavelengths across, with a 40-degree feed at

@@ -65,13 +65,6 @@ Factors expected(const Feed& f, double TE, double DS, double DM) {
     return x;
 }
 
-size_t column(const std::vector<std::string>& header, const std::string& name) {
-    for (size_t j = 0; j < header.size(); ++j)
-        if (header[j] == name) return j;
-    ADD_FAILURE() << "no column " << name;
-    return 0;
-}
-
 // Three tables of Cassegrain designs, no analysis:
 // 1. no condition, case 1: DM 10..12 with LM 1, LS 3 and TE fixed at 20 deg;
 // 2. minimum blockage, case 1, feed diameter 3: DM 100..120 with FM 40,

@@ -19,15 +19,6 @@ namespace {
 constexpr double PI_D = 3.14159265358979323846;
 constexpr double DEG_D = PI_D / 180;
 
-double number(const std::string& s) { return s.empty() ? std::nan("") : std::stod(s); }
-
-size_t column(const std::vector<std::string>& header, const std::string& title) {
-    for (size_t j = 0; j < header.size(); ++j)
-        if (header[j] == title) return j;
-    ADD_FAILURE() << "no column " << title;
-    return 0;
-}
-
 // The typical geometry table (DM 10, 11, 12 in; TE 20 degrees) as the file
 // read, in a directory of its own.
 struct FeedReport : ::testing::Test {

@@ -90,15 +90,6 @@ double first_sidelobe_dB(const F& f, double dx, double x_end) {
     return 10 * std::log10(golden_max(f, x - dx, x + dx) / peak);
 }
 
-double number(const std::string& s) { return s.empty() ? std::nan("") : std::stod(s); }
-
-size_t column(const std::vector<std::string>& header, const std::string& title) {
-    for (size_t j = 0; j < header.size(); ++j)
-        if (header[j] == title) return j;
-    ADD_FAILURE() << "no column " << title;
-    return 0;
-}
-
 }  // namespace
 
 // The typical run's design (DM 10 in, LM 1, LS 3, TE 20 degrees:

@@ -10,12 +10,6 @@
 
 namespace {
 
-size_t column(const std::vector<std::string>& header, const std::string& title) {
-    const auto at = std::find(header.begin(), header.end(), title);
-    EXPECT_NE(at, header.end()) << title;
-    return static_cast<size_t>(at - header.begin());
-}
-
 // A 3 m Cassegrain (FM 1.05 m, feed angle 12 degrees), DS from 0.125 to
 // 0.3 m in steps of 0.025 (no condition, case 6); then the analysis of the
 // row DS = `ds` in metres at 12 GHz with the console's feed choice 2, an
@@ -152,10 +146,6 @@ TEST(SubreflectorTrade, SwitchedOffAndOutOfRangeCellsStayEmpty) {
     EXPECT_NE(page.find("PO return loss not computed in rows 7 and 8: the subreflector is more than 400 wavelengths"),
               std::string::npos);
 }
-
-}  // namespace
-
-namespace {
 
 size_t occurrences(const std::string& s, const std::string& part) {
     size_t n = 0;
