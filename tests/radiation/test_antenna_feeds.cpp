@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "feed_integrals.h"
 #include "radiation/antenna.h"
 #include "radiation/feed.h"
 #include "radiation/feed_files.h"
@@ -29,15 +30,6 @@ constexpr double PI_D = std::numbers::pi;
 
 // sqrt(P) of the Gaussian feed, P = ((1 + cos t)/2)^2 exp(-q (1 - cos t)).
 double gaussian_amplitude(double q, double t) { return (1 + std::cos(t)) / 2 * std::exp(-q * (1 - std::cos(t)) / 2); }
-
-// Composite Simpson's rule with n (even) intervals.
-template <typename F>
-auto simpson(F f, double a, double b, int n) {
-    double h = (b - a) / n;
-    auto sum = f(a) + f(b);
-    for (int i = 1; i < n; ++i) sum += (i % 2 ? 4.0 : 2.0) * f(a + i * h);
-    return sum * (h / 3);
-}
 
 // The reference Cassegrain and Gregorian (reference_antennas.h) as the
 // model's antenna, its subreflector `size` wavelengths across.

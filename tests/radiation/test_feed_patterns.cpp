@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/feed.h"
+#include "feed_integrals.h"
 #include "radiation/feed_files.h"
 #include "radiation/feed_patterns.h"
 #include "report/efficiency.h"
@@ -34,15 +35,6 @@ FeedPattern gaussian(double q) {
                 return FeedPlanes{a, a};
             },
             {}};
-}
-
-// Composite Simpson's rule with n (even) intervals.
-template <typename F>
-auto simpson(F f, double a, double b, int n) {
-    double h = (b - a) / n;
-    auto sum = f(a) + f(b);
-    for (int i = 1; i < n; ++i) sum += (i % 2 ? 4.0 : 2.0) * f(a + i * h);
-    return sum * (h / 3);
 }
 
 // The designs of the report's tests: edge tapers over feed angles and

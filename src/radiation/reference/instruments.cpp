@@ -125,29 +125,21 @@ void geometrical_optics_on_main(const DualReflector& d, MainReflectorField& f) {
         const double ch = std::cos(t / 2.0);
         const double a = 2.0 * ch * ch / K * std::sqrt(amp0 * GaussianFeedPattern{d.q}.power(t));
         const double z = rho * rho / (4.0 * d.FM);
-        const cd wave = a * expj_minus(k * (z + d.FM));  // |P - focus| = z + FM
+        // The wave on the cut phi = 0 and on phi = 90: the Gaussian's one, or
+        // a pattern feed's A_E and A_H.
+        cd waveE = a * expj_minus(k * (z + d.FM)), waveH = waveE;  // |P - focus| = z + FM
         if (d.pattern) {
-            // A pattern feed: A_E on the cut phi = 0, A_H on phi = 90.
             const FeedPlanes A = d.pattern->at(t);
             const double scale = 2.0 * ch * ch / K * std::sqrt(ETA_DOUBLE / (PI_DOUBLE * d.pattern_power));
-            const cd waveE = scale * A.E * expj_minus(k * (z + d.FM)), waveH = scale * A.H * expj_minus(k * (z + d.FM));
-            const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
-            const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
-            f.E0[0][i] = waveE * (2.0 * nx * nx - 1.0);
-            f.E0[1][i] = 0.0;
-            f.E0[2][i] = waveE * (2.0 * nx * nz);
-            f.E90[0][i] = -waveH;
-            f.E90[1][i] = 0.0;
-            f.E90[2][i] = 0.0;
-            continue;
+            waveE = scale * A.E * expj_minus(k * (z + d.FM)), waveH = scale * A.H * expj_minus(k * (z + d.FM));
         }
         const double len = std::sqrt(1.0 + rho * rho / (4.0 * d.FM * d.FM));
         const double nx = -rho / (2.0 * d.FM) / len, nz = 1.0 / len;
         // E = a (2 n_x n - x^): reflected at the paraboloid it is a x^
-        f.E0[0][i] = wave * (2.0 * nx * nx - 1.0);
+        f.E0[0][i] = waveE * (2.0 * nx * nx - 1.0);
         f.E0[1][i] = 0.0;
-        f.E0[2][i] = wave * (2.0 * nx * nz);
-        f.E90[0][i] = -wave;
+        f.E0[2][i] = waveE * (2.0 * nx * nz);
+        f.E90[0][i] = -waveH;
         f.E90[1][i] = 0.0;
         f.E90[2][i] = 0.0;
     }
