@@ -11,7 +11,6 @@
 namespace {
 
 using cd = std::complex<double>;
-constexpr double NONE = PatternFeatures::NONE;
 
 double wavenumber(const DualReflector& d) { return 2.0 * PI_DOUBLE / d.wavelength; }
 
